@@ -1,0 +1,149 @@
+// Scene nodes: hierarchy, activation and deferred destruction.
+#include "engine/node.h"
+
+#include <algorithm>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+Node::Node(std::string name, Node* parent) : name_(std::move(name)), parent_(parent) {}
+
+Node::~Node() {
+    // Children first, then this node's components, newest first.
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+Node* Node::AddChild(std::string name) {
+    children_.push_back(std::make_unique<Node>(std::move(name), this));
+    return children_.back().get();
+}
+
+Node* Node::Instantiate(const Template& tmpl) { return tmpl ? tmpl(*this) : nullptr; }
+
+Node* Node::Child(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name_ == name && !c->destroyed_) return c.get();
+    return nullptr;
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* cur = this;
+    while (!path.empty() && cur) {
+        const auto slash = path.find('/');
+        const auto part = path.substr(0, slash);
+        if (!part.empty()) cur = cur->Child(part);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Node*>(cur);
+}
+
+std::string Node::Path() const {
+    if (!parent_) return {};
+    const std::string up = parent_->Path();
+    return up.empty() ? name_ : up + "/" + name_;
+}
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::SetActive(bool active) {
+    if (active_ == active) return;
+    const bool before = activeInHierarchy();
+    active_ = active;
+    const bool after = activeInHierarchy();
+    if (!before && after) HierarchyActivated();
+    if (before && !after) HierarchyDeactivated();
+}
+
+void Node::HierarchyActivated() {
+    // Index loops: an OnEnable may add components or children.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+        if (c->enabled_ && !c->started_ && Runtime::HasCurrent()) Runtime::Current().RequestStart(c);
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->active_) children_[i]->HierarchyActivated();
+}
+
+void Node::HierarchyDeactivated() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        // Routines of an object that is hidden end, as a hidden object runs nothing.
+        c->StopAllCoroutines();
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->active_) children_[i]->HierarchyDeactivated();
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->node_ = this;
+    components_.push_back(std::move(c));
+    if (Runtime::HasCurrent()) Runtime::Current().Register(raw);
+    if (activeInHierarchy()) {
+        raw->awoken_ = true;
+        raw->Awake();
+        if (raw->enabled_) {
+            raw->enabledCalled_ = true;
+            raw->OnEnable();
+            if (Runtime::HasCurrent()) Runtime::Current().RequestStart(raw);
+        }
+    }
+}
+
+void Node::Destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (Runtime::HasCurrent())
+        Runtime::Current().QueueDestroy(this);
+}
+
+void Node::DestroyChildren() {
+    for (auto& c : children_) c->Destroy();
+}
+
+void Node::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+    if (it != sib.end()) std::rotate(it, it + 1, sib.end());
+}
+
+void Node::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+    if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
+}
+
+void Node::DestroyNow() {
+    for (auto& ch : children_) ch->DestroyNow();
+    for (auto& c : components_) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        c->OnDestroy();
+        c->StopAllCoroutines();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Platform services the game asks for; local implementations live in src/platform, doubles in tests.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The persistent data folder of the application (where the save file lives).
+class DataFolder {
+public:
+    virtual ~DataFolder() = default;
+    virtual std::filesystem::path Path() const = 0;
+};
+
+class VersionInfo {
+public:
+    virtual ~VersionInfo() = default;
+    virtual std::string Version() const = 0;
+};
+
+// Network reachability as the platform reports it; contacts no server.
+class Connectivity {
+public:
+    virtual ~Connectivity() = default;
+    virtual bool Reachable() const = 0;
+};
+
+class DeviceIdentifier {
+public:
+    virtual ~DeviceIdentifier() = default;
+    virtual std::string DeviceId() const = 0;
+};
+
+// The services in use; set once at start-up (or by a test) before the scene is built.
+struct Platform {
+    std::shared_ptr<DataFolder> dataFolder;
+    std::shared_ptr<VersionInfo> version;
+    std::shared_ptr<Connectivity> connectivity;
+    std::shared_ptr<DeviceIdentifier> deviceId;
+
+    static Platform& Instance();
+};
+
+}  // namespace engine
