@@ -103,7 +103,8 @@ void Runtime::Frame(double realDelta) {
     RunStarts();
     fixedAccumulator_ += time_.deltaTime();
     int ticks = 0;
-    while (fixedAccumulator_ >= fixedStep_ && fixedStep_ > 0) {
+    // The tolerance keeps sums like ten frames of 0.1 s from losing a tick to rounding.
+    while (fixedStep_ > 0 && fixedAccumulator_ + 1e-9 >= fixedStep_) {
         fixedAccumulator_ -= fixedStep_;
         if (++ticks > kMaxFixedTicksPerFrame) {
             fixedAccumulator_ = 0;

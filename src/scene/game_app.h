@@ -1,0 +1,48 @@
+// The game as one object: platform services, content, the engine and the main scene.
+// The desktop front end and the headless runner both drive it frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/runtime.h"
+
+struct GameOptions {
+    std::string dataDir;      // empty: the XDG data folder
+    std::string contentDir;   // empty: beside the program or the source tree
+    std::string language;     // "en" or "pl"; empty keeps the player's setting
+    std::optional<std::uint64_t> seed;
+    bool offline = false;
+    float timeScale = 1.f;
+    // Tests and scripts move this clock; null uses the device clock.
+    std::shared_ptr<class engine::WallClock> clock;
+};
+
+class GameApp {
+public:
+    explicit GameApp(const GameOptions& options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Empty when content loaded and the scene was built; otherwise what went wrong.
+    const std::string& error() const { return error_; }
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Node& root() { return runtime_->root(); }
+
+    void Frame(double realDelta) { runtime_->Frame(realDelta); }
+    void Advance(double seconds, double step = engine::Runtime::kDefaultFrameStep) {
+        runtime_->Advance(seconds, step);
+    }
+    // Application focus and pause from the window or a script.
+    void Focus(bool hasFocus) { runtime_->SendFocus(hasFocus); }
+    void Pause(bool paused) { runtime_->SendPause(paused); }
+    // Saves now and waits until the file is on disk (closing the window, end of a headless run).
+    void SaveAndFlush();
+
+private:
+    std::string error_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
