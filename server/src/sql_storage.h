@@ -1,0 +1,78 @@
+// SqlStorage: Storage written once in portable SQL over a pool of SqlConnections.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "connection_pool.h"
+#include "storage.h"
+
+namespace backend {
+
+// The few spellings in which SQLite and PostgreSQL differ.
+struct SqlDialect {
+    std::string greatest;  // two-argument maximum: "MAX" or "GREATEST"
+    std::string least;     // two-argument minimum: "MIN" or "LEAST"
+    // Statement run first in the migration transaction so that instances
+    // starting together apply each migration once ("" when the write lock suffices).
+    std::string migration_lock;
+};
+
+class SqlStorage : public Storage {
+public:
+    std::optional<PlayerRecord> find_player_by_device(const std::string& device_hash) override;
+    std::optional<PlayerRecord> find_player(const std::string& player_id) override;
+    std::optional<PlayerRecord> find_player_by_entity(const std::string& entity_id) override;
+    PlayerRecord create_player(const std::string& device_hash, std::int64_t now) override;
+    void set_display_name(const std::string& player_id, const std::string& name) override;
+
+    void create_session(const std::string& ticket_hash, const std::string& player_id, std::int64_t expires_at,
+                        std::int64_t now) override;
+    std::optional<SessionRecord> find_session(const std::string& ticket_hash) override;
+
+    bool update_player_data(const std::string& player_id, const std::vector<DataChange>& changes, bool is_public,
+                            std::int64_t now, int max_keys) override;
+    std::vector<DataEntry> player_data(const std::string& player_id, bool include_private) override;
+
+    void update_statistics(const std::string& player_id, const std::vector<StatisticUpdate>& updates,
+                           std::int64_t now) override;
+    std::vector<BoardRow> board_page(const std::string& board, std::int64_t period, std::int64_t start,
+                                     std::int64_t count) override;
+    std::int64_t count_above(const std::string& board, std::int64_t period, std::int64_t value) override;
+
+    std::vector<MembershipRecord> memberships(const std::string& entity_id) override;
+    bool create_group(const GroupRecord& group, const std::string& creator_entity, std::int64_t now) override;
+    std::optional<GroupRecord> find_group(const std::string& group_id) override;
+    std::optional<std::string> member_role(const std::string& group_id, const std::string& entity_id) override;
+    void delete_group(const std::string& group_id) override;
+    void add_invitation(const std::string& group_id, const std::string& entity_id, const std::string& invited_by,
+                        std::int64_t now) override;
+    bool accept_invitation(const std::string& group_id, const std::string& entity_id, std::int64_t now) override;
+    void add_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) override;
+    bool accept_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) override;
+    void remove_members(const std::string& group_id, const std::vector<std::string>& entity_ids) override;
+
+    std::int64_t seed_players(std::int64_t count, const std::string& board, std::int64_t period,
+                              std::int64_t now) override;
+
+    // Highest migration applied; for tests and the start-up log line.
+    int schema_version();
+
+protected:
+    SqlStorage(ConnectionPool::Factory factory, int connections, SqlDialect dialect);
+    // Applies the numbered migrations not yet recorded; called by the constructors of the two stores.
+    void migrate();
+
+private:
+    const SqlStatement& sql(int id) const { return statements_.at(static_cast<std::size_t>(id)); }
+    SqlResult run(int id, const std::vector<SqlParam>& params);
+    void in_transaction(const std::function<void(SqlConnection&)>& work);
+    std::optional<PlayerRecord> one_player(int id, const std::string& key);
+
+    ConnectionPool pool_;
+    SqlDialect dialect_;
+    std::vector<SqlStatement> statements_;
+};
+
+}  // namespace backend
