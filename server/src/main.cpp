@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     backend::ListeningServer server;
     const int threads = config.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1000);
     server.set_keep_alive_timeout(5);
     server.set_read_timeout(10);
