@@ -92,7 +92,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
   const Case cases[] = {
       {"empty", ""},
       {"truncated", good.substr(0, good.size() / 2)},
-      {"random bytes", std::string("\x01\x9f\x33\xee garbage \x00\x7f", 17)},
+      {"random bytes", std::string("\x01\x9f\x33\xee garbage \x00\x7f", 15)},
       {"other passphrase", goodOtherPassphrase},
       {"wrong member type", notJson},
   };
