@@ -1,0 +1,101 @@
+// Layout pass: rectangles of the active scene nodes from their layout hints, and pointer picking.
+//
+// Units are layout units (the reference window is 540 x 960); the front end scales them to pixels.
+// Rules per container kind:
+//  - Vertical / Horizontal: children in a row along the main axis at their own size (width or
+//    height when set, else the measured content); the space left over goes to children with
+//    `grow`, by share; `justify` places the run (Stretch spreads the children apart); `align`
+//    places each child across (Stretch fills unless the child sets its size, then starts).
+//  - Grid: `columns` equal cells per row; a row is as tall as its tallest child.
+//  - Overlay: every child over the whole content box. Across, `align` as above; along the height,
+//    a child without a height fills unless `justify` is Center or End; a child with a height sits
+//    at the top, centre or bottom by `justify` (Stretch centres).
+//  - Scroll: a vertical run of unlimited height, moved by the scroll offset and clipped.
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Label;
+class Node;
+enum class FontRole;
+}  // namespace engine
+
+namespace scene {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    Rect Intersect(const Rect& o) const;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct LayoutBox {
+    const engine::Node* node = nullptr;
+    Rect rect;   // where the node sits
+    Rect clip;   // the visible part allowed by scrolling parents
+    int depth = 0;
+};
+
+class LayoutPass {
+public:
+    struct Size {
+        float w = 0, h = 0;
+    };
+    // Size of a label's text wrapped at `maxWidth` layout units.
+    using TextMeasure = std::function<Size(const engine::Label&, float maxWidth)>;
+
+    // Content size of a leaf with a picture but no size of its own.
+    static constexpr float kDefaultIconSize = 32.f;
+    static constexpr float kDefaultInputHeight = 40.f;
+    static constexpr float kDefaultToggleWidth = 52.f, kDefaultToggleHeight = 30.f;
+    static constexpr float kDefaultSliderHeight = 24.f;
+
+    // Font size in layout units of each label role; the renderer draws text at these sizes.
+    static float FontSize(engine::FontRole role);
+
+    // Without a measure, text is estimated from its length (fine for tests and headless use).
+    explicit LayoutPass(TextMeasure measure = {});
+    // A rough measure: 0.55 em per character at an 18-unit font, wrapped by characters.
+    static Size EstimateText(const engine::Label& label, float maxWidth);
+
+    // Lays out the active tree under `root` over (0, 0, width, height). Boxes are in draw order
+    // (parents before children, earlier siblings first); the root is the first box.
+    const std::vector<LayoutBox>& Run(const engine::Node& root, float width, float height);
+    const std::vector<LayoutBox>& boxes() const { return boxes_; }
+    const LayoutBox* Find(const engine::Node* node) const;
+
+    // The topmost node under the point that takes pointer input (button, toggle, slider, text
+    // input) and is not under a group that takes no input. A popup takes all input: nothing drawn
+    // before it can be picked. Null when nothing is hit.
+    const LayoutBox* Pick(float x, float y) const;
+    // The innermost scroll list under the point (not behind a popup), or null.
+    const LayoutBox* ScrollAt(float x, float y) const;
+
+    // Scroll offsets survive between runs; they are clamped to the content at each run.
+    void ScrollBy(const engine::Node* scroll, float dy);
+    float scrollOffset(const engine::Node* scroll) const;
+    // Height of a scroll list's content at the last run.
+    float contentHeight(const engine::Node* scroll) const;
+
+private:
+    Size Measure(const engine::Node& node, float availWidth) const;
+    Size MeasureContent(const engine::Node& node, float availWidth) const;
+    void Arrange(const engine::Node& node, const Rect& rect, const Rect& clip, int depth);
+    void ArrangeRun(const engine::Node& node, const Rect& content, const Rect& clip, int depth, bool vertical);
+    void ArrangeGrid(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
+    void ArrangeOverlay(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
+    void ArrangeScroll(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
+
+    TextMeasure measure_;
+    std::vector<LayoutBox> boxes_;
+    std::unordered_map<const engine::Node*, std::size_t> index_;
+    std::unordered_map<const engine::Node*, float> scroll_;
+    std::unordered_map<const engine::Node*, float> content_;
+};
+
+}  // namespace scene
