@@ -1,6 +1,7 @@
 // Translation tables.
 #include "engine/localization.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -17,25 +18,34 @@ Localization& Localization::Instance() {
 std::string Localization::LoadFolder(const std::filesystem::path& langDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(langDir, ec)) return "no language folder at " + langDir.string();
-    for (const auto& entry : std::filesystem::directory_iterator(langDir, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> loaded;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(langDir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path);
         nlohmann::json j;
         try {
             in >> j;
         } catch (const std::exception& e) {
-            return entry.path().string() + ": not valid JSON: " + e.what();
+            return path.string() + ": not valid JSON: " + e.what();
         }
-        if (!j.is_object()) return entry.path().string() + ": expected an object of term -> text";
-        std::unordered_map<std::string, std::string> table;
+        if (!j.is_object()) return path.string() + ": expected an object of term -> text";
+        // "en.explore.json" belongs to "en".
+        const std::string stem = path.stem().string();
+        const std::string language = stem.substr(0, stem.find('.'));
+        auto& table = loaded[language];
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!it.value().is_string())
-                return entry.path().string() + ": term \"" + it.key() + "\": the text must be a string";
+                return path.string() + ": term \"" + it.key() + "\": the text must be a string";
+            if (table.contains(it.key()))
+                return path.string() + ": term \"" + it.key() + "\" is already defined in another file";
             table[it.key()] = it.value().get<std::string>();
         }
-        tables_[entry.path().stem().string()] = std::move(table);
     }
-    if (tables_.empty()) return "no language files in " + langDir.string();
+    if (loaded.empty()) return "no language files in " + langDir.string();
+    for (auto& [language, table] : loaded) tables_[language] = std::move(table);
     ++revision_;
     return {};
 }

@@ -17,7 +17,8 @@ class Localization {
 public:
     static Localization& Instance();
 
-    // Loads every <language>.json in `langDir`; returns an error message, or empty on success.
+    // Loads every <language>.json and <language>.<part>.json in `langDir` (parts merge into their
+    // language, so each screen can keep its own terms); returns an error message, or empty.
     std::string LoadFolder(const std::filesystem::path& langDir);
     // Adds or replaces one language's table (used by tests).
     void SetTable(const std::string& language, std::unordered_map<std::string, std::string> table);

@@ -74,6 +74,21 @@ std::string PictureMap::Load(const std::filesystem::path& file) {
     return {};
 }
 
+std::string PictureMap::LoadFolder(const std::filesystem::path& contentDir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(contentDir, ec)) {
+        const auto name = e.path().filename().string();
+        if (name == "pictures.json" || (name.starts_with("pictures.") && name.ends_with(".json")))
+            files.push_back(e.path());
+    }
+    if (files.empty()) return (contentDir / "pictures.json").string() + ": missing";
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        if (auto err = Load(f); !err.empty()) return err;
+    return {};
+}
+
 void PictureMap::Set(const std::string& path, Picture picture) {
     if (!path.empty() && path.back() == '/') {
         std::erase_if(prefixes_, [&](const auto& e) { return e.first == path; });

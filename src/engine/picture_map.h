@@ -23,6 +23,8 @@ public:
 
     // Loads content/pictures.json; returns an error message naming the entry, or empty.
     std::string Load(const std::filesystem::path& file);
+    // Loads pictures.json and every pictures.<part>.json of the content folder.
+    std::string LoadFolder(const std::filesystem::path& contentDir);
     void Set(const std::string& path, Picture picture);
 
     // The picture of a resource path: an exact entry, else the longest folder prefix entry

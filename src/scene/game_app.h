@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/runtime.h"
 
 struct GameOptions {
@@ -17,7 +18,7 @@ struct GameOptions {
     bool offline = false;
     float timeScale = 1.f;
     // Tests and scripts move this clock; null uses the device clock.
-    std::shared_ptr<class engine::WallClock> clock;
+    std::shared_ptr<engine::WallClock> clock;
 };
 
 class GameApp {

@@ -1,0 +1,52 @@
+// Portrait list loading.
+#include "items/portrait_database.h"
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+const std::string& PortraitDatabase::PictureOf(int index) const {
+    static const std::string none;
+    if (Avatars.empty()) return none;
+    if (index < 0 || static_cast<std::size_t>(index) >= Avatars.size()) return Avatars.front().Portrait;
+    return Avatars[static_cast<std::size_t>(index)].Portrait;
+}
+
+std::string PortraitDatabase::Load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return file + ": cannot be read";
+    nlohmann::json j;
+    try {
+        in >> j;
+    } catch (const std::exception& e) {
+        return file + ": not valid JSON: " + e.what();
+    }
+    if (!j.is_object() || !j.contains("Avatars") || !j["Avatars"].is_array() || j["Avatars"].empty())
+        return file + ": needs a non-empty array \"Avatars\"";
+    std::vector<Portraits> out;
+    std::set<int> ids;
+    static const std::set<std::string> known = {"id", "Portrait", "GoldCost", "rarity", "isSpecial", "DescKeyIfIsSpecial"};
+    int index = 0;
+    for (const auto& e : j["Avatars"]) {
+        const std::string where = file + ": Avatars[" + std::to_string(index++) + "]: ";
+        if (!e.is_object()) return where + "expected an object";
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (!known.contains(it.key())) return where + "unknown key \"" + it.key() + "\"";
+        try {
+            Portraits p;
+            p.id = e.at("id").get<int>();
+            p.Portrait = e.at("Portrait").get<std::string>();
+            p.GoldCost = e.value("GoldCost", 0);
+            p.rarity = static_cast<Item::Rarity>(e.value("rarity", 0));
+            p.isSpecial = e.value("isSpecial", false);
+            p.DescKeyIfIsSpecial = e.value("DescKeyIfIsSpecial", std::string{});
+            if (!ids.insert(p.id).second) return where + "id " + std::to_string(p.id) + " is used twice";
+            out.push_back(std::move(p));
+        } catch (const std::exception& ex) {
+            return where + ex.what();
+        }
+    }
+    Avatars = std::move(out);
+    return {};
+}

@@ -1,0 +1,98 @@
+// The loading sequence.
+#include "state/data_loader.h"
+
+#include "engine/animation.h"
+#include "engine/group.h"
+#include "engine/node.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "state/player.h"
+#include "state/save_load_data.h"
+#include "state/scene_start_manager.h"
+#include "state/startup_hooks.h"
+#include "ui/canvas_manager.h"
+
+void DataLoader::Load() {
+    auto& rt = engine::Runtime::Current();
+    canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    saveLoadData = rt.FindObjectOfType<SaveLoadData>();
+    sceneStart = rt.FindObjectOfType<SceneStartManager>();
+    StartCoroutine(Loading());
+}
+
+engine::Routine DataLoader::Loading() {
+    // 1. The state, before any tick of the scene.
+    if (saveLoadData) saveLoadData->OnLoad();
+    co_await engine::wait_seconds(2);
+
+    // 2. The game proper.
+    if (sceneStart) {
+        if (Player::isNextStart)
+            sceneStart->StartGame();
+        else
+            sceneStart->StartLoad();
+    }
+    VersionCheck();
+    co_await engine::wait_seconds(1);
+
+    // 3. Location progress.
+    LoadCurrentProgress();
+    co_await engine::wait_seconds(1);
+
+    // 4. Autosave, cartography, the screen fades, content locks, the elixir that ran meanwhile.
+    if (saveLoadData) saveLoadData->startSave();
+    CreateCartographyPanel();
+    if (auto* g = node()->Get<engine::Group>()) {
+        g->interactable = false;
+        g->blocksRaycasts = false;
+    }
+    if (auto* anim = node()->FindInChildren<engine::Animation>()) anim->Play("FadeOut");
+    CheckContentLocks();
+    AddElixirExpAfter();
+    co_await engine::wait_seconds(1);
+
+    // 5. Done: destroying the screen ends this routine.
+    SaveLoadData::isDataLoaded = true;
+    node()->Destroy();
+    co_await engine::next_frame();
+}
+
+void DataLoader::VersionCheck() {
+    auto& p = engine::Platform::Instance();
+    const std::string running = p.version ? p.version->Version() : std::string(WAYFARER_VERSION);
+    if (Player::GameVersion.value_or("") == running && Player::GameVersion.has_value()) return;
+    if (!Player::locationData->contains("Murgia")) {
+        PopulateWorldMap();
+        Player::CurrentWorldLocationLevel = "Murgia";
+        auto rec = std::make_shared<LocationSaveData>();
+        rec->currentPoints = Player::CurrentLevelProgress;
+        rec->currentLocation = Player::CurrentLevel;
+        rec->maxUnlockedLocation = Player::MaxUnlockedLevel;
+        rec->currentMaxPoints = 50;
+        (*Player::locationData)["Murgia"] = rec;
+        if (saveLoadData) saveLoadData->OnSave();
+    }
+    Player::GameVersion = running;
+}
+
+void DataLoader::CreateCartographyPanel() {
+    if (canvas && canvas->Cartography && canvas->WorldCanvas && !canvas->cart) {
+        canvas->cart = canvas->WorldCanvas->node()->Instantiate(canvas->Cartography);
+        if (canvas->cart) {
+            canvas->CartographyCanvas = canvas->cart->Get<engine::Group>();
+            if (canvas->CartographyCanvas) {
+                canvas->CartographyCanvas->alpha = 1.f;
+                canvas->CartographyCanvas->interactable = true;
+                canvas->CartographyCanvas->blocksRaycasts = true;
+            }
+        }
+        StartupHooks::Call(StartupHooks::openCartography);
+        StartupHooks::Call(StartupHooks::startCartographyIncome);
+    }
+    if (canvas) canvas->isMain = true;
+}
+
+void DataLoader::PopulateWorldMap() { StartupHooks::Call(StartupHooks::populateWorldMap); }
+void DataLoader::LoadCurrentProgress() { StartupHooks::Call(StartupHooks::loadCurrentProgress); }
+void DataLoader::CheckContentLocks() { StartupHooks::Call(StartupHooks::checkContentLocks); }
+void DataLoader::AddElixirExpAfter() { StartupHooks::Call(StartupHooks::addElixirExpAfter); }

@@ -1,0 +1,107 @@
+// Save component: load at start-up, copies between the state and the record, autosave.
+#include "state/save_load_data.h"
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "state/data_loader.h"
+#include "state/save_json.h"
+#include "state/save_mapping.h"
+
+namespace {
+
+std::string appVersion() {
+    auto& p = engine::Platform::Instance();
+    return p.version ? p.version->Version() : std::string(WAYFARER_VERSION);
+}
+
+}  // namespace
+
+SaveLoadData::SaveLoadData() = default;
+
+SaveLoadData::~SaveLoadData() {
+    if (file_) file_->Flush();
+}
+
+SaveFile& SaveLoadData::File() {
+    if (!file_) {
+        auto& p = engine::Platform::Instance();
+        const auto folder = p.dataFolder ? p.dataFolder->Path() : std::filesystem::current_path();
+        file_ = std::make_unique<SaveFile>(folder);
+    }
+    return *file_;
+}
+
+void SaveLoadData::Start() {
+    player = std::make_unique<Player>();
+    playerSave = std::make_shared<PlayerSave>();
+    isDataLoaded = false;
+    engine::Node* screen = LoadingScreen ? engine::Runtime::Current().root().Instantiate(LoadingScreen) : nullptr;
+    DataLoader* loader = screen ? screen->FindInChildren<DataLoader>() : nullptr;
+    if (loader) {
+        loader->Load();
+    } else {
+        engine::Log::Warning("the loading screen has no DataLoader; loading directly");
+        OnLoad();
+    }
+}
+
+void SaveLoadData::OnSave() {
+    CopyPlayerToSave(*playerSave);
+    SaveGameData();
+}
+
+void SaveLoadData::OnLoad() {
+    LoadGameData();
+    CopySaveToPlayer(*playerSave);
+}
+
+void SaveLoadData::SetStartData() { ::SetStartData(*playerSave, appVersion(), engine::LocalNow()); }
+void SaveLoadData::AddEq() { ::AddEq(*playerSave); }
+void SaveLoadData::AddArmor() { ::AddArmor(*playerSave); }
+void SaveLoadData::AddBoots() { ::AddBoots(*playerSave); }
+
+void SaveLoadData::startSave() {
+    // One autosave loop per run.
+    if (autosaveStarted_) return;
+    autosaveStarted_ = true;
+    StartCoroutine(SaveInGame());
+}
+
+engine::Routine SaveLoadData::SaveInGame() {
+    for (;;) {
+        co_await engine::wait_seconds(kAutosaveSeconds);
+        // A failed write is logged by the writer; the next autosave tries again.
+        OnSave();
+    }
+}
+
+void SaveLoadData::SaveGameData() {
+    // Serialising is the only work on the main thread; enciphering and writing run on the worker.
+    jsonString = SaveJson::Write(*playerSave);
+    filePath = File().Path().string();
+    File().SaveAsync(jsonString);
+}
+
+void SaveLoadData::LoadGameData() {
+    filePath = File().Path().string();
+    SaveLoadReport report = File().Load();
+    loadOutcome = report.outcome;
+    loadNotice.clear();
+    if (report.save) {
+        playerSave = std::shared_ptr<PlayerSave>(std::move(report.save));
+    } else {
+        playerSave = std::make_shared<PlayerSave>();
+        SetStartData();
+    }
+    if (report.outcome == SaveLoadOutcome::RecoveredFromBackup ||
+        report.outcome == SaveLoadOutcome::UnreadableStartedNew) {
+        loadNotice = report.message;
+        engine::Log::Warning(report.message);
+    }
+}
+
+void SaveLoadData::Flush() {
+    if (file_) file_->Flush();
+}

@@ -1,0 +1,57 @@
+// The save component: owns the save record and the file, loads at start, saves every 5 seconds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/node.h"
+#include "state/player.h"
+#include "state/player_save.h"
+#include "state/save_file.h"
+
+class SaveLoadData : public engine::Component {
+public:
+    // Autosave period in game seconds.
+    static constexpr double kAutosaveSeconds = 5.0;
+
+    SaveLoadData();
+    ~SaveLoadData() override;
+
+    // Creates the state objects and the loading screen, and hands over to its DataLoader.
+    void Start() override;
+
+    void OnSave();
+    void OnLoad();
+    void SetStartData();
+    void AddEq();
+    void AddArmor();
+    void AddBoots();
+    void startSave();
+    engine::Routine SaveInGame();
+
+    void SaveGameData();
+    void LoadGameData();
+
+    // Waits until every save handed to the writer is on disk.
+    void Flush();
+
+    std::string gameDataProjectFilePath = SaveFile::kFileName;
+    std::string filePath;
+    std::string jsonString;
+    std::unique_ptr<Player> player;
+    std::shared_ptr<PlayerSave> playerSave;
+    engine::Template LoadingScreen;
+    static inline bool isDataLoaded = false;
+
+    // What the load found, for telling the player about an unreadable file.
+    SaveLoadOutcome loadOutcome = SaveLoadOutcome::NewGame;
+    std::string loadNotice;
+
+    std::string kindName() const override { return "SaveLoadData"; }
+
+private:
+    SaveFile& File();
+    std::unique_ptr<SaveFile> file_;
+    bool autosaveStarted_ = false;
+};

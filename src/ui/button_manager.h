@@ -1,0 +1,28 @@
+// A navigation button: names the panel or sub-panel it shows.
+#pragma once
+
+#include "engine/button.h"
+#include "engine/component.h"
+#include "ui/canvas_manager.h"
+
+class ButtonManager : public engine::Component {
+public:
+    using MainPanels = CanvasZeziduv::CanvasManager::MainPanels;
+    using SubPanels = CanvasZeziduv::CanvasManager::SubPanels;
+
+    ButtonManager() = default;
+    explicit ButtonManager(MainPanels panel) : ThisPanel(panel) {}
+    explicit ButtonManager(SubPanels sub) : isSubPanel(true), SubPanel(sub) {}
+
+    void Change();
+    // The pointer-click handler: the button on the same node calls Change.
+    void Awake() override;
+
+    bool isLocked = false;
+    MainPanels ThisPanel = MainPanels::Null;
+    bool isSubPanel = false;
+    SubPanels SubPanel = SubPanels::Empty;
+    bool isMove = false;
+
+    std::string kindName() const override { return "ButtonManager"; }
+};
