@@ -65,9 +65,10 @@ RoutineId Scheduler::Start(const void* owner, Routine routine) {
     if (!handle) return 0;
     auto entry = std::make_unique<Entry>(Entry{nextId_++, owner, handle});
     Entry& ref = *entry;
+    const RoutineId id = ref.id;
     entries_.push_back(std::move(entry));
-    Resume(ref);
-    return ref.id;
+    Resume(ref);  // may finish and remove the entry
+    return id;
 }
 
 void Scheduler::Stop(RoutineId id) {
