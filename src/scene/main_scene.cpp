@@ -5,6 +5,7 @@
 #include "engine/content_dir.h"
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
+#include "scene/popup_window.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
 #include "state/data_loader.h"
@@ -13,6 +14,10 @@
 #include "state/scene_start_manager.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
+#include "ui/daily_rewards.h"
+#include "ui/panel_hooks.h"
+#include "ui/pop_up_manager.h"
+#include "ui/popup_hooks.h"
 
 namespace MainScene {
 namespace {
@@ -72,6 +77,11 @@ void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
     panel->LevelUpIndicator = ui::Box(*lvl, "LevelUpIndicator", Layout::Kind::Horizontal, "badge");
     ui::Icon(*panel->LevelUpIndicator, "Icon", "UI/LevelUp", 18);
     panel->LevelUpIndicator->Hide();
+
+    auto* gift = ui::TermButton(*row, "DailyReward", {}, "UI/Daily", "secondary");
+    gift->node()->layout.width = 48;
+    gift->node()->layout.height = 48;
+    gift->node()->Add<ButtonManager>(CanvasManager::SubPanels::DailyRewards);
 
     auto* money = ui::Box(*row, "Money", Layout::Kind::Vertical);
     money->layout.spacing = 4;
@@ -260,19 +270,6 @@ Node* BuildLoadingScreen(Node& parent) {
     return screen;
 }
 
-void BuildNotice(Node& popups, SaveLoadData* save) {
-    auto* notice = ui::Box(popups, "StartupNotice", Layout::Kind::Vertical, "popup");
-    notice->layout.popup = true;
-    notice->layout.padding = 20;
-    notice->layout.spacing = 14;
-    auto* comp = notice->Add<StartupNotice>();
-    comp->saveLoadData = save;
-    ui::Term(*notice, "Title", "SAVE_UNREADABLE_TITLE", FontRole::Title, ui::colors::Bad, TextAlign::Center);
-    comp->message = ui::Term(*notice, "Message", "SAVE_UNREADABLE_NOTICE");
-    auto* ok = ui::TermButton(*notice, "Ok", "OK", {}, "primary");
-    ok->AddListener([comp] { comp->Close(); });
-}
-
 }  // namespace
 
 void Build(Node& root) {
@@ -298,7 +295,17 @@ void Build(Node& root) {
     BuildNavBar(*main);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
-    BuildNotice(*popups, save);
+    auto* popUpManager = systems->Add<PopUpManager>();
+    popUpManager->parent = popups;
+    auto* daily = systems->Add<DailyRewards>();
+    if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string()); !err.empty())
+        engine::Log::Warning(err);
+    popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
+    PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
+    PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    auto* notice = systems->Add<StartupNotice>();
+    notice->saveLoadData = save;
+    notice->popUpManager = popUpManager;
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     start->saveLoadData = save;

@@ -2,17 +2,16 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/label.h"
 
 class SaveLoadData;
+class PopUpManager;
 
 class StartupNotice : public engine::Component {
 public:
     void Start() override;
-    void Close();
 
     SaveLoadData* saveLoadData = nullptr;
-    engine::Label* message = nullptr;
+    PopUpManager* popUpManager = nullptr;
 
     std::string kindName() const override { return "StartupNotice"; }
 };

@@ -169,18 +169,18 @@ TEST_F(GameAppTest, UnreadableSaveIsKeptAsideAndThePlayerIsTold) {
         out << "this is not a save";
     }
     auto app = Start();
-    app->Advance(0.1);
-    auto* notice = app->root().Find("Popups/StartupNotice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->activeSelf());
-    EXPECT_NE(TextAt(*app, "Popups/StartupNotice/Message").find("PlayerSave.json"), std::string::npos);
+    app->Advance(0.5);
+    auto* popup = app->root().Find("Popups/UniversalPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(TextAt(*app, "Popups/UniversalPopup/UniversalPanel/Text").find("PlayerSave.json"), std::string::npos);
     EXPECT_EQ(Player::PlayerLevel, 1) << "a new game";
     bool keptAside = false;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().starts_with("PlayerSave.json.unreadable")) keptAside = true;
     EXPECT_TRUE(keptAside);
-    app->root().Find("Popups/StartupNotice/Ok")->Get<engine::Button>()->Click();
-    EXPECT_FALSE(notice->activeSelf());
+    app->root().Find("Popups/UniversalPopup/UniversalPanel/Ok")->Get<engine::Button>()->Click();
+    app->Advance(0.1);
+    EXPECT_EQ(app->root().Find("Popups/UniversalPopup"), nullptr);
 }
 
 TEST_F(GameAppTest, AutosaveStandsStillWhileGameTimeIsPaused) {
