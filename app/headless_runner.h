@@ -1,0 +1,25 @@
+// Headless run: the whole main scene without a window, at a fixed frame step, as fast as it goes.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "scene/game_app.h"
+
+namespace app {
+
+class HeadlessRunner {
+public:
+    struct Options {
+        double runFor = 0;        // seconds of frames (1/60 s each)
+        std::string script;       // script file, or empty
+        std::string dumpScene;    // scene dump written at the end, or empty
+    };
+
+    // Runs the game, the script, saves and returns the exit code (0, or 1 with a message on `err`).
+    // With a script the wall clock is a fake clock starting at the device time, so `clock` lines
+    // can move it.
+    static int Run(GameOptions game, const Options& options, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace app

@@ -1,0 +1,88 @@
+// wayfarer: the desktop game, the headless runner and the content check.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include <CLI/CLI.hpp>
+
+#include "desktop_runner.h"
+#include "headless_runner.h"
+#include "scene/game_app.h"
+
+namespace {
+
+// Loads every content file into a game on a throw-away data folder and reports the first fault.
+int validateContent(GameOptions game) {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec) / ("wayfarer-validate-" + std::to_string(std::random_device{}()));
+    game.dataDir = dir.string();
+    int code = 0;
+    {
+        GameApp app(game);
+        if (!app.error().empty()) {
+            std::cerr << "content error: " << app.error() << '\n';
+            code = 1;
+        } else {
+            std::cout << "content is valid\n";
+        }
+    }
+    std::filesystem::remove_all(dir, ec);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Wayfarer, an idle role-playing game."};
+    GameOptions game;
+    std::string lang;
+    std::uint64_t seed = 0;
+    bool headless = false, validate = false;
+    app::HeadlessRunner::Options headlessOptions;
+    app::DesktopRunner::Options desktop;
+
+    cli.add_option("--data-dir", game.dataDir, "Folder of the save file and settings (default: the XDG data folder)");
+    cli.add_option("--content-dir", game.contentDir, "Folder of the game content (default: beside the program or the source tree)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--lang", lang, "Language of the game, kept as the player's setting")->check(CLI::IsMember({"en", "pl"}));
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for repeatable runs");
+    cli.add_flag("--offline", game.offline, "Behave as if no network were reachable");
+    cli.add_option("--time-scale", game.timeScale, "Game time per real second (1 is normal speed)")
+        ->check(CLI::Range(0.0f, 1000.0f));
+    auto* shot = cli.add_option("--screenshot", desktop.screenshot, "Write a PNG of the window and exit");
+    auto* shotAfter = cli.add_option("--screenshot-after", desktop.screenshotAfter,
+                                     "Seconds of game time before the screenshot (default 0)")
+                          ->check(CLI::NonNegativeNumber);
+    shotAfter->needs(shot);
+    cli.add_option("--width", desktop.width, "Window width in pixels")->check(CLI::Range(270, 8192));
+    cli.add_option("--height", desktop.height, "Window height in pixels")->check(CLI::Range(480, 8192));
+    auto* headlessFlag = cli.add_flag("--headless", headless, "Run without a window, as fast as possible, then save and exit");
+    auto* runFor = cli.add_option("--run-for", headlessOptions.runFor, "Headless: seconds to run (frames of 1/60 s)")
+                       ->check(CLI::NonNegativeNumber);
+    auto* script = cli.add_option("--script", headlessOptions.script,
+                                  "Headless: script of timed actions (at SECONDS click|type|focus|pause|clock|dump ...)")
+                       ->check(CLI::ExistingFile);
+    auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene, "Headless: write the scene as JSON at the end");
+    auto* validateFlag = cli.add_flag("--validate-content", validate, "Load every content file, report faults and exit");
+    runFor->needs(headlessFlag);
+    script->needs(headlessFlag);
+    dump->needs(headlessFlag);
+    headlessFlag->needs(runFor);
+    headlessFlag->excludes(shot);
+    validateFlag->excludes(headlessFlag)->excludes(shot);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // CLI11 exits 0 for --help and 106 for bad options; bad usage is 2 here, as in most tools.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (!lang.empty()) game.language = lang;
+    if (seedOpt->count() > 0) game.seed = seed;
+
+    if (validate) return validateContent(game);
+    if (headless) return app::HeadlessRunner::Run(game, headlessOptions, std::cout, std::cerr);
+    return app::DesktopRunner::Run(game, desktop, std::cerr);
+}

@@ -1,0 +1,89 @@
+// Picture textures: rasterise or decode once, upload with mipmaps, keep by emoji or file.
+#include "picture_textures.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <stb_image.h>
+
+#include "engine/content_dir.h"
+#include "engine/log.h"
+#include "engine/picture_map.h"
+
+namespace app {
+namespace {
+
+bool insideContent(const std::string& file) {
+    const std::filesystem::path p(file);
+    if (p.is_absolute() || file.empty()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+RgbaBitmap loadFile(const std::string& file) {
+    RgbaBitmap out;
+    if (!insideContent(file)) {
+        engine::Log::Once("picture-file:" + file, "picture file " + file + " is outside the content folder");
+        return out;
+    }
+    const auto path = engine::ContentDir::File(file);
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    if (!data) {
+        engine::Log::Once("picture-file:" + file, "cannot load picture file " + path.string());
+        return out;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return out;
+}
+
+}  // namespace
+
+PictureTextures::~PictureTextures() { Clear(); }
+
+const Texture* PictureTextures::Get(const engine::Picture& picture) {
+    const std::string key = picture.file.empty() ? "e:" + picture.emoji : "f:" + picture.file;
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.id ? &it->second : nullptr;
+    RgbaBitmap bitmap = picture.file.empty() ? emoji_.Rasterize(picture.emoji) : loadFile(picture.file);
+    if (bitmap.empty() && picture.file.empty())
+        engine::Log::Once("picture-emoji:" + picture.emoji, "the emoji font has no glyph for \"" + picture.emoji + "\"");
+    const Texture t = bitmap.empty() ? Texture{} : Upload(bitmap);
+    auto& slot = cache_[key] = t;
+    return slot.id ? &slot : nullptr;
+}
+
+void PictureTextures::Clear() {
+    for (auto& [key, t] : cache_)
+        if (t.id) glDeleteTextures(1, &t.id);
+    cache_.clear();
+}
+
+Texture PictureTextures::Upload(const RgbaBitmap& bitmap) const {
+    using GenerateMipmap = void (*)(GLenum);
+    static auto generateMipmap = reinterpret_cast<GenerateMipmap>(SDL_GL_GetProcAddress("glGenerateMipmap"));
+    Texture t;
+    t.width = bitmap.width;
+    t.height = bitmap.height;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bitmap.pixels.data());
+    // Emoji are drawn far below their strike size; mipmaps keep them smooth.
+    if (generateMipmap) {
+        generateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return t;
+}
+
+}  // namespace app
