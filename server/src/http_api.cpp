@@ -1,6 +1,7 @@
 // HttpApi: the /v1 paths of the service: JSON in and out, tickets, rate limits, error bodies, request log.
 #include "http_api.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -33,6 +34,19 @@ std::string bearer_ticket(const httplib::Request& req) {
     constexpr std::string_view prefix = "Bearer ";
     if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0) return {};
     return header.substr(prefix.size());
+}
+
+// The address a request is counted against: the peer, or the entry the load balancer appended.
+std::string client_address(const httplib::Request& req, bool trust_forwarded_for) {
+    if (trust_forwarded_for && req.has_header("X-Forwarded-For")) {
+        std::string list = req.get_header_value("X-Forwarded-For");
+        const auto comma = list.rfind(',');
+        std::string last = comma == std::string::npos ? list : list.substr(comma + 1);
+        const auto begin = last.find_first_not_of(' ');
+        const auto end = last.find_last_not_of(' ');
+        if (begin != std::string::npos) return last.substr(begin, std::min<std::size_t>(end - begin + 1, 64));
+    }
+    return req.remote_addr;
 }
 
 }  // namespace
@@ -112,7 +126,7 @@ void HttpApi::respond(const httplib::Request& req, httplib::Response& res, const
     const auto started = std::chrono::steady_clock::now();
     std::string code;
     try {
-        if (!per_address_.allow(req.remote_addr))
+        if (!per_address_.allow(client_address(req, service_.config().trust_forwarded_for)))
             throw ApiError(429, "rate_limited", "too many requests from this address; slow down");
         res.status = 200;
         res.set_content(work().dump(-1, ' ', false, json::error_handler_t::replace), kJson);
@@ -138,7 +152,7 @@ void HttpApi::respond(const httplib::Request& req, httplib::Response& res, const
                        {"path", req.path.substr(0, kLoggedPathLength)},
                        {"status", res.status},
                        {"ms", std::round(ms * 100) / 100},
-                       {"remote", req.remote_addr}};
+                       {"remote", client_address(req, service_.config().trust_forwarded_for)}};
         if (!code.empty()) fields["code"] = code;
         log_.write(level, "request", std::move(fields));
     }

@@ -112,6 +112,10 @@ ServerConfig ServerConfig::parse(const std::string& text) {
     config.threads = positive<int>(j, "threads", config.threads);
     config.db_connections = positive<int>(j, "db_connections", config.db_connections);
     config.max_data_keys = positive<int>(j, "max_data_keys", config.max_data_keys);
+    if (j.contains("trust_forwarded_for")) {
+        if (!j["trust_forwarded_for"].is_boolean()) throw std::runtime_error("trust_forwarded_for: expected true or false");
+        config.trust_forwarded_for = j["trust_forwarded_for"].get<bool>();
+    }
     return config;
 }
 

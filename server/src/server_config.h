@@ -29,6 +29,10 @@ struct ServerConfig {
     int threads = 32;
     int db_connections = 8;
     int max_data_keys = 50;  // keys one player may hold
+    // Behind a load balancer every request comes from its address: then the
+    // per-address limit keys on the last X-Forwarded-For entry, which the
+    // balancer appends. Off by default, since a direct client could forge it.
+    bool trust_forwarded_for = false;
 
     // The game's two statistics: the daily kill count keeps the last value and
     // starts over at 00:00 UTC; fame points add up and never reset.

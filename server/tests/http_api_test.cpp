@@ -54,6 +54,34 @@ protected:
     }
 };
 
+// Health checks from behind a balancer: each forwarded client has its own address budget of 2.
+int health_status(int port, const std::string& forwarded_for) {
+    httplib::Client client("127.0.0.1", port);
+    auto res = client.Get("/v1/health", httplib::Headers{{"X-Forwarded-For", forwarded_for}});
+    return res ? res->status : 0;
+}
+
+class ForwardedAddresses : public ServerFixture {
+protected:
+    std::string config() const override {
+        return R"({"trust_forwarded_for": true, "rate_limits": {"per_address": {"per_second": 0.1, "burst": 2}}})";
+    }
+};
+
+TEST_F(ForwardedAddresses, LimitKeysOnTheAddressTheBalancerAppended) {
+    EXPECT_EQ(health_status(server->port(), "9.9.9.9, 10.0.0.1"), 200);
+    EXPECT_EQ(health_status(server->port(), "8.8.8.8, 10.0.0.1"), 200);  // forged first entry, same client
+    EXPECT_EQ(health_status(server->port(), "10.0.0.1"), 429);
+    EXPECT_EQ(health_status(server->port(), "10.0.0.2"), 200);
+}
+
+TEST_F(RateLimits, ForwardedForIsIgnoredUnlessTrusted) {
+    int refused = 0;
+    for (int i = 0; i < 10; ++i)
+        if (health_status(server->port(), "10.0.0." + std::to_string(i)) == 429) ++refused;
+    EXPECT_EQ(refused, 2);  // burst of 8 for the one real address
+}
+
 TEST_F(HttpApi, MalformedBodiesAreRefused) {
     const std::string ticket = ticket_of("device-hostile-01");
     const std::string deep = std::string(20000, '[') + std::string(20000, ']');
