@@ -94,7 +94,11 @@ const std::vector<LayoutBox>& LayoutPass::Run(const engine::Node& root, float wi
     index_.clear();
     content_.clear();
     const Rect all{0, 0, width, height};
-    if (root.activeSelf()) Arrange(root, all, all, 0);
+    if (!root.activeSelf()) return boxes_;
+    // The root is the window: each top-level canvas covers all of it, whatever its own kind.
+    index_[&root] = 0;
+    boxes_.push_back({&root, all, all, 0});
+    ArrangeOverlay(root, all, all, 1);
     return boxes_;
 }
 

@@ -63,7 +63,9 @@ public:
     // A rough measure: 0.55 em per character at an 18-unit font, wrapped by characters.
     static Size EstimateText(const engine::Label& label, float maxWidth);
 
-    // Lays out the active tree under `root` over (0, 0, width, height). Boxes are in draw order
+    // Lays out the active tree under `root` over (0, 0, width, height); the root is the window,
+    // so each of its children covers it all (as in an overlay, by the root's align and justify).
+    // Boxes are in draw order
     // (parents before children, earlier siblings first); the root is the first box.
     const std::vector<LayoutBox>& Run(const engine::Node& root, float width, float height);
     const std::vector<LayoutBox>& boxes() const { return boxes_; }

@@ -21,6 +21,13 @@ engine::Node* child(engine::Node* parent, const char* name, float w = 0, float h
     return n;
 }
 
+// A vertical canvas covering the window, as the scene's top-level canvases do.
+engine::Node* canvas(engine::Runtime& rt) {
+    auto* c = rt.root().AddChild("Canvas");
+    c->layout.kind = Layout::Kind::Vertical;
+    return c;
+}
+
 Rect rectOf(const scene::LayoutPass& pass, const engine::Node* n) {
     const auto* b = pass.Find(n);
     return b ? b->rect : Rect{-1, -1, -1, -1};
@@ -30,7 +37,7 @@ Rect rectOf(const scene::LayoutPass& pass, const engine::Node* n) {
 
 TEST(LayoutPass, VerticalRunGivesLeftoverToGrowingChildrenAndPadsAndSpaces) {
     engine::Runtime rt;
-    auto& root = rt.root();
+    auto& root = *canvas(rt);
     root.layout.padding = 10;
     root.layout.spacing = 5;
     auto* top = child(&root, "Top", 0, 80);
@@ -39,7 +46,8 @@ TEST(LayoutPass, VerticalRunGivesLeftoverToGrowingChildrenAndPadsAndSpaces) {
     auto* gone = child(&root, "Gone", 0, 300);
     gone->Hide();
     scene::LayoutPass pass;
-    pass.Run(root, 540, 960);
+    pass.Run(rt.root(), 540, 960);
+    EXPECT_EQ(rectOf(pass, &root), (Rect{0, 0, 540, 960})) << "a top-level canvas covers the window";
     EXPECT_EQ(rectOf(pass, top), (Rect{10, 10, 520, 80}));
     EXPECT_EQ(rectOf(pass, screen), (Rect{10, 95, 520, 940 - 80 - 100 - 10}));
     EXPECT_EQ(rectOf(pass, nav), (Rect{10, 850, 520, 100}));
@@ -59,7 +67,8 @@ TEST(LayoutPass, HorizontalJustifyAndAlignPlaceFixedChildren) {
     };
     for (const auto& c : cases) {
         engine::Runtime rt;
-        auto* row = child(&rt.root(), "Row", 500, 100);
+        auto* row = child(canvas(rt), "Row", 500, 100);
+        row->parent()->layout.align = Layout::Align::Start;
         row->layout.kind = Layout::Kind::Horizontal;
         row->layout.justify = c.justify;
         row->layout.align = c.align;
@@ -99,7 +108,7 @@ TEST(LayoutPass, GridWrapsRowsAndOverlayFillsOrCentres) {
 
 TEST(LayoutPass, ScrollListClampsItsOffsetAndClipsItsEntries) {
     engine::Runtime rt;
-    auto* list = child(&rt.root(), "Log", 0, 200);
+    auto* list = child(canvas(rt), "Log", 0, 200);
     list->layout.kind = Layout::Kind::Scroll;
     std::vector<engine::Node*> rows;
     for (int i = 0; i < 10; ++i) {
@@ -153,9 +162,10 @@ TEST(LayoutPass, PickFindsTheTopmostInputWidgetAndPopupsTakeAllInput) {
 
 TEST(LayoutPass, WrappedLabelsGrowTheirRunWithTheMeasure) {
     engine::Runtime rt;
-    auto* text = child(&rt.root(), "Text");
+    auto* column = canvas(rt);
+    auto* text = child(column, "Text");
     text->Add<engine::Label>("some words");
-    auto* after = child(&rt.root(), "After", 0, 10);
+    auto* after = child(column, "After", 0, 10);
     scene::LayoutPass pass([](const engine::Label&, float maxWidth) {
         return scene::LayoutPass::Size{maxWidth, maxWidth < 300 ? 60.f : 20.f};
     });

@@ -1,0 +1,154 @@
+// Renderer: real frames under a virtual display (plates, popup dim) and pointer input.
+#include "renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "emoji_rasterizer.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "font_set.h"
+#include "game_window.h"
+#include "picture_textures.h"
+#include "style_sheet.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const std::vector<unsigned char>& px, int width, int x, int y) {
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+bool near(Rgb a, std::uint32_t hex, int tolerance) {
+    return std::abs(a.r - static_cast<int>((hex >> 16) & 0xff)) <= tolerance &&
+           std::abs(a.g - static_cast<int>((hex >> 8) & 0xff)) <= tolerance &&
+           std::abs(a.b - static_cast<int>(hex & 0xff)) <= tolerance;
+}
+
+// Fixture: a main canvas with a top bar, a screen holding one button, and a nav bar.
+class RendererScene {
+public:
+    RendererScene() {
+        canvas = rt.root().AddChild("MainCanvas");
+        canvas->layout.style = "background";
+        top = canvas->AddChild("TopBar");
+        top->layout.style = "topbar";
+        top->layout.height = 120;
+        top->AddChild("Name")->Add<engine::Label>("Zoë Wędrowniczka");
+        auto* screen = canvas->AddChild("Screen");
+        screen->layout.grow = 1;
+        screen->layout.kind = engine::Layout::Kind::Overlay;
+        screen->layout.justify = engine::Layout::Align::Center;
+        play = screen->AddChild("Play");
+        play->layout.width = 200;
+        play->layout.height = 60;
+        play->layout.style = "primary";
+        button = play->Add<engine::Button>();
+        button->AddListener([this] { ++clicks; });
+        auto* nav = canvas->AddChild("NavBar");
+        nav->layout.style = "navbar";
+        nav->layout.height = 80;
+    }
+    engine::Runtime rt;
+    engine::Node* canvas = nullptr;
+    engine::Node* top = nullptr;
+    engine::Node* play = nullptr;
+    engine::Button* button = nullptr;
+    int clicks = 0;
+};
+
+}  // namespace
+
+TEST(Renderer, DrawsTheTopBarAndNavBarPlatesAndDimsTheScreenBehindAPopup) {
+    app::GameWindow window;
+    ASSERT_EQ(window.Open({}), "") << "the front-end tests need a display (xvfb-run)";
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    RendererScene scene;
+
+    auto frame = [&](std::vector<unsigned char>& px, int& w, int& h) {
+        const auto fw = static_cast<float>(window.width()), fh = static_cast<float>(window.height());
+        ImDrawList& list = window.BeginFrame(fonts, app::Renderer::ScaleFor(fw, fh));
+        renderer.Draw(scene.rt.root(), list, fw, fh, 0);
+        window.RenderOnly();
+        px = window.ReadPixels(w, h);
+        window.Present();
+    };
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    frame(px, w, h);
+    ASSERT_EQ(w, 540);
+    ASSERT_EQ(h, 960);
+    // The top bar's plate at its top edge, its gold line at the bottom, the nav bar's plate.
+    EXPECT_TRUE(near(pixel(px, w, 500, 2), app::StyleSheet::kTopBar, 6));
+    EXPECT_TRUE(near(pixel(px, w, 270, 119), app::StyleSheet::kGold, 10));
+    EXPECT_TRUE(near(pixel(px, w, 500, 884), app::StyleSheet::kNavBar, 6));
+    const Rgb gold = pixel(px, w, 270, 522);
+    EXPECT_GT(gold.r, 150) << "the primary button is gold";
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 7) {
+            const Rgb c = pixel(px, w, x, y);
+            colours.insert(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
+        }
+    EXPECT_GT(colours.size(), 20u) << "a frame with text and plates is not blank";
+
+    auto* popup = scene.rt.root().AddChild("Popups")->AddChild("Window");
+    popup->layout.popup = true;
+    popup->layout.style = "popup";
+    popup->layout.width = 300;
+    popup->layout.height = 200;
+    popup->parent()->layout.kind = engine::Layout::Kind::Overlay;
+    popup->parent()->layout.justify = engine::Layout::Align::Center;
+    frame(px, w, h);
+    const Rgb dimmed = pixel(px, w, 500, 2);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (0x2A + 0x1F + 0x36) * 6 / 10) << "the popup dims what is behind it";
+    EXPECT_TRUE(near(pixel(px, w, 270, 480), 0x2D2438, 14)) << "the popup's own plate is not dimmed";
+}
+
+TEST(Renderer, ClickOnReleaseOverTheSameButtonAndNothingBehindAPopup) {
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;  // not built: text is measured by estimate, enough for input
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    RendererScene scene;
+    // A window twice the reference size: pointer pixels are halved into layout units.
+    renderer.Layout(scene.rt.root(), 1080, 1920);
+    ASSERT_FLOAT_EQ(renderer.scale(), 2.f);
+    const scene::Rect r = renderer.layoutPass().Find(scene.play)->rect;
+    const float cx = (r.x + r.w / 2) * 2, cy = (r.y + r.h / 2) * 2;
+
+    renderer.PointerDown(cx, cy);
+    EXPECT_TRUE(scene.button->pressed);
+    renderer.PointerUp(cx + 10, cy);
+    EXPECT_FALSE(scene.button->pressed);
+    EXPECT_EQ(scene.clicks, 1);
+
+    renderer.PointerDown(cx, cy);
+    renderer.PointerUp(10, 10);
+    EXPECT_EQ(scene.clicks, 1) << "released away from the button: no click";
+
+    scene.button->interactable = false;
+    renderer.PointerDown(cx, cy);
+    renderer.PointerUp(cx, cy);
+    EXPECT_EQ(scene.clicks, 1) << "a button that cannot be pressed ignores the pointer";
+    scene.button->interactable = true;
+
+    auto* popup = scene.rt.root().AddChild("Popup");
+    popup->layout.popup = true;
+    popup->layout.height = 100;
+    renderer.Layout(scene.rt.root(), 1080, 1920);
+    renderer.PointerDown(cx, cy);
+    renderer.PointerUp(cx, cy);
+    EXPECT_EQ(scene.clicks, 1) << "a popup takes all input";
+}
