@@ -9,6 +9,7 @@
 class DropManager;
 class ExploreManager;
 class PlayerMainReference;
+class StoryTemplateParent;
 
 class FightManager : public engine::Component {
 public:
@@ -37,5 +38,28 @@ public:
     DropManager* dropManager = nullptr;
     ExploreManager* exploreManager = nullptr;
 
+    // Story labels that name an enemy keep its term key in this parameter, so the shown name
+    // ("ENEMYNAME") is translated again when the language changes.
+    static constexpr const char* kEnemyNameTermParameter = "ENEMYNAME_TERM";
+
+    void Start() override;
+    void Update() override;
+
     std::string kindName() const override { return "FightManager"; }
+
+private:
+    // Starts the end check unless one has already decided this fight.
+    void StartEndCheck();
+    // Countdown label, progress bar fill over `seconds` and the countdown routine of one fight step.
+    void RunProgress(float seconds);
+    void ResetProgress();
+    void ShowButtonSkin(const std::string& picture);
+    void ShowPortrait(StoryTemplateParent* story, const std::string& picture);
+    void TintLogForRest();
+    void RefreshCurrentExp();
+    // The location-progress labels come with their own screen; until then there is nothing to redraw.
+    void RefreshCurrentProgress();
+
+    bool outcomeDecided_ = false;  // victory pending or defeat handled
+    unsigned languageRevision_ = 0;
 };

@@ -1,0 +1,327 @@
+// Fights: enemy-first turns, the armour pool, experience per blow, the end check, victory and defeat.
+#include "exploration/fight_manager.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "exploration/drop_manager.h"
+#include "exploration/explore_manager.h"
+#include "exploration/story_template_parent.h"
+#include "online/kill_submission.h"
+#include "progression/get_player_stats.h"
+#include "progression/player_main_reference.h"
+#include "state/player.h"
+#include "state/scene_start_manager.h"
+
+namespace {
+
+// The progress bar of the exploration view runs from 0 to 100.
+constexpr float kProgressFull = 100.f;
+// The countdown label is shown only for steps of a second or more.
+constexpr float kCountdownShownFrom = 1.0f;
+
+int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
+StoryTemplateParent* StoryOf(engine::Node* entry) {
+    return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
+}
+
+// Sets a story term with an enemy's name. The name is a term too: the label shows its translation
+// and keeps the key, so the name follows a later change of language.
+void SetEnemyStory(engine::Label* label, const std::string& term, const std::string& enemyName) {
+    if (!label) return;
+    label->ClearParameters();
+    label->SetTerm(term);
+    label->SetParameter(FightManager::kEnemyNameTermParameter, enemyName);
+    label->SetParameter("ENEMYNAME", engine::Localization::Instance().Translate(enemyName));
+}
+
+void RetranslateEnemyNames(engine::Node& node) {
+    for (const auto& c : node.components()) {
+        auto* label = dynamic_cast<engine::Label*>(c.get());
+        if (!label) continue;
+        const auto& params = label->parameters();
+        if (auto it = params.find(FightManager::kEnemyNameTermParameter); it != params.end())
+            label->SetParameter("ENEMYNAME", engine::Localization::Instance().Translate(it->second));
+    }
+    for (const auto& child : node.children()) RetranslateEnemyNames(*child);
+}
+
+}  // namespace
+
+void FightManager::StartFight() {
+    if (auto* found = engine::Runtime::Current().FindObjectOfType<ExploreManager>()) exploreManager = found;
+    ExploreManager* em = exploreManager;
+    if (!em || !em->CurrentData || !CurrentEnemyData) {
+        // The fight step has already stopped exploring; without an enemy, exploring goes on instead.
+        engine::Log::Warning("FightManager: no exploration level or enemy; the fight is skipped");
+        if (em) em->StartCoroutine(em->NextStep());
+        return;
+    }
+    PlayerMinDmg = 1;
+    PlayerMaxDmg = GetPlayerStats::GetPlayerAttack();
+    CurrentArmor = GetPlayerStats::GetPlayerDefense();
+    ShowButtonSkin(FightButtonSkin);
+
+    const ExplorerLevelData& level = *em->CurrentData;
+    CurrentHP = engine::Random::Range(level.EnemyMaxHealth / 2, level.EnemyMaxHealth);
+    MinDmg = level.EnemyMinDMG;
+    MaxDmg = level.EnemyMaxDMG;
+    EnemyName = CurrentEnemyData->Name;
+    ExpAfterKill = CurrentEnemyData->ExpForKill;
+    turn = Turn::EnemyTurn;
+
+    if (auto* story = StoryOf(em->template_)) SetEnemyStory(story->StoryText, "FIGHT_START", EnemyName);
+
+    outcomeDecided_ = false;
+    em->isFightMode = true;
+    StartCoroutine(Fight());
+}
+
+engine::Routine FightManager::Fight() {
+    while (true) {
+        ExploreManager* em = exploreManager;
+        if (!em || !em->isFightMode) co_return;
+        // Once the enemy has fallen only the victory is left; the end check brings it.
+        if (turn == Turn::PlayerTurn && CurrentHP <= 0) {
+            StartEndCheck();
+            co_return;
+        }
+        stepTime = GetPlayerStats::GetPlayerFightStepSpeed(em->StepTime);
+        RunProgress(stepTime);
+        co_await engine::wait_seconds(stepTime);
+        // A tap may have decided the fight during the wait: a fallen hero takes no further blows.
+        if (!em->isFightMode) co_return;
+        if (turn == Turn::PlayerTurn && CurrentHP <= 0) {
+            StartEndCheck();
+            co_return;
+        }
+        ResetProgress();
+        if (turn == Turn::EnemyTurn)
+            EnemyTurn();
+        else
+            PlayerTurn();
+        StartEndCheck();
+    }
+}
+
+void FightManager::EnemyTurn() {
+    ExploreManager* em = exploreManager;
+    if (!em) return;
+    const int dmg = engine::Random::Range(MinDmg, MaxDmg);
+    // Defence is a pool renewed with every fight; a blow larger than what is left is lost.
+    const bool onArmor = CurrentArmor >= 1;
+    if (onArmor)
+        CurrentArmor = Sub(CurrentArmor, dmg);
+    else
+        Player::CurrentHealth = Sub(Player::CurrentHealth, dmg);
+    em->NewFightText();
+    if (auto* story = StoryOf(em->template_)) {
+        ShowPortrait(story, CurrentEnemyData ? CurrentEnemyData->Icon : std::string{});
+        SetEnemyStory(story->StoryText, onArmor ? "FIGHT_ARMOR" : "FIGHT_DAMAGE_DEAL", EnemyName);
+        if (!onArmor && story->StoryText) story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
+    }
+
+    const int32_t xp = Add(Add(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking()), 1);
+    Player::PlayerCurrentExp += xp;
+    em->SetExpForStep(xp, 0, em->template_);
+
+    if (Player::CurrentHealth < 1) {
+        em->isFightMode = false;
+        em->NewDeathText();
+        StartEndCheck();
+    } else {
+        turn = Turn::PlayerTurn;
+    }
+
+    if (Player::CurrentLevel == Player::MaxUnlockedLevel && em->CurrentLocation) {
+        const std::string& key = em->CurrentLocation->LocationName;
+        auto* record = Player::locationData ? Player::locationData->find(key) : nullptr;
+        if (record && *record)
+            (*record)->currentPoints += xp;
+        else
+            engine::Log::Once("FightManager.noLocation:" + key, "no progress record for location " + key);
+    }
+    RefreshCurrentProgress();
+}
+
+void FightManager::PlayerTurn() {
+    ExploreManager* em = exploreManager;
+    if (!em) return;
+    const int dmg = engine::Random::Range(PlayerMinDmg, PlayerMaxDmg);
+    CurrentHP = Sub(CurrentHP, dmg);
+    em->NewFightText();
+    auto* story = StoryOf(em->template_);
+    if (story) {
+        const std::string portrait = playerMainReference
+                                         ? playerMainReference->portraitDatabase.PictureOf(Player::PortraitID)
+                                         : std::string{};
+        ShowPortrait(story, portrait);
+    }
+
+    const int32_t gain = Add(Add(GetPlayerStats::GetPlayer_Swordsmanship(), Player::ExpPermanentBonus), 1);
+    Player::PlayerCurrentExp += gain;
+    if (story && story->StoryText) {
+        story->StoryText->ClearParameters();
+        story->StoryText->SetTerm("FIGHT_PLAYER_DEAL");
+        story->StoryText->SetParameter("PLAYERNAME", Player::PlayerName.value_or(""));
+        story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
+    }
+    // The label also shows the Fencing part, which the blow does not pay.
+    em->SetExpForStep(Add(gain, GetPlayerStats::GetPlayer_Fencing()), 0, em->template_);
+
+    if (CurrentHP >= 1)
+        turn = Turn::EnemyTurn;
+    else
+        StartEndCheck();
+    RefreshCurrentExp();
+    if (Player::CurrentLevel == Player::MaxUnlockedLevel) Player::CurrentLevelProgress += gain;
+    RefreshCurrentProgress();
+}
+
+engine::Routine FightManager::FinishFight() {
+    ExploreManager* em = exploreManager;
+    if (!em || outcomeDecided_) co_return;
+    if (CurrentHP <= 0 && Player::CurrentHealth > 0) {
+        outcomeDecided_ = true;
+        RunProgress(stepTime);
+        co_await engine::wait_seconds(stepTime);
+        ResetProgress();
+        ButtonFinish();
+        co_return;
+    }
+    if (Player::CurrentHealth > 0) co_return;
+
+    // Defeat: no reward, no kill; one exploration step, whose choice is a rest.
+    outcomeDecided_ = true;
+    Player::CurrentHealth = 0;
+    em->isFightMode = false;
+    em->stepType = ExploreManager::StepType::Rest;
+    TintLogForRest();
+    em->isRest = true;
+    if (em->MainExploreButton) em->MainExploreButton->interactable = false;
+    ShowButtonSkin(ExploreButtonSkin);
+    em->StartCoroutine(em->NextStep());
+}
+
+void FightManager::ButtonFinish() {
+    ExploreManager* em = exploreManager;
+    if (!em) return;
+    outcomeDecided_ = true;
+    ShowButtonSkin(ExploreButtonSkin);
+    em->isFightMode = false;
+    em->NewFightText();
+    if (auto* story = StoryOf(em->template_); story && story->StoryText) {
+        story->StoryText->ClearParameters();
+        story->StoryText->SetTerm("FIGHT_PLAYER_VICTORY");
+    }
+    const int32_t k = Add(Add(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian()), Player::ExpPermanentBonus);
+    Player::PlayerCurrentExp += k;
+    // Shows the whole victory: k now and the kill experience the reward pays.
+    em->SetExpForStep(Add(ExpAfterKill, k), 0, em->template_);
+    Player::CurrentLevelProgress += k;
+    RefreshCurrentExp();
+
+    GetReward();
+    ResetProgress();
+    StopAllCoroutines();
+
+    if (!Player::EnemyKilledData) Player::EnemyKilledData = NewDict<Ref<EnemyKilledList>>();
+    if (auto* record = Player::EnemyKilledData->find(EnemyName); record && *record) {
+        (*record)->DeathCounter = Add((*record)->DeathCounter, 1);
+    } else {
+        auto fresh = std::make_shared<EnemyKilledList>();
+        fresh->id = CurrentEnemyData ? CurrentEnemyData->id : 0;
+        fresh->DeathCounter = 1;
+        (*Player::EnemyKilledData)[EnemyName] = std::move(fresh);
+    }
+
+    if (Player::CurrentHealth == GetPlayerStats::GetPlayerMaxHealth()) {
+        em->StartCoroutine(em->NextStep());
+    } else {
+        em->stepType = ExploreManager::StepType::Rest;
+        TintLogForRest();
+        em->isRest = true;
+        em->StartCoroutine(em->Rest());
+        if (em->MainExploreButton) em->MainExploreButton->interactable = false;
+    }
+}
+
+void FightManager::GetReward() {
+    Player::PlayerCurrentExp += ExpAfterKill;
+    if (dropManager) dropManager->SetType();
+    Player::MonstersKilled = Add(Player::MonstersKilled, 1);
+    Player::todayMonsterKilled = Add(Player::todayMonsterKilled, 1);
+    Player::todayMonsterKilledDay = engine::UtcNow();
+    // Offline or logged out, the count is not queued: the next kill online sends the day's total.
+    KillSubmission::SubmitDailyKills(Player::todayMonsterKilled);
+    RefreshCurrentExp();
+}
+
+void FightManager::Start() {
+    auto& rt = engine::Runtime::Current();
+    if (!exploreManager) exploreManager = rt.FindObjectOfType<ExploreManager>();
+    if (!dropManager) dropManager = rt.FindObjectOfType<DropManager>();
+    if (!playerMainReference) playerMainReference = rt.FindObjectOfType<PlayerMainReference>();
+    languageRevision_ = engine::Localization::Instance().revision();
+}
+
+void FightManager::Update() {
+    const unsigned revision = engine::Localization::Instance().revision();
+    if (revision == languageRevision_) return;
+    languageRevision_ = revision;
+    if (exploreManager && exploreManager->StoryLogParent) RetranslateEnemyNames(*exploreManager->StoryLogParent);
+}
+
+void FightManager::StartEndCheck() {
+    // One end check decides the fight; later blows of the same step must not decide it twice.
+    if (!outcomeDecided_) StartCoroutine(FinishFight());
+}
+
+void FightManager::RunProgress(float seconds) {
+    ExploreManager* em = exploreManager;
+    if (em->CurrentTimeLabel) em->CurrentTimeLabel->node()->SetActive(seconds >= kCountdownShownFrom);
+    if (engine::Slider* slider = em->ProgressSlider) {
+        auto& tweens = engine::Runtime::Current().tweens();
+        tweens.CancelAll(this);
+        const float from = slider->value();
+        tweens.Add(this, seconds, false, [slider, from](float t) { slider->SetValue(from + (kProgressFull - from) * t); });
+    }
+    StartCoroutine(em->LabelCountdown(seconds));
+}
+
+void FightManager::ResetProgress() {
+    engine::Runtime::Current().tweens().CancelAll(this);
+    if (exploreManager && exploreManager->ProgressSlider) exploreManager->ProgressSlider->SetValue(0);
+}
+
+void FightManager::ShowButtonSkin(const std::string& picture) {
+    if (!exploreManager || !exploreManager->MainExploreButton) return;
+    if (auto* image = exploreManager->MainExploreButton->node()->FindInChildren<engine::Image>()) image->picture = picture;
+}
+
+void FightManager::ShowPortrait(StoryTemplateParent* story, const std::string& picture) {
+    if (!story->PortraitImage) return;
+    story->PortraitImage->picture = picture;
+    story->PortraitImage->node()->Show();
+}
+
+void FightManager::TintLogForRest() {
+    if (exploreManager && exploreManager->StoryLog) exploreManager->StoryLog->color = exploreManager->RestLogColor;
+}
+
+void FightManager::RefreshCurrentExp() {
+    SceneStartManager* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
+    if (!start) start = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
+    if (start) start->RefreshCurrentExp();
+}
+
+void FightManager::RefreshCurrentProgress() {}
