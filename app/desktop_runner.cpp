@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include "emoji_rasterizer.h"
+#include "engine/clock.h"
+#include "scene/script_runner.h"
 #include "engine/log.h"
 #include "font_set.h"
 #include "game_window.h"
@@ -23,7 +25,18 @@ constexpr int kSettleFrames = 3;
 
 }  // namespace
 
-int DesktopRunner::Run(const GameOptions& game, const Options& options, std::ostream& err) {
+int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, std::ostream& err) {
+    GameOptions game = gameOptions;
+    scene::ScriptRunner script;
+    std::shared_ptr<engine::FakeClock> clock;
+    if (!options.script.empty()) {
+        if (auto e = script.LoadFile(options.script); !e.empty()) {
+            err << e << '\n';
+            return 1;
+        }
+        clock = std::make_shared<engine::FakeClock>(engine::UtcNow());
+        game.clock = clock;
+    }
     GameApp app(game);
     if (!app.error().empty()) {
         err << app.error() << '\n';
@@ -46,11 +59,23 @@ int DesktopRunner::Run(const GameOptions& game, const Options& options, std::ost
     PictureTextures pictures(emoji);
     Renderer renderer(styles, pictures, fonts);
 
+    scene::ScriptRunner::Hooks hooks;
+    hooks.focus = [&app](bool f) { app.Focus(f); };
+    hooks.pause = [&app](bool p) { app.Pause(p); };
+    hooks.moveClock = [clock](double s) { clock->AdvanceSeconds(s); };
+    hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
+    std::string failure;
+    auto frame = [&](double dt) {
+        app.Frame(dt);
+        if (failure.empty() && !script.finished()) failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
+    };
+
     const bool shooting = !options.screenshot.empty();
     if (shooting) {
         // Game time before the last few frames needs no drawing.
         const double quiet = std::max(0.0, options.screenshotAfter - kSettleFrames * kFrameStep);
-        app.Advance(quiet, kFrameStep);
+        failure = script.RunDue(0, app.root(), hooks);
+        for (double t = 0; t + kFrameStep / 2 < quiet && failure.empty(); t += kFrameStep) frame(kFrameStep);
     }
 
     bool running = true, minimised = false, focused = true, paused = false;
@@ -125,7 +150,12 @@ int DesktopRunner::Run(const GameOptions& game, const Options& options, std::ost
         last = now;
         if ((minimised || !focused) && !shooting) continue;  // suspended: no frames, no drawing
         if (shooting) dt = kFrameStep;
-        app.Frame(std::min(dt, kMaxFrameDelta));
+        frame(std::min(dt, kMaxFrameDelta));
+        if (!failure.empty()) {
+            err << failure << '\n';
+            app.SaveAndFlush();
+            return 1;
+        }
 
         // Text input only while a field has focus, so the keyboard is not eaten otherwise.
         if (renderer.focusedInput() && !SDL_IsTextInputActive()) SDL_StartTextInput();

@@ -19,6 +19,7 @@ public:
         int width = 540, height = 960;
         std::string screenshot;        // PNG written after `screenshotAfter` seconds of game time
         double screenshotAfter = 0;
+        std::string script;            // with a screenshot: the headless script, run before the picture
     };
 
     // Runs until the window closes (or the screenshot is written); returns the exit code.

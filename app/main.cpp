@@ -61,12 +61,11 @@ int main(int argc, char** argv) {
     auto* runFor = cli.add_option("--run-for", headlessOptions.runFor, "Headless: seconds to run (frames of 1/60 s)")
                        ->check(CLI::NonNegativeNumber);
     auto* script = cli.add_option("--script", headlessOptions.script,
-                                  "Headless: script of timed actions (at SECONDS click|type|focus|pause|clock|dump ...)")
+                                  "Headless or with --screenshot: script of timed actions (at SECONDS click|type|focus|pause|clock|dump ...)")
                        ->check(CLI::ExistingFile);
     auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene, "Headless: write the scene as JSON at the end");
     auto* validateFlag = cli.add_flag("--validate-content", validate, "Load every content file, report faults and exit");
     runFor->needs(headlessFlag);
-    script->needs(headlessFlag);
     dump->needs(headlessFlag);
     headlessFlag->needs(runFor);
     headlessFlag->excludes(shot);
@@ -81,6 +80,12 @@ int main(int argc, char** argv) {
     }
     if (!lang.empty()) game.language = lang;
     if (seedOpt->count() > 0) game.seed = seed;
+
+    if (script->count() > 0 && !headless && desktop.screenshot.empty()) {
+        std::cerr << "--script needs --headless or --screenshot\n";
+        return 2;
+    }
+    desktop.script = headlessOptions.script;
 
     if (validate) return validateContent(game);
     if (headless) return app::HeadlessRunner::Run(game, headlessOptions, std::cout, std::cerr);
