@@ -1,7 +1,13 @@
-// Hero level curve.
+// Hero level curve, level-up and the hero-level block.
 #include "progression/hero_level_up.h"
 
 #include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "exploration/explore_manager.h"
+#include "state/player.h"
 
 std::int64_t HeroLevelUP::GetCurrentLevelExpToLevelUp(int level) {
     // Every step is single precision on purpose: the stored requirements of existing saves
@@ -13,4 +19,42 @@ std::int64_t HeroLevelUP::GetCurrentLevelExpToLevelUp(int level) {
     const int d = (level * 1300) / 3;
     const float s = ((static_cast<float>(a) + b) + static_cast<float>(d)) + -200.0f;
     return static_cast<std::int64_t>(s);
+}
+
+void HeroLevelUP::LevelUp() {
+    if (Player::PlayerCurrentLevelExp < Player::PlayerCurrentLevelEpxToLevelUp) {
+        engine::Log::Debug("Niewystarczająca ilość expa");
+        return;
+    }
+    Player::PlayerLevel += 1;
+    Player::MaxHealth += 10;
+    // The base field on purpose: item and fame bonuses are not refilled by a level-up.
+    Player::CurrentHealth = Player::MaxHealth;
+    Player::PlayerCurrentLevelExp -= Player::PlayerCurrentLevelEpxToLevelUp;
+    Player::PlayerCurrentLevelEpxToLevelUp = GetCurrentLevelExpToLevelUp(Player::PlayerLevel);
+    Player::PlayerSilver += SilverRewardForLevel;
+    Player::PlayerGold += GoldRewardForLevel;
+    RefreshData();
+
+    if (!exploer && engine::Runtime::HasCurrent()) exploer = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (exploer) exploer->NewHeroLevelUpText();
+}
+
+void HeroLevelUP::RefreshData() {
+    ShowLevel();
+    SilverRewardForLevel = GetSilverReward();
+}
+
+int HeroLevelUP::GetSilverReward() const { return Player::PlayerLevel * 200 + 500; }
+
+void HeroLevelUP::ShowLevel() {
+    if (CurrentLevelLabel) CurrentLevelLabel->SetParameter("LEVEL", std::to_string(Player::PlayerLevel));
+    if (PlayerCurrentExperianceLabel)
+        PlayerCurrentExperianceLabel->SetText(std::to_string(Player::PlayerCurrentLevelExp) + " / " +
+                                              std::to_string(Player::PlayerCurrentLevelEpxToLevelUp));
+    if (CurrentLevelProgress)
+        CurrentLevelProgress->SetFill(Player::PlayerCurrentLevelExp == 0
+                                          ? 0.f
+                                          : static_cast<float>(Player::PlayerCurrentLevelExp) /
+                                                static_cast<float>(Player::PlayerCurrentLevelEpxToLevelUp));
 }

@@ -1,0 +1,247 @@
+// Explorer skill entry: set-up, purchases with experience, the hero-level transfer and the upgrade track.
+#include "progression/explorer_skill.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "exploration/explore_manager.h"
+#include "progression/explorer_skill_manager.h"
+#include "progression/explorer_skill_view.h"
+#include "progression/hero_level_up.h"
+#include "state/currency_converter.h"
+#include "state/player.h"
+#include "state/player_main_panel.h"
+#include "state/scene_start_manager.h"
+
+namespace {
+
+// Truncation toward zero, saturated so that a broken price never becomes undefined behaviour.
+std::int32_t TruncToInt32(float x) {
+    if (!(x == x)) return 0;
+    if (x >= 2147483648.0f) return INT32_MAX;
+    if (x <= -2147483648.0f) return INT32_MIN;
+    return static_cast<std::int32_t>(x);
+}
+
+std::int64_t TruncToInt64(float x) {
+    if (!(x == x)) return 0;
+    if (x >= 9223372036854775808.0f) return INT64_MAX;
+    if (x <= -9223372036854775808.0f) return INT64_MIN;
+    return static_cast<std::int64_t>(x);
+}
+
+std::string Formatted(std::int64_t amount) { return CurrencyConverter::CurrencyToString(static_cast<double>(amount)); }
+
+int SkillLevelOf(const char* key) {
+    const auto* record = Player::ExplorerSkillDatabase->find(key);
+    return record && *record ? (*record)->level : 0;
+}
+
+}  // namespace
+
+void ExplorerSkill::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    if (engine::Runtime::HasCurrent()) {
+        auto& rt = engine::Runtime::Current();
+        if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<SceneStartManager>();
+        if (!HeroLevelUP) HeroLevelUP = rt.FindObjectOfType<::HeroLevelUP>();
+        if (!skillManager) skillManager = rt.FindObjectOfType<ExplorerSkillManager>();
+    }
+    if (auto* v = explorerSkillView) {
+        if (v->NameLabel) v->NameLabel->SetTerm(SkillName);
+        if (v->DescriptionLabel) v->DescriptionLabel->SetTerm(Desctiption);
+        if (v->CostLabel) v->CostLabel->SetText(std::to_string(CurrentCost));
+        if (v->SkillIcon) v->SkillIcon->picture = SkillIcon;
+    }
+
+    bool isFirstLoad = true;
+    if (const auto* record = Player::ExplorerSkillDatabase->find(SkillID); record && *record)
+        isFirstLoad = (*record)->isFirstLoad;
+    else
+        CreateNewData();
+    SetNewCostAndBookLevel(isFirstLoad);
+
+    if (isSpecial) return;  // a special skill leaves its upgrade area as designed
+    if (!upgrades) {
+        if (explorerSkillView && explorerSkillView->upgradeMainParent) explorerSkillView->upgradeMainParent->Hide();
+        return;
+    }
+    if (!Upgrades.empty()) {
+        auto& track = *EnsureRecord().Upgrades;
+        if (track.size() == Upgrades.size()) {
+            checkUpgrades();
+        } else {
+            for (const auto& step : Upgrades) track.push_back(std::make_shared<ExplorerSkillUpgrade>(step));
+            SetCurrentUpgrade();
+            SetStarsUI();
+        }
+    }
+    checkUnlockedUpgrade();
+}
+
+void ExplorerSkill::LevelUp() {
+    if (Player::PlayerCurrentExp < CurrentCost) {
+        engine::Log::Debug("Za malo kasy");
+        return;
+    }
+    auto& record = EnsureRecord();
+    SkillLevel += 1;
+    record.level = SkillLevel;
+    record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
+    if (explorerSkillView && explorerSkillView->CostLabel) explorerSkillView->CostLabel->SetText(Formatted(record.currentCost));
+
+    // The old price pays: it leaves the bank and becomes hero-level experience.
+    RemoveExpFromBank(CurrentCost);
+    AddToCurrentLevel(CurrentCost);
+    CheckPlayerLevelUp();
+    if (skillManager) skillManager->CheckCost();
+    SetNewCostAndBookLevel(record.isFirstLoad);
+    if (explorerSkillView && explorerSkillView->LevelUpAnim) explorerSkillView->LevelUpAnim->Play(ExplorerSkillView::kLevelUpClip);
+    StartExploreAfterFirstPurchase();
+}
+
+void ExplorerSkill::BuyUpgrade() {
+    auto& record = EnsureRecord();
+    auto& track = *record.Upgrades;
+    for (std::size_t i = 0; i < track.size() && i < Upgrades.size(); ++i) {
+        auto& step = *track[i];
+        if (step.isUnlocked || Upgrades[i].Cost > Player::PlayerCurrentExp) continue;
+        step.isUnlocked = true;
+        record.UpgradeBoost += Upgrades[i].boost;
+        Player::PlayerCurrentExp -= Upgrades[i].Cost;
+        break;
+    }
+    checkUpgrades();
+}
+
+void ExplorerSkill::CreateNewData() {
+    auto record = std::make_shared<ExplorerSkillPlayerData>();
+    record->level = SkillLevel;
+    record->booklevel = BookLevel;
+    record->currentCost = BasePrice();
+    record->isFirstLoad = true;
+    (*Player::ExplorerSkillDatabase)[SkillID] = record;
+}
+
+void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
+    auto& record = EnsureRecord();
+    if (isFirstLoad) {
+        CurrentCost = BasePrice();
+        // Normally the record already holds this price; a bare record made for a key that had
+        // no entry gets it here, or its price would stay 0 at every level.
+        record.currentCost = CurrentCost;
+        record.isFirstLoad = false;
+    } else {
+        CurrentCost = record.currentCost;
+        SkillLevel = record.level;
+    }
+    if (auto* v = explorerSkillView) {
+        if (v->CostLabel) v->CostLabel->SetText(Formatted(CurrentCost));
+        if (v->CurrentLevel) v->CurrentLevel->SetParameter("LEVEL", std::to_string(record.level + record.ArtifactLevels));
+    }
+    if (SkillLevel > 0 && SkillToUnlock && SkillToUnlock->explorerSkillView && SkillToUnlock->explorerSkillView->Lock)
+        SkillToUnlock->explorerSkillView->Lock->Hide();
+}
+
+void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
+    Player::PlayerCurrentExp -= Cost;
+    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
+}
+
+void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {
+    Player::PlayerCurrentLevelExp += Cost;
+    if (HeroLevelUP) HeroLevelUP->LevelUp();
+    if (sceneStartManager) sceneStartManager->RefreshPlayerLevelExperience();
+}
+
+void ExplorerSkill::CheckPlayerLevelUp() {
+    const bool canLevel = Player::PlayerCurrentLevelExp >= Player::PlayerCurrentLevelEpxToLevelUp;
+    if (canLevel && sceneStartManager) sceneStartManager->RefreshData();
+    // Shown only while the gathered experience covers the next level; a purchase that used the
+    // surplus takes it away again instead of leaving a stale mark.
+    if (sceneStartManager && sceneStartManager->playerMainPanel && sceneStartManager->playerMainPanel->LevelUpIndicator)
+        sceneStartManager->playerMainPanel->LevelUpIndicator->SetActive(canLevel);
+    checkUnlockedUpgrade();
+}
+
+void ExplorerSkill::checkUnlockedUpgrade() {
+    if (!explorerSkillView) return;
+    const bool locked = Player::PlayerLevel < 4 || SkillLevel < 1;
+    if (explorerSkillView->LockUpgrade) explorerSkillView->LockUpgrade->SetActive(locked);
+    // The overlay covers the buy button: it takes no presses while shown.
+    if (explorerSkillView->BuyUpgradeButton) explorerSkillView->BuyUpgradeButton->interactable = !locked;
+}
+
+void ExplorerSkill::SetCurrentUpgrade() {
+    const auto* record = Record();
+    if (!record || !explorerSkillView) return;
+    const auto& track = *record->Upgrades;
+    for (std::size_t i = 0; i < track.size() && i < Upgrades.size(); ++i) {
+        if (track[i]->isUnlocked) continue;
+        auto* v = explorerSkillView;
+        if (v->CurrentUpgradeIcon) v->CurrentUpgradeIcon->picture = Upgrades[i].Icon;
+        if (v->CurrentBoostText) v->CurrentBoostText->SetParameter("BONUS", std::to_string(Upgrades[i].boost));
+        if (v->CurrentBoostCost) v->CurrentBoostCost->SetParameter("COST", Formatted(Upgrades[i].Cost));
+        return;
+    }
+}
+
+void ExplorerSkill::SetStarsUI() {
+    for (auto* star : Stars)
+        if (star) star->Destroy();
+    Stars.clear();
+    const auto* record = Record();
+    if (!record || !explorerSkillView || !explorerSkillView->StarsProgressParent) return;
+    auto* v = explorerSkillView;
+    for (const auto& step : *record->Upgrades) {
+        const auto& tmpl = step->isUnlocked ? v->UpgradeStarUnlocked : v->UpgradeStarLocked;
+        if (tmpl) Stars.push_back(v->StarsProgressParent->Instantiate(tmpl));
+    }
+}
+
+void ExplorerSkill::checkUpgrades() {
+    const auto* record = Record();
+    if (!record) return;
+    const auto& track = *record->Upgrades;
+    std::size_t unlocked = 0;
+    for (const auto& step : track)
+        if (step->isUnlocked) ++unlocked;
+    if (unlocked == track.size()) {
+        if (explorerSkillView && explorerSkillView->BuyUpgradeButton) explorerSkillView->BuyUpgradeButton->node()->Hide();
+        if (explorerSkillView && explorerSkillView->CurrentUpgradeIcon && !Upgrades.empty())
+            explorerSkillView->CurrentUpgradeIcon->picture = Upgrades.back().Icon;
+    } else {
+        SetCurrentUpgrade();
+    }
+    SetStarsUI();
+}
+
+ExplorerSkillPlayerData* ExplorerSkill::Record() const {
+    auto* record = Player::ExplorerSkillDatabase->find(SkillID);
+    return record ? record->get() : nullptr;
+}
+
+bool ExplorerSkill::isLocked() const {
+    return explorerSkillView && explorerSkillView->Lock && explorerSkillView->Lock->activeSelf();
+}
+
+std::int64_t ExplorerSkill::BasePrice() const { return TruncToInt32(BaseCost); }
+
+ExplorerSkillPlayerData& ExplorerSkill::EnsureRecord() {
+    if (auto* record = Record()) return *record;
+    CreateNewData();
+    return *Record();
+}
+
+void ExplorerSkill::StartExploreAfterFirstPurchase() {
+    // Only a purchase of "Skill_2_Base" itself: buying another skill while it is still at
+    // level 1 must not start a second exploration loop.
+    if (SkillID != "Skill_2_Base") return;
+    if (!Player::ExplorerSkillDatabase->contains("Skill_2_Base")) return;
+    if (SkillLevelOf("Skill_2_Base") != 1 || SkillLevelOf("Skill_1_Base") != 0) return;
+    if (!engine::Runtime::HasCurrent()) return;
+    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>()) explore->StartExplore();
+}

@@ -1,0 +1,74 @@
+// One explorer skill entry: its record, price, purchase with experience and upgrade track.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/node.h"
+#include "state/records.h"
+
+class ExplorerSkillView;
+class ExplorerSkillManager;
+class HeroLevelUP;
+class SceneStartManager;
+
+class ExplorerSkill : public engine::Component {
+public:
+    // Set-up on the first start: creates the record when missing and applies it. The skills
+    // manager runs it too, so that every record exists before anything reads it.
+    void Start() override { SetUp(); }
+    void SetUp();
+    bool isSetUp() const { return setUp_; }
+
+    void LevelUp();
+    void BuyUpgrade();
+    void CreateNewData();
+    void SetNewCostAndBookLevel(bool isFirstLoad);
+    void RemoveExpFromBank(std::int64_t Cost);
+    void AddToCurrentLevel(std::int64_t Cost);
+    void CheckPlayerLevelUp();
+    void checkUnlockedUpgrade();
+    void SetCurrentUpgrade();
+    void SetStarsUI();
+    void checkUpgrades();
+
+    // The record of SkillID, or null before the set-up created it.
+    ExplorerSkillPlayerData* Record() const;
+    // The entry's lock overlay is shown: a skill of the chain before it has no level yet.
+    bool isLocked() const;
+
+    std::string SkillID;
+    std::string SkillIcon;  // picture path
+    std::string SkillName;  // term
+    std::string Desctiption;  // term
+    ExplorerSkill* SkillToUnlock = nullptr;
+    ExplorerSkillView* explorerSkillView = nullptr;
+    float BaseCost = 0;
+    std::int64_t CurrentCost = 0;
+    float CostMultiplier = 1;
+    int BookLevel = 0;
+    int SkillLevel = 0;
+    std::vector<ExplorerSkillUpgrade> Upgrades;  // the track as designed
+    std::vector<engine::Node*> Stars;
+    ::HeroLevelUP* HeroLevelUP = nullptr;
+    bool upgrades = false;
+    bool isSpecial = false;
+
+    SceneStartManager* sceneStartManager = nullptr;
+    ExplorerSkillManager* skillManager = nullptr;
+
+    std::string kindName() const override { return "ExplorerSkill"; }
+
+protected:
+    // BaseCost as the first price: truncated toward zero to 32 bits.
+    std::int64_t BasePrice() const;
+    ExplorerSkillPlayerData& EnsureRecord();
+
+private:
+    // The first purchase of "Skill_2_Base" sets the exploration loop going.
+    void StartExploreAfterFirstPurchase();
+    bool setUp_ = false;
+};

@@ -1,0 +1,26 @@
+// Special skill purchase with gold.
+#include "progression/special_skill.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/log.h"
+#include "progression/explorer_skill_view.h"
+#include "state/player.h"
+
+void SpecialSkill::LevelUpSpecial() {
+    if (Player::PlayerGold >= CurrentCost) {
+        auto& record = EnsureRecord();
+        SkillLevel += 1;
+        Player::PlayerGold -= static_cast<std::int32_t>(CurrentCost);
+        record.level = SkillLevel;
+        // 32-bit arithmetic, wrapping like the stored price's original int.
+        record.currentCost = static_cast<std::int32_t>(static_cast<std::uint32_t>(record.currentCost) + kCostStep);
+        if (explorerSkillView && explorerSkillView->CostLabel)
+            explorerSkillView->CostLabel->SetText(std::to_string(record.currentCost));
+        SetNewCostAndBookLevel(record.isFirstLoad);
+        if (SkillID == "Special_Skill_2") ResetMissionExpRewards();
+        return;
+    }
+    engine::Log::Debug("Za malo kasy");
+}

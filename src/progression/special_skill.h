@@ -1,0 +1,21 @@
+// A special skill entry: the set-up of an explorer skill, bought with gold for +2 gold a level.
+#pragma once
+
+#include "progression/explorer_skill.h"
+
+class SpecialSkill : public ExplorerSkill {
+public:
+    SpecialSkill() { isSpecial = true; }
+
+    // Gold price added to the next level after each purchase.
+    static constexpr int kCostStep = 2;
+
+    void LevelUpSpecial();
+
+    std::string kindName() const override { return "SpecialSkill"; }
+
+private:
+    // "Special_Skill_2" raises the mission experience reward; the mission entries recompute
+    // it once. Missions are not built yet, so there is nothing to tell.
+    void ResetMissionExpRewards() {}
+};
