@@ -32,6 +32,8 @@ using scene::Rect;
 constexpr float kPi = 3.14159265358979f;
 // A button that cannot be pressed, and everything on it, is drawn at this opacity.
 constexpr float kDisabledAlpha = 0.45f;
+// Text too wide for its box is drawn smaller, but never below this share of its size.
+constexpr float kMinTextShrink = 0.7f;
 
 ImU32 col(const Color& c, float alpha = 1.f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.f, 1.f)));
@@ -288,10 +290,22 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
     ImFont* font = fonts_.Get(role);
     if (!font) return;
     const float s = scale_;
-    const float size = scene::LayoutPass::FontSize(role) * s;
+    float size = scene::LayoutPass::FontSize(role) * s;
     const float wrapWidth = wrap ? std::max(1.f, r.w * s + 1.f) : 0.f;
     const char* p = text.c_str();
     const char* end = p + text.size();
+    // A word longer than its box (a long Polish tab caption) shrinks the text rather than break,
+    // down to a limit.
+    if (wrapWidth > 0) {
+        float widestWord = 0;
+        for (const char* w = p; w < end;) {
+            const char* e = w;
+            while (e < end && *e != ' ' && *e != '\n') ++e;
+            widestWord = std::max(widestWord, font->CalcTextSizeA(size, FLT_MAX, 0, w, e).x);
+            w = e + 1;
+        }
+        if (widestWord > r.w * s) size *= std::max(kMinTextShrink, r.w * s / widestWord);
+    }
     struct Line {
         const char* b;
         const char* e;
@@ -310,6 +324,10 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
         else
             while (p < end && (*p == ' ')) ++p;
     }
+    // A line still too wide (text that does not wrap) shrinks the same way.
+    float widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, line.b, line.e).x);
+    if (widest > r.w * s && widest > 0) size *= std::max(kMinTextShrink, r.w * s / widest);
     const float lineH = size;
     float y = r.y * s + (r.h * s - lineH * static_cast<float>(lines.size())) / 2;
     const ImU32 c = col(color, alpha);

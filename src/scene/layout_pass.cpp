@@ -266,6 +266,18 @@ void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const
         }
         left = 0;
     }
+    if (left < 0) {
+        // Too long a run: the children sized by their content give up the overflow, by size.
+        float flexible = 0;
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            if ((vertical ? kids[i]->layout.height : kids[i]->layout.width) <= 0) flexible += mainSize[i];
+        if (flexible > 0) {
+            const float keep = std::max(0.f, (flexible + left) / flexible);
+            for (std::size_t i = 0; i < kids.size(); ++i)
+                if ((vertical ? kids[i]->layout.height : kids[i]->layout.width) <= 0) mainSize[i] *= keep;
+        }
+        left = 0;
+    }
     float pos = 0, gap = l.spacing;
     if (left > 0) {
         if (l.justify == Align::Stretch && kids.size() > 1) gap += left / static_cast<float>(kids.size() - 1);

@@ -4,7 +4,8 @@
 // Rules per container kind:
 //  - Vertical / Horizontal: children in a row along the main axis at their own size (width or
 //    height when set, else the measured content); the space left over goes to children with
-//    `grow`, by share; `justify` places the run (Stretch spreads the children apart); `align`
+//    `grow`, by share (a run too long for its box takes the overflow from the children sized by
+//    their content, in proportion); `justify` places the run (Stretch spreads the children apart); `align`
 //    places each child across (Stretch fills unless the child sets its size, then starts).
 //  - Grid: `columns` equal cells per row; a row is as tall as its tallest child.
 //  - Overlay: every child over the whole content box. Across, `align` as above; along the height,

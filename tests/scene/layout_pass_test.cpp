@@ -174,3 +174,16 @@ TEST(LayoutPass, WrappedLabelsGrowTheirRunWithTheMeasure) {
     pass.Run(rt.root(), 250, 960);
     EXPECT_FLOAT_EQ(rectOf(pass, after).y, 60);
 }
+
+TEST(LayoutPass, RunTooLongTakesTheOverflowFromContentSizedChildren) {
+    engine::Runtime rt;
+    auto* row = child(canvas(rt), "Row", 200, 40);
+    row->layout.kind = Layout::Kind::Horizontal;
+    auto* icon = child(row, "Icon", 40, 40);
+    auto* caption = child(row, "Caption");
+    caption->Add<engine::Label>("a long caption");
+    scene::LayoutPass pass([](const engine::Label&, float) { return scene::LayoutPass::Size{300, 20}; });
+    pass.Run(rt.root(), 540, 960);
+    EXPECT_FLOAT_EQ(rectOf(pass, icon).w, 40) << "fixed sizes stay";
+    EXPECT_FLOAT_EQ(rectOf(pass, caption).w, 160) << "the caption keeps to the row";
+}
