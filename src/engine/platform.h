@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/local_notifications.h"
+
+#include "engine/rewarded_ads.h"
+
 namespace engine {
 
 // The persistent data folder of the application (where the save file lives).
@@ -27,6 +31,14 @@ public:
     virtual bool Reachable() const = 0;
 };
 
+// The "date" header of a well-known web server, for a clock that the player cannot set back.
+class NetworkTime {
+public:
+    virtual ~NetworkTime() = default;
+    // The header's text, or empty when there is no answer (or no server is configured).
+    virtual std::string FetchDateHeader() = 0;
+};
+
 class DeviceIdentifier {
 public:
     virtual ~DeviceIdentifier() = default;
@@ -39,6 +51,9 @@ struct Platform {
     std::shared_ptr<VersionInfo> version;
     std::shared_ptr<Connectivity> connectivity;
     std::shared_ptr<DeviceIdentifier> deviceId;
+    std::shared_ptr<RewardedAds> ads;
+    std::shared_ptr<LocalNotifications> notifications;
+    std::shared_ptr<NetworkTime> networkTime;
 
     static Platform& Instance();
 };

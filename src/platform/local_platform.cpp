@@ -6,6 +6,10 @@
 #include <random>
 #include <sstream>
 
+#include "platform/file_notifications.h"
+#include "platform/http_network_time.h"
+#include "platform/sponsor_ads.h"
+
 namespace platform {
 
 XdgDataFolder::XdgDataFolder(std::filesystem::path override)
@@ -53,6 +57,9 @@ void InstallLocalPlatform(const std::filesystem::path& dataDir, bool offline) {
     p.version = std::make_shared<BuildVersion>();
     p.connectivity = std::make_shared<LocalConnectivity>(offline);
     p.deviceId = std::make_shared<FileDeviceIdentifier>(folder->Path());
+    p.ads = std::make_shared<SponsorAds>();
+    p.notifications = std::make_shared<FileNotifications>(folder->Path());
+    p.networkTime = std::make_shared<HttpNetworkTime>(std::string{});
 }
 
 }  // namespace platform

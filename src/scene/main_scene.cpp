@@ -5,6 +5,7 @@
 #include "engine/content_dir.h"
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
+#include "scene/ads_builder.h"
 #include "scene/popup_window.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
@@ -276,6 +277,7 @@ void Build(Node& root) {
     auto* systems = root.AddChild("Systems");
     auto* save = systems->Add<SaveLoadData>();
     auto* start = systems->Add<SceneStartManager>();
+    AdsBuilder::Build(*systems, start);
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string()); !err.empty())
