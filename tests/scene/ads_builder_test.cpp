@@ -1,0 +1,87 @@
+// Rewarded ads in the whole scene: the AdManager on Systems/Ads and the desktop sponsor screen.
+#include "scene/ads_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/button.h"
+#include "engine/date_time.h"
+#include "engine/platform.h"
+#include "monetisation/ad_manager.h"
+#include "scene/game_app.h"
+#include "state/player.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The machine running the tests may have no network; the game is told it has one.
+class Online final : public engine::Connectivity {
+public:
+    bool Reachable() const override { return true; }
+};
+
+struct AdsBuilderTest : ::testing::Test {
+    testing_support::TempDir dir;
+
+    std::unique_ptr<GameApp> Start(bool offline = false) {
+        GameOptions o;
+        o.dataDir = dir.str();
+        o.clock = std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        o.seed = 1;
+        o.language = "en";
+        o.offline = offline;
+        auto app = std::make_unique<GameApp>(o);
+        EXPECT_EQ(app->error(), "");
+        if (!offline) engine::Platform::Instance().connectivity = std::make_shared<Online>();
+        app->Advance(6);  // past the loading sequence
+        return app;
+    }
+    static AdManager* Ads(GameApp& app) {
+        auto* n = app.root().Find("Systems/Ads");
+        return n ? n->Get<AdManager>() : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(AdsBuilderTest, ASponsorAdWatchedToTheEndPaysTheRequestAndOneOrbPoint) {
+    auto app = Start();
+    auto* ads = Ads(*app);
+    ASSERT_NE(ads, nullptr);
+    const int gold = Player::PlayerGold, orb = Player::OrbCurrentProgress;
+    ads->adType = AdManager::AdType::AdGold;
+    ads->ShowRewardedAd("rewardedVideo");
+    ASSERT_NE(app->root().Find("Popups/SponsorScreen"), nullptr);
+    EXPECT_TRUE(ads->isAd);
+    app->Advance(4.8);
+    EXPECT_EQ(Player::PlayerGold, gold);
+    app->Advance(0.4);
+    EXPECT_EQ(Player::PlayerGold, gold + 5);
+    EXPECT_EQ(Player::OrbCurrentProgress, orb + 1);
+    EXPECT_EQ(app->root().Find("Popups/SponsorScreen"), nullptr);
+}
+
+TEST_F(AdsBuilderTest, ASponsorAdClosedEarlyPaysNothing) {
+    auto app = Start();
+    auto* ads = Ads(*app);
+    ASSERT_NE(ads, nullptr);
+    const int silver = Player::PlayerSilver, orb = Player::OrbCurrentProgress;
+    ads->adType = AdManager::AdType::AdSilver;
+    ads->ShowRewardedAd("rewardedVideo");
+    app->Advance(2);
+    auto* close = app->root().Find("Popups/SponsorScreen/Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->Get<engine::Button>()->Click());
+    app->Advance(10);
+    EXPECT_EQ(Player::PlayerSilver, silver);
+    EXPECT_EQ(Player::OrbCurrentProgress, orb);
+}
+
+TEST_F(AdsBuilderTest, OfflineNoSponsorScreenAppears) {
+    auto app = Start(/*offline=*/true);
+    auto* ads = Ads(*app);
+    ASSERT_NE(ads, nullptr);
+    ads->adType = AdManager::AdType::AdGold;
+    ads->ShowRewardedAd("rewardedVideo");
+    EXPECT_EQ(app->root().Find("Popups/SponsorScreen"), nullptr);
+    EXPECT_FALSE(ads->isAd);
+}
