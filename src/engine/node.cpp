@@ -134,6 +134,23 @@ void Node::SetAsFirstSibling() {
     if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
 }
 
+void Node::SetParent(Node& newParent) {
+    if (!parent_ || parent_ == &newParent) return;
+    for (const Node* n = &newParent; n; n = n->parent_)
+        if (n == this) return;
+    const bool before = activeInHierarchy();
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+    if (it == sib.end()) return;
+    std::unique_ptr<Node> self = std::move(*it);
+    sib.erase(it);
+    parent_ = &newParent;
+    newParent.children_.push_back(std::move(self));
+    const bool after = activeInHierarchy();
+    if (!before && after) HierarchyActivated();
+    if (before && !after) HierarchyDeactivated();
+}
+
 void Node::DestroyNow() {
     for (auto& ch : children_) ch->DestroyNow();
     for (auto& c : components_) {

@@ -49,6 +49,9 @@ public:
     void DestroyChildren();
     void SetAsLastSibling();
     void SetAsFirstSibling();
+    // Moves this node to the end of `newParent`'s children, keeping its subtree and components;
+    // activation follows the new place. Does nothing for the root or a move under its own subtree.
+    void SetParent(Node& newParent);
 
     template <class T, class... Args>
     T* Add(Args&&... args) {
