@@ -1,6 +1,7 @@
 // The exploration loop: timed steps, the step choice and actions, taps, rests, traps and the log.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/slider.h"
+#include "engine/tween.h"
 #include "exploration/location_data.h"
+#include "state/records.h"
 
 class FightManager;
 class SceneStartManager;
@@ -31,6 +34,17 @@ public:
     engine::Routine LabelCountdown(float time);
     void ChangeLocation(int NumberInArray);
     void UnlockNextLocationButton() {}
+
+    // Start-up: picks CurrentLocation and CurrentData from the saved progress (the last level when
+    // the saved one lies beyond it) and makes sure the records exploring writes to exist.
+    void SelectCurrentLocation();
+    // The four crystal counters a crystal find adds to, created empty where missing.
+    static void EnsureCrystalRecords();
+    // Fills the step progress bar from its value to 100 over `seconds` (replacing a running fill).
+    void AnimateProgress(float seconds);
+
+    void Start() override;
+    void Update() override;
 
     // Rest and trap routines.
     engine::Routine Rest();
@@ -86,9 +100,44 @@ public:
         PlayerDeathTemplate, FinishMissionTemplate, ItemTresureTemplate, HeroLevelUpTemplate, AdTresureTemplate,
         TrapTemplate;
     engine::Color TrapLogColor{0.85f, 0.55f, 0.25f, 1.f};
+    engine::Color NormalLogColor{1.f, 1.f, 1.f, 1.f};   // "white"
+    engine::Color RestLogColor{0.4f, 0.85f, 0.45f, 1.f};  // "green"
+    engine::Label* MainExploreButtonLabel = nullptr;    // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
     SceneStartManager* sceneStartManager = nullptr;
     const LocationDatabase* locationDatabase = nullptr;
+    std::shared_ptr<const LocationDatabase> content;  // keeps the loaded locations alive
 
     std::string kindName() const override { return "ExploreManager"; }
+
+private:
+    // Entry operations share this: build the kind's template as the newest entry.
+    void NewEntry(const engine::Template& kind);
+    void StartStepRoutine();
+    void StartCountdown(float time);
+    void TintLog(const engine::Color& color);
+    void StoryOf(engine::Node* entry, const std::string& term);
+    void ItemImageOf(engine::Node* entry, const std::string& picture);
+    // The progress record of the current location; created empty (and logged) when missing.
+    LocationSaveData& LocationRecord();
+    // Drops list entries whose node is gone (a waiting treasure destroys itself when opened).
+    void PruneEntries();
+    bool IsLiveEntry(const engine::Node* entry) const;
+    void AddJunkItem(const LootItem& item);
+    void CheckTutorialStart();
+    void Wire();
+
+    // Later screens take over here: the location-progress labels and arrows, the inventory list
+    // and the tutorial. Until they exist there is nothing to redraw or start.
+    void RefreshLevelNumbers() {}
+    void RefreshCurrentProgress() {}
+    void PopulateInventory() {}
+    void StartTutorial() {}
+
+    // Only the newest step routine may act: an older one that is still waiting ends at its next
+    // resumption, so exploring never runs twice whoever started it.
+    unsigned stepGeneration_ = 0;
+    engine::RoutineId stepRoutine_ = 0;
+    engine::RoutineId countdownRoutine_ = 0;
+    engine::TweenId progressTween_ = 0;
 };

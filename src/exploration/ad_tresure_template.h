@@ -1,0 +1,38 @@
+// The treasure log entries (ad treasure and item treasure): a "found" story and an open button.
+#pragma once
+
+#include <string>
+
+#include "engine/button.h"
+#include "engine/component.h"
+#include "engine/label.h"
+
+class ExploreManager;
+
+class AdTresureTemplate : public engine::Component {
+public:
+    // Each time the entry is shown it picks a "found" story of the current location.
+    void OnEnable() override;
+
+    // The open buttons of the two entry kinds. Opening hands over to the treasure screens,
+    // which are not built yet: until then the button only marks the treasure as taken.
+    void OpenTresure();
+    void OpenItemTresure();
+    // Removes the entry once opened if it had left the log.
+    void Check();
+
+    engine::Label* lblTitle = nullptr;   // not written
+    engine::Label* Desc = nullptr;
+    engine::Button* btnOpen = nullptr;
+    std::string StepText;
+    ExploreManager* manager = nullptr;
+    bool isUsed = false;                 // not read
+    bool isWaiting = false;
+
+    std::string kindName() const override { return "AdTresureTemplate"; }
+
+private:
+    // Where the treasure screens take over (ExploreTresureManager.OpenTresure / OpenItemTresure).
+    void OpenTresureScreen() {}
+    void OpenItemTresureScreen() {}
+};

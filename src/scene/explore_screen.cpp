@@ -1,0 +1,208 @@
+// The exploration screen and its log entry templates.
+#include "scene/explore_screen.h"
+
+#include <memory>
+
+#include "engine/content_dir.h"
+#include "engine/log.h"
+#include "engine/slider.h"
+#include "exploration/ad_tresure_template.h"
+#include "exploration/explore_manager.h"
+#include "exploration/story_template_parent.h"
+#include "exploration/trap_template_parent.h"
+#include "scene/widgets_builder.h"
+#include "state/startup_hooks.h"
+
+namespace ExploreScreen {
+namespace {
+
+using engine::FontRole;
+using engine::Layout;
+using engine::Node;
+using engine::TextAlign;
+
+constexpr float kEntryIcon = 34;
+
+// What one entry kind shows besides its story.
+struct EntryLook {
+    const char* icon;          // picture of the kind (the striker's portrait in fights)
+    const char* story;         // fixed story term, or null when the code sets it
+    bool item = false;         // a found item's picture
+    bool reward = true;        // an experience label
+    bool search = false;       // a search mark
+    bool portrait = false;     // the icon is the fight portrait
+};
+
+// The entry is built hidden and shown once wired, so its components see their widgets when
+// they are enabled.
+Node* EntryRow(Node& parent) {
+    auto* row = ui::Box(parent, "Entry", Layout::Kind::Horizontal, "log-entry");
+    row->Hide();
+    row->layout.padding = 7;
+    row->layout.spacing = 8;
+    row->layout.align = Layout::Align::Center;
+    return row;
+}
+
+Node* StoryEntry(Node& parent, const EntryLook& look) {
+    Node* row = EntryRow(parent);
+    auto* st = row->Add<StoryTemplateParent>();
+    auto* icon = ui::Icon(*row, "Icon", look.icon, kEntryIcon);
+    if (look.portrait) {
+        icon->node()->layout.style = "portrait";
+        st->PortraitImage = icon;
+    }
+    st->ItemPreviewPrefab = ui::Icon(*row, "Item", {}, 30);
+    st->ItemPreviewPrefab->node()->layout.style = "slot";
+    if (!look.item) st->ItemPreviewPrefab->node()->Hide();
+
+    auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
+    body->layout.grow = 1;
+    body->layout.spacing = 2;
+    st->StoryText = ui::Text(*body, "Story", "", FontRole::Body, ui::colors::Text);
+    if (look.story) st->StoryText->SetTerm(look.story);
+    if (look.reward) st->RewardText = ui::Text(*body, "Reward", "", FontRole::Small, ui::colors::Experience);
+
+    if (look.search) {
+        st->SearchIcon = ui::Icon(*row, "Search", "UI/Explore/Search", 24);
+        st->SearchButton = st->SearchIcon->node()->Add<engine::Button>();
+        st->SearchButton->AddListener([st] { st->TakeAction(); });
+    }
+    row->Show();
+    return row;
+}
+
+Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, bool itemTreasure) {
+    Node* row = EntryRow(parent);
+    ui::Icon(*row, "Icon", icon, kEntryIcon);
+    auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
+    body->layout.grow = 1;
+    body->layout.spacing = 2;
+    auto* title = ui::Term(*body, "Title", itemTreasure ? "EXPLORE_ITEM_TREASURE_TITLE" : "EXPLORE_AD_TREASURE_TITLE",
+                           FontRole::Small, ui::colors::Gold);
+    auto* desc = ui::Text(*body, "Desc", "", FontRole::Body, ui::colors::Text);
+    auto* open = ui::TermButton(*row, "Open", "EXPLORE_OPEN", {}, "secondary");
+    open->node()->layout.width = 92;
+    auto* chest = row->Add<AdTresureTemplate>();
+    chest->lblTitle = title;
+    chest->Desc = desc;
+    chest->btnOpen = open;
+    chest->manager = explore;
+    if (itemTreasure)
+        open->AddListener([chest] { chest->OpenItemTresure(); });
+    else
+        open->AddListener([chest] { chest->OpenTresure(); });
+    row->Show();
+    return row;
+}
+
+Node* TrapEntry(Node& parent) {
+    Node* row = EntryRow(parent);
+    ui::Icon(*row, "Icon", "UI/Explore/Trap", kEntryIcon);
+    auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
+    body->layout.grow = 1;
+    body->layout.spacing = 4;
+    auto* trap = row->Add<TrapTemplateParent>();
+    trap->text = ui::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, ui::colors::Text);
+    trap->ProgressBar = ui::Bar(*body, "Bar", ui::colors::Bad, 8);
+    trap->Reward = ui::Text(*row, "Reward", "", FontRole::Number, ui::colors::Bad, TextAlign::Right);
+    trap->Reward->node()->layout.width = 64;
+    row->Show();
+    return row;
+}
+
+engine::Template Story(EntryLook look) {
+    return [look](Node& parent) { return StoryEntry(parent, look); };
+}
+
+}  // namespace
+
+void InstallLogTemplates(ExploreManager& explore) {
+    ExploreManager* e = &explore;
+    explore.StepTemplate = Story({"UI/Explore/Step", nullptr, false, true, true});
+    explore.StepWithCrapLootTemplate = Story({"UI/Explore/Find", nullptr, true, true, true});
+    explore.HealTemplate = Story({"UI/Explore/Rest", "EXPLORE_REST", false, true});
+    explore.FightTemplate = Story({"UI/Explore/Fight", nullptr, false, true, false, true});
+    explore.FightDropTemplate = Story({"UI/Explore/Drop", nullptr, true, true});
+    explore.PlayerDeathTemplate = Story({"UI/Explore/Death", "EXPLORE_DEATH", false, false});
+    explore.FinishMissionTemplate = Story({"UI/Tabs/Missions", "EXPLORE_MISSION_FINISHED", false, false});
+    explore.HeroLevelUpTemplate = Story({"UI/LevelUp", "EXPLORE_HERO_LEVEL_UP", false, false});
+    explore.ItemTresureTemplate = [e](Node& parent) { return TreasureEntry(parent, e, "UI/Explore/ItemTresure", true); };
+    explore.AdTresureTemplate = [e](Node& parent) { return TreasureEntry(parent, e, "UI/Explore/AdTresure", false); };
+    explore.TrapTemplate = [](Node& parent) { return TrapEntry(parent); };
+}
+
+ExploreManager* Build(Node& canvas, Node& systems) {
+    auto* explore = systems.AddChild("Exploration")->Add<ExploreManager>();
+
+    auto database = std::make_shared<LocationDatabase>();
+    if (auto err = database->Load(engine::ContentDir::File("locations.json").string()); !err.empty())
+        engine::Log::Warning(err);
+    explore->content = database;
+    explore->locationDatabase = database.get();
+    if (!database->Missions.empty() && !database->Missions.front().ExloperDevelData.empty()) {
+        explore->CurrentLocation = &database->Missions.front();
+        explore->CurrentData = &explore->CurrentLocation->ExloperDevelData.front();
+    }
+
+    auto* screen = ui::Box(canvas, "ExploreScreen", Layout::Kind::Vertical, "card");
+    screen->layout.grow = 1;
+    screen->layout.padding = 10;
+    screen->layout.spacing = 8;
+
+    auto* header = ui::Box(*screen, "Header", Layout::Kind::Horizontal);
+    header->layout.spacing = 8;
+    header->layout.align = Layout::Align::Center;
+    ui::Icon(*header, "Icon", "UI/Explore/Location", 28);
+    explore->LocationNameLabel = ui::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
+                                          FontRole::Title, ui::colors::Gold);
+    explore->LocationNameLabel->node()->layout.grow = 1;
+    auto* clock = ui::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
+    clock->layout.spacing = 4;
+    clock->layout.width = 86;
+    ui::Icon(*clock, "Icon", "UI/Explore/Clock", 18);
+    explore->CurrentTimeLabel = ui::Text(*clock, "Value", "", FontRole::Number, ui::colors::Text, TextAlign::Right);
+    // The countdown shows once automatic exploring runs steps of a second or more.
+    explore->CurrentTimeLabel->node()->Hide();
+
+    auto* progress = screen->AddChild("Progress");
+    progress->layout.height = 14;
+    progress->layout.style = "bar";
+    explore->ProgressSlider = progress->Add<engine::Slider>();
+    explore->ProgressSlider->minValue = 0;
+    explore->ProgressSlider->maxValue = 100;
+
+    // An unopened treasure that left the log waits here.
+    auto* waiting = ui::Box(*screen, "WaitingTreasure", Layout::Kind::Vertical);
+    explore->CurrentChestToOpenParent = waiting;
+
+    auto* log = ui::Box(*screen, "Log", Layout::Kind::Overlay);
+    log->layout.grow = 1;
+    auto* tint = log->AddChild("Tint");
+    tint->layout.corner = 10;
+    explore->StoryLog = tint->Add<engine::Image>();
+    explore->NormalLogColor = engine::Color{1.f, 1.f, 1.f, 0.04f};
+    explore->RestLogColor = engine::Color{0.32f, 0.82f, 0.42f, 0.18f};
+    explore->TrapLogColor = engine::Color{0.90f, 0.52f, 0.20f, 0.22f};
+    explore->StoryLog->color = explore->NormalLogColor;
+    auto* entries = ui::Box(*log, "Entries", Layout::Kind::Scroll);
+    entries->layout.padding = 6;
+    entries->layout.spacing = 6;
+    explore->StoryLogParent = entries;
+    InstallLogTemplates(*explore);
+
+    auto* button = ui::TermButton(*screen, "ExploreButton", "EXPLORE_BUTTON", "UI/Buttons/Explore", "primary");
+    button->node()->layout.height = 62;
+    button->AddListener([explore] { explore->ExploreButtonAction(); });
+    explore->MainExploreButton = button;
+    if (auto* label = button->node()->Child("Label")) {
+        explore->MainExploreButtonLabel = label->Get<engine::Label>();
+        explore->MainExploreButtonLabel->font = FontRole::Title;
+    }
+
+    StartupHooks::selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
+    StartupHooks::startExplore = [explore] { explore->StartExplore(); };
+    return explore;
+}
+
+}  // namespace ExploreScreen
