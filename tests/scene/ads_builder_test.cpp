@@ -5,6 +5,7 @@
 
 #include "engine/button.h"
 #include "engine/date_time.h"
+#include "engine/label.h"
 #include "engine/platform.h"
 #include "monetisation/ad_manager.h"
 #include "scene/game_app.h"
@@ -84,4 +85,33 @@ TEST_F(AdsBuilderTest, OfflineNoSponsorScreenAppears) {
     ads->ShowRewardedAd("rewardedVideo");
     EXPECT_EQ(app->root().Find("Popups/SponsorScreen"), nullptr);
     EXPECT_FALSE(ads->isAd);
+}
+
+TEST_F(AdsBuilderTest, TheDailyRewardDoubledForASponsorAdPaysTwiceItsSilver) {
+    auto app = Start();
+    ASSERT_TRUE(app->root().Find("MainCanvas/TopBar/Row/DailyReward")->Get<engine::Button>()->Click());
+    app->Advance(0.5);
+    auto* panel = app->root().Find("Popups/UniversalPopup/DailyRewardPanel");
+    ASSERT_NE(panel, nullptr);
+    const int value = std::stoi(panel->Find("Reward/Value")->Get<engine::Label>()->text());
+    ASSERT_GT(value, 0);
+    const int silver = Player::PlayerSilver;
+    ASSERT_TRUE(panel->Find("Buttons/ClaimAds")->Get<engine::Button>()->Click());
+    ASSERT_NE(app->root().Find("Popups/SponsorScreen"), nullptr);
+    EXPECT_EQ(Player::PlayerSilver, silver) << "nothing before the ad ends";
+    app->Advance(5.3);
+    EXPECT_EQ(Player::PlayerSilver, silver + 2 * value);
+}
+
+TEST_F(AdsBuilderTest, ADailyWindowClosedBeforeItsAdEndsIsNotPaid) {
+    auto app = Start();
+    ASSERT_TRUE(app->root().Find("MainCanvas/TopBar/Row/DailyReward")->Get<engine::Button>()->Click());
+    app->Advance(0.5);
+    auto* window = app->root().Find("Popups/UniversalPopup");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Find("DailyRewardPanel/Buttons/ClaimAds")->Get<engine::Button>()->Click());
+    window->Destroy();  // gone with the scene's popups while the sponsor plays
+    const int silver = Player::PlayerSilver;
+    app->Advance(5.3);
+    EXPECT_EQ(Player::PlayerSilver, silver);
 }
