@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
+#include "scene/explore_screen.h"
 #include "scene/popup_window.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
@@ -129,7 +130,6 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
     explore->layout.grow = 1;
     explore->layout.spacing = 8;
     canvas.ExploreCanvas = explore;
-    ComingSoon(*explore, "EXPLORE_TITLE", "UI/Tabs/Explore");
 
     // The skills drawer below the exploration: four tabs over four groups.
     auto* drawer = ui::Box(world, "SkillDrawer", Layout::Kind::Vertical, "card");
@@ -295,6 +295,7 @@ void Build(Node& root) {
     BuildHeroCanvas(*screen, *canvas);
     BuildOtherCanvases(*screen, *canvas);
     BuildNavBar(*main);
+    ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     auto* popUpManager = systems->Add<PopUpManager>();
