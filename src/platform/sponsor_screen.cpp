@@ -16,22 +16,29 @@ using engine::FontRole;
 using engine::Layout;
 using engine::TextAlign;
 
+constexpr float kCardWidth = 460;
+
 double RealNow() { return engine::Runtime::Current().time().realtime(); }
 
 }  // namespace
 
 SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAds> ads, int sponsor, double seconds) {
-    auto* window = ui::Box(popups, "SponsorScreen", Layout::Kind::Vertical, "popup");
-    window->layout.popup = true;
-    window->layout.width = 460;
-    window->layout.padding = 22;
-    window->layout.spacing = 14;
-    window->layout.align = Layout::Align::Center;
-    ui::AddGroup(*window, true);
-    auto* screen = window->Add<SponsorScreen>();
+    // A full-screen layer that dims the game and takes all input, with the card in its middle.
+    auto* layer = ui::Box(popups, "SponsorScreen", Layout::Kind::Vertical);
+    layer->layout.popup = true;
+    layer->layout.align = Layout::Align::Center;
+    layer->layout.justify = Layout::Align::Center;
+    ui::AddGroup(*layer, true);
+    auto* screen = layer->Add<SponsorScreen>();
     screen->ads_ = std::move(ads);
     screen->sponsor_ = sponsor;
     screen->seconds_ = seconds;
+
+    auto* window = ui::Box(*layer, "Card", Layout::Kind::Vertical, "popup");
+    window->layout.width = kCardWidth;
+    window->layout.padding = 22;
+    window->layout.spacing = 14;
+    window->layout.align = Layout::Align::Center;
 
     auto* header = ui::Box(*window, "Header", Layout::Kind::Horizontal);
     header->layout.spacing = 8;
@@ -52,6 +59,7 @@ SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAd
     ui::Term(*window, "Name", "SPONSOR_" + id + "_NAME", FontRole::Title, ui::colors::Gold, TextAlign::Center);
     ui::Term(*window, "Line", "SPONSOR_" + id + "_LINE", FontRole::Body, ui::colors::Text, TextAlign::Center);
     screen->progressFill = ui::Bar(*window, "Progress", ui::colors::Gold, 12);
+    screen->progressFill->node()->parent()->layout.width = kCardWidth - 80;
     ui::Term(*window, "Hint", "SPONSOR_HINT", FontRole::Small, ui::colors::Muted, TextAlign::Center);
     screen->closeButton = ui::TermButton(*window, "Close", "SPONSOR_CLOSE", "UI/Sponsor/Close", "secondary");
     screen->closeButton->AddListener([screen] { screen->Close(); });

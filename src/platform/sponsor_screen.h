@@ -13,8 +13,8 @@ namespace platform {
 
 class SponsorAds;
 
-// Node paths inside the screen (named "SponsorScreen"): Header/{Badge, Countdown}, Picture, Name,
-// Line, Progress/Fill, Hint, Close.
+// Node paths inside the screen (named "SponsorScreen"): Card/{Header/{Badge, Countdown}, Picture, Name,
+// Line, Progress/Fill, Hint, Close}.
 class SponsorScreen : public engine::Component {
 public:
     // Builds the screen under `popups` for sponsor `sponsor` (1-based) and starts its countdown.

@@ -37,7 +37,7 @@ struct SponsorAdsTest : ::testing::Test {
 
     engine::Node* Screen() const { return popups->Child("SponsorScreen"); }
     std::string Countdown() const {
-        auto* n = Screen() ? Screen()->Find("Header/Countdown/Label") : nullptr;
+        auto* n = Screen() ? Screen()->Find("Card/Header/Countdown/Label") : nullptr;
         return n ? n->Get<engine::Label>()->Parameter("SEC") : "<no screen>";
     }
 };
@@ -72,7 +72,7 @@ TEST_F(SponsorAdsTest, CompletesOnceWhenWatchedToTheEndInRealTimeEvenWhileTheGam
 TEST_F(SponsorAdsTest, ClosingEarlyGrantsNothing) {
     ads->ShowRewardedAd();
     rt->Advance(4.5);
-    ASSERT_TRUE(Screen()->Find("Close")->Get<engine::Button>()->Click());
+    ASSERT_TRUE(Screen()->Find("Card/Close")->Get<engine::Button>()->Click());
     rt->Advance(0.1);
     EXPECT_EQ(Screen(), nullptr);
     rt->Advance(20);
@@ -84,7 +84,7 @@ TEST_F(SponsorAdsTest, NoAdIsReadyDuringTheCooldownAfterEachAdWatchedOrNot) {
     for (bool watch : {true, false}) {
         ads->ShowRewardedAd();
         if (watch) rt->Advance(2.05);
-        else Screen()->Find("Close")->Get<engine::Button>()->Click();
+        else Screen()->Find("Card/Close")->Get<engine::Button>()->Click();
         rt->Advance(0.05);
         EXPECT_FALSE(ads->IsRewardedAdReady());
         ads->ShowRewardedAd();  // asked for during the cool-down: nothing appears

@@ -48,7 +48,7 @@ TEST(SponsorScreen, SponsorsTakeTurns) {
     for (int i = 0; i < platform::SponsorAds::kSponsorCount; ++i) {
         ads->ShowRewardedAd();
         ASSERT_NE(ads->screen(), nullptr);
-        seen.insert(popups->Find("SponsorScreen/Name")->Get<engine::Label>()->term());
+        seen.insert(popups->Find("SponsorScreen/Card/Name")->Get<engine::Label>()->term());
         rt.Advance(1.1);
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(platform::SponsorAds::kSponsorCount));

@@ -69,7 +69,7 @@ TEST_F(AdsBuilderTest, ASponsorAdClosedEarlyPaysNothing) {
     ads->adType = AdManager::AdType::AdSilver;
     ads->ShowRewardedAd("rewardedVideo");
     app->Advance(2);
-    auto* close = app->root().Find("Popups/SponsorScreen/Close");
+    auto* close = app->root().Find("Popups/SponsorScreen/Card/Close");
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->Get<engine::Button>()->Click());
     app->Advance(10);
