@@ -7,6 +7,7 @@
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
 #include "scene/explore_screen.h"
+#include "scene/missions_screen.h"
 #include "scene/popup_window.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
@@ -207,7 +208,6 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
 
 void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     canvas.MissionsCanvas = ScreenGroup(screen, "MissionsCanvas", false);
-    ComingSoon(*canvas.MissionsCanvas->node(), "TAB_MISSIONS", "UI/Tabs/Missions");
 
     canvas.Inventory = ScreenGroup(screen, "Inventory", false);
     auto* inv = ui::Box(*canvas.Inventory->node(), "InventoryGroup");
@@ -295,6 +295,7 @@ void Build(Node& root) {
     BuildHeroCanvas(*screen, *canvas);
     BuildOtherCanvases(*screen, *canvas);
     BuildNavBar(*main);
+    MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);

@@ -1,0 +1,168 @@
+// The missions panel: which missions are listed, the start lock, the experience bonus, the mark.
+#include "missions/mission_manager.h"
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "missions/mission_prefab.h"
+#include "monetisation/ad_manager.h"
+#include "state/player.h"
+
+namespace {
+
+const char* const kBonusSkill = "Special_Skill_2";
+const char* const kMissionLocation = "Murgia";
+
+// trunc(a x b) in 32-bit floats, as the reward rules compute it.
+int TruncFloat(float value) { return static_cast<int>(value); }
+
+}  // namespace
+
+void MissionManager::actionButton() { StartCoroutine(PopulateNextFrame()); }
+
+engine::Routine MissionManager::PopulateNextFrame() {
+    co_await engine::next_frame();
+    Populate();
+}
+
+void MissionManager::Populate() {
+    const int level = MurgiaLevel();
+    const int skill = SpecialSkill2Level();
+    for (const Mission& m : Database.Missions) {
+        if (Player::PlayerLevel < m.LevelToUnlock || CurrentVisibleMission.contains(m.id) ||
+            IsCollected(m.id) || level < m.LocationLevelToUnlock)
+            continue;
+        if (!MissionParent) break;
+        engine::Node* n = MissionParent->Instantiate(MissionPrefab);
+        auto* entry = n ? n->Get<::MissionPrefab>() : nullptr;
+        if (!entry) {
+            engine::Log::Warning("MissionManager: the entry template made no MissionPrefab");
+            break;
+        }
+        n->Hide();
+        n->setName("Mission_" + std::to_string(m.id));
+        entry->id = m.id;
+        entry->a = this;
+        if (entry->Title) entry->Title->SetTerm(m.TitleKey.value_or(""));
+        if (entry->Description) entry->Description->SetTerm(m.DescriptionKey.value_or(""));
+        if (entry->Picture) entry->Picture->picture = Database.PictureOf(m.id);
+        entry->MissionTime = m.Time;
+        entry->FullTime = m.Time;
+
+        const struct {
+            int reward;
+            engine::Label* label;
+            engine::Node* parent;
+            int* pay;
+        } money[] = {{m.GoldReward, entry->GoldReward, entry->GoldParent, &entry->GoldRew},
+                     {m.SilverReward, entry->SilverReward, entry->SilverParent, &entry->SilverRew}};
+        for (const auto& r : money) {
+            if (r.reward != 0) {
+                if (r.label) r.label->SetText("x" + std::to_string(r.reward));
+                *r.pay = r.reward;
+            } else if (r.parent) {
+                r.parent->Hide();
+            }
+        }
+
+        if (m.ExpReward != 0) {
+            int e = m.ExpReward;
+            if (skill > 0) e += m.ExpReward * TruncFloat(0.1f * static_cast<float>(skill));
+            if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(e));
+            entry->ExpRew = e;
+        } else if (entry->ExpParent) {
+            entry->ExpParent->Hide();
+        }
+
+        entry->RefreshTimer();
+        n->Show();
+        CurrentVisibleMission.insert(m.id);
+        AddToMissionList(entry);
+    }
+    if (NewContentSymbol) NewContentSymbol->Hide();
+    if (skill > 0) RefreshExpReward();
+    // Missions listed while one runs (a new level, or a restart) wait for it too.
+    if (AnyMissionRunning()) LockStartButton();
+    RefreshLockedPreview();
+}
+
+void MissionManager::RefreshExpReward() {
+    const int skill = SpecialSkill2Level();
+    for (auto* entry : CurrentMission) {
+        if (!entry || entry->node()->destroyed() || entry->ExpRew == 0 || entry->newExpRewardCalculation) continue;
+        entry->ExpRew += TruncFloat(static_cast<float>(skill) * 0.1f * static_cast<float>(entry->ExpRew));
+        if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(entry->ExpRew));
+        entry->newExpRewardCalculation = true;
+    }
+}
+
+void MissionManager::CheckNewQuestAvaiable() {
+    for (const Mission& m : Database.Missions)
+        if (m.LocationLevelToUnlock == Player::CurrentLevel) {
+            if (NewContentSymbol) NewContentSymbol->Show();
+            return;
+        }
+}
+
+void MissionManager::LockStartButton() {
+    for (auto* entry : CurrentMission)
+        if (entry && entry->StartButton) entry->StartButton->interactable = false;
+}
+
+void MissionManager::UnlockLockStartButton() {
+    for (auto* entry : CurrentMission)
+        if (entry && entry->StartButton) entry->StartButton->interactable = true;
+}
+
+void MissionManager::AddToMissionList(::MissionPrefab* item) {
+    for (auto* e : CurrentMission)
+        if (e == item) return;
+    CurrentMission.push_back(item);
+}
+
+bool MissionManager::AnyMissionRunning() const {
+    for (auto* entry : CurrentMission)
+        if (entry && !entry->node()->destroyed() && entry->IsRunning()) return true;
+    return false;
+}
+
+int MissionManager::MurgiaLevel() {
+    if (!Player::locationData) return 0;
+    const auto* rec = Player::locationData->find(kMissionLocation);
+    return rec && *rec ? (*rec)->currentLocation : 0;
+}
+
+int MissionManager::SpecialSkill2Level() {
+    if (!Player::ExplorerSkillDatabase) return 0;
+    const auto* rec = Player::ExplorerSkillDatabase->find(kBonusSkill);
+    return rec && *rec ? (*rec)->level : 0;
+}
+
+bool MissionManager::IsCollected(int id) { return Player::FinishedMissions && Player::FinishedMissions->contains(id); }
+
+void MissionManager::Start() {
+    if (auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>()) {
+        ads->slots.mission = [ads] {
+            if (ads->Mission) ads->Mission->FinishMission();
+        };
+    }
+}
+
+void MissionManager::RefreshLockedPreview() {
+    if (!LockedParent) return;
+    LockedParent->DestroyChildren();
+    const int level = MurgiaLevel();
+    bool anyLocked = false;
+    for (const Mission& m : Database.Missions) {
+        if (IsCollected(m.id) || CurrentVisibleMission.contains(m.id)) continue;
+        if (Player::PlayerLevel >= m.LevelToUnlock && level >= m.LocationLevelToUnlock) continue;
+        anyLocked = true;
+        if (LockedMissionCard) LockedMissionCard(*LockedParent, m);
+    }
+    if (LockedHeader) LockedHeader->SetActive(anyLocked);
+    if (EmptyText) {
+        bool anyListed = false;
+        for (auto* entry : CurrentMission)
+            if (entry && entry->node()->activeSelf()) anyListed = true;
+        EmptyText->SetActive(!anyListed && !anyLocked);
+    }
+}
