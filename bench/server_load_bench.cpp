@@ -75,6 +75,17 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
     return pid;
 }
 
+// Shows a failed server run's log, then removes the temporary folder.
+int fail(const fs::path& folder, const fs::path& log, const char* what) {
+    std::fprintf(stderr, "%s; server log:\n", what);
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) std::fprintf(stderr, "  %s\n", line.c_str());
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 1;
+}
+
 template <typename Result, typename Request>
 bool timed(online::BackendTransport& t, Samples& s, const char* name, const char* path, const Request& request,
            const std::string& ticket, Result& result) {
@@ -142,10 +153,7 @@ int main(int argc, char** argv) {
         int status = 0;
         waitpid(spawn(args, folder / "seed.log"), &status, 0);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "seeding failed; see %s\n", (folder / "seed.log").c_str());
-            return 1;
-        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail(folder, folder / "seed.log", "seeding failed");
         std::printf("seeded %lld players on \"%s\" in %.1f s\n", static_cast<long long>(seed), kStatistic, seconds);
     }
 
@@ -157,13 +165,14 @@ int main(int argc, char** argv) {
         std::ifstream in(folder / "port");
         if (!(in >> port)) {
             port = 0;
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return fail(folder, folder / "server.log", "the server stopped");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     if (port == 0) {
-        std::fprintf(stderr, "server did not start; see %s\n", (folder / "server.log").c_str());
         kill(pid, SIGKILL);
-        return 1;
+        waitpid(pid, nullptr, 0);
+        return fail(folder, folder / "server.log", "the server did not start");
     }
     const std::string address = "http://127.0.0.1:" + std::to_string(port);
 

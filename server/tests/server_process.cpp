@@ -67,6 +67,17 @@ ServerProcess::ServerProcess(const std::string& config_json, std::vector<std::st
                              const std::string& database) {
     folder_ = std::filesystem::temp_directory_path() / ("wayfarer-server-test-" + random_suffix());
     std::filesystem::create_directories(folder_);
+    try {
+        start(config_json, std::move(extra_args), database);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        cleanup();
+        throw;
+    }
+}
+
+void ServerProcess::start(const std::string& config_json, std::vector<std::string> extra_args,
+                          const std::string& database) {
     if (!database.empty()) {
         database_ = database;
     } else if (using_postgres()) {
@@ -113,7 +124,9 @@ ServerProcess::ServerProcess(const std::string& config_json, std::vector<std::st
     throw std::runtime_error("wayfarer-server did not start:\n" + log());
 }
 
-ServerProcess::~ServerProcess() {
+ServerProcess::~ServerProcess() { cleanup(); }
+
+void ServerProcess::cleanup() {
     stop();
     try {
         if (!postgres_name_.empty()) drop_postgres_database();

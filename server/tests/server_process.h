@@ -37,6 +37,8 @@ public:
     static bool using_postgres();
 
 private:
+    void start(const std::string& config_json, std::vector<std::string> extra_args, const std::string& database);
+    void cleanup();
     void create_postgres_database();
     void drop_postgres_database();
 
