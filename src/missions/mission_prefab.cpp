@@ -211,6 +211,7 @@ void MissionPrefab::StartCountdown() {
 void MissionPrefab::ShowRunningButtons() {
     const int cost = SetSkipGoldCost();
     SetShown(TimerParent, true);
+    if (ProgressBar) SetShown(ProgressBar->node()->parent(), true);
     if (cost != 0) {
         SetShown(AdButton, true);
         CheckAdButton();

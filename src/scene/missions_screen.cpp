@@ -84,6 +84,7 @@ Node* BuildEntry(Node& parent) {
 
     // Before the start only the start button shows.
     p->ProgressBar->SetFill(0);
+    p->ProgressBar->node()->parent()->Hide();
     p->SkipForGoldButton->node()->Hide();
     p->AdButton->node()->Hide();
     p->TakeRewardButton->node()->Hide();

@@ -78,6 +78,7 @@ TEST_F(MissionPrefabTest, ZeroRewardsHideTheirChips) {
 
 TEST_F(MissionPrefabTest, StartingSavesTheFinishTimeAndOffersTheSkips) {
     OpenMissions();
+    EXPECT_FALSE(Shows(1, "Body/Time/Progress"));
     const auto startedAt = engine::LocalNow();
     ASSERT_TRUE(EntryButton(1, "Start")->Click());
     ASSERT_GE(Player::PlayerMissions->size(), 2u);
@@ -97,6 +98,8 @@ TEST_F(MissionPrefabTest, GoldSkipChargesWhatIsLeftWhileTheTextKeepsTheStartPric
     ASSERT_TRUE(EntryButton(1, "Start")->Click());
     Play(30);
     EXPECT_EQ(TimerText(1), "04:30");
+    EXPECT_TRUE(Shows(1, "Body/Time/Progress"));
+    EXPECT_FLOAT_EQ(Prefab(1)->ProgressBar->fillAmount, 0.1f);
     EXPECT_EQ(Prefab(1)->SetSkipGoldCost(), 9);
     EXPECT_EQ(SkipText(1), "Finish 10");
     Player::PlayerGold = 9;
