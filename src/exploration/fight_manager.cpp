@@ -63,7 +63,7 @@ void FightManager::StartFight() {
     if (!em || !em->CurrentData || !CurrentEnemyData) {
         // The fight step has already stopped exploring; without an enemy, exploring goes on instead.
         engine::Log::Warning("FightManager: no exploration level or enemy; the fight is skipped");
-        if (em) em->StartCoroutine(em->NextStep());
+        if (em) em->StartAfterEvent();
         return;
     }
     PlayerMinDmg = 1;
@@ -209,7 +209,7 @@ engine::Routine FightManager::FinishFight() {
     em->isRest = true;
     if (em->MainExploreButton) em->MainExploreButton->interactable = false;
     ShowButtonSkin(ExploreButtonSkin);
-    em->StartCoroutine(em->NextStep());
+    em->StartAfterEvent();
 }
 
 void FightManager::ButtonFinish() {
@@ -245,7 +245,7 @@ void FightManager::ButtonFinish() {
     }
 
     if (Player::CurrentHealth == GetPlayerStats::GetPlayerMaxHealth()) {
-        em->StartCoroutine(em->NextStep());
+        em->StartAfterEvent();
     } else {
         em->stepType = ExploreManager::StepType::Rest;
         TintLogForRest();

@@ -8,6 +8,7 @@
 #include "scene/ads_builder.h"
 #include "scene/explore_screen.h"
 #include "scene/missions_screen.h"
+#include "scene/fight_systems.h"
 #include "scene/popup_window.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
@@ -295,6 +296,7 @@ void Build(Node& root) {
     BuildHeroCanvas(*screen, *canvas);
     BuildOtherCanvases(*screen, *canvas);
     BuildNavBar(*main);
+    if (auto err = FightSystems::Build(root); !err.empty()) engine::Log::Warning(err);
     MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
 
