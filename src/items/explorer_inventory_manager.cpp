@@ -1,11 +1,15 @@
 // Inventory capacity rule.
 #include "items/explorer_inventory_manager.h"
 
+#include "engine/log.h"
 #include "state/player.h"
 
 bool ExplorerInventoryManager::AddItemToPlayerInventory(int id, const std::string& name, const InventoryItem& item) {
-    if (!Player::Inventory) return false;
-    if (static_cast<long long>(Player::Inventory->size()) >= Player::NumberOfSlotsInInventory) return false;
+    if (!Player::Inventory) Player::Inventory = NewList<Ref<InventoryItem>>();
+    if (static_cast<long long>(Player::Inventory->size()) >= Player::NumberOfSlotsInInventory) {
+        engine::Log::Debug("Inventory is full");
+        return false;
+    }
     auto copy = std::make_shared<InventoryItem>(item);
     copy->id = id;
     copy->name = name;

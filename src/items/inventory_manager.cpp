@@ -1,0 +1,182 @@
+// The inventory panel.
+#include "items/inventory_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "items/equipment_slots.h"
+#include "items/inventory_slot_object.h"
+#include "items/item_preview.h"
+#include "monetisation/ad_manager.h"
+#include "state/internet_checker.h"
+#include "state/player.h"
+
+namespace {
+
+std::string pictureOf(const InventoryItem& item) {
+    return item.IconPath.value_or("") + "/" + item.IconName.value_or("");
+}
+
+const char* rarityStyle(Item::Rarity rarity) {
+    switch (rarity) {
+        case Item::Rarity::Common: return "rarity-common";
+        case Item::Rarity::Rare: return "rarity-rare";
+        case Item::Rarity::Epic: return "rarity-epic";
+        case Item::Rarity::Legendary: return "rarity-legendary";
+        case Item::Rarity::none: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+void InventoryManager::Populate() {
+    if (Inventory) Inventory->Show();
+    if (dustValue) dustValue->SetParameter("VALUE", std::to_string(Player::Dust));
+    if (silverValue) silverValue->SetText(std::to_string(Player::PlayerSilver));
+    RefreshCrystalCounters();
+
+    const std::size_t items = Player::Inventory ? Player::Inventory->size() : 0;
+    const std::size_t capacity = Player::NumberOfSlotsInInventory > 0 ? static_cast<std::size_t>(Player::NumberOfSlotsInInventory) : 0;
+    EnsureSlots(std::max(items, capacity));
+
+    for (InventorySlotObject* slot : InventorySlot) {
+        slot->isTaken = false;
+        slot->cost = 0;
+        if (slot->ItemImage) slot->ItemImage->picture = InventoryEmptySlot;
+        if (slot->RarityImage) slot->RarityImage->node()->Hide();
+        if (slot->best) slot->best->Hide();
+    }
+
+    slotID = 0;
+    for (std::size_t i = 0; i < items && static_cast<std::size_t>(slotID) < InventorySlot.size(); ++i) {
+        const Ref<InventoryItem>& item = (*Player::Inventory)[i];
+        if (!item) continue;  // a broken save may hold a null entry; it has nothing to show
+        InventorySlotObject* slot = InventorySlot[static_cast<std::size_t>(slotID)];
+        slot->isTaken = true;
+        if (slot->ItemImage) slot->ItemImage->picture = pictureOf(*item);
+        slot->cost = item->SellCostInSilver;
+        SetRarity(*item);
+        if (EquipmentSlots::IsCompared(item->type) && slot->best) {
+            const InventoryItem* equipped = EquipmentSlots::ItemIn(item->type);
+            if (EquipmentSlots::ItemPower(*item) > EquipmentSlots::ItemPower(*equipped)) slot->best->Show();
+        }
+        ++slotID;
+    }
+
+    bank = 0;
+    const int total = GetCost();
+    if (SellAllIncome) SellAllIncome->SetParameter("COST", std::to_string(total));
+    if (SellAllButton) SellAllButton->interactable = total != 0;
+    if (SellAdButton) SellAdButton->interactable = total != 0 && InternetChecker::isInternetConnected();
+}
+
+int InventoryManager::GetCost() {
+    for (InventorySlotObject* slot : InventorySlot)
+        if (slot->isTaken) bank += SaleValue(slot->cost);
+    return bank;
+}
+
+void InventoryManager::SellAllItemsButton() {
+    // Items can arrive while the panel is open (the hero keeps exploring); list them first so
+    // the sale pays for everything it removes.
+    Populate();
+    bank = 0;
+    for (InventorySlotObject* slot : InventorySlot) {
+        if (!slot->isTaken) continue;
+        slot->isTaken = false;
+        if (slot->ItemImage) slot->ItemImage->picture = InventoryEmptySlot;
+        bank += SaleValue(slot->cost);
+    }
+    if (Player::Inventory) Player::Inventory->clear();
+    Player::PlayerSilver += bank;
+    bank = 0;
+    CloseDetails();
+    if (SellAllIncome) SellAllIncome->SetParameter("COST", "0");
+    Populate();
+}
+
+void InventoryManager::SellAllWithAd() {
+    if (!ads) ads = engine::Runtime::Current().FindObjectOfType<AdManager>();
+    if (!ads) {
+        engine::Log::Warning("InventoryManager: no AdManager in the scene");
+        return;
+    }
+    ads->adType = AdManager::AdType::DoubleInventory;
+    ads->ShowRewardedAd("sellItems");
+}
+
+void InventoryManager::CleanInventory() {
+    if (Player::Inventory) Player::Inventory->clear();
+    bank = 0;
+    if (SellAllIncome) SellAllIncome->SetParameter("COST", "0");
+    Populate();
+}
+
+void InventoryManager::SetRarity(const InventoryItem& item) {
+    if (slotID < 0 || static_cast<std::size_t>(slotID) >= InventorySlot.size()) return;
+    engine::Image* frame = InventorySlot[static_cast<std::size_t>(slotID)]->RarityImage;
+    if (!frame) return;
+    const char* style = rarityStyle(item.rarity);
+    frame->node()->layout.style = style;
+    frame->node()->SetActive(*style != '\0');
+}
+
+void InventoryManager::CreatePrefab() {
+    if (InventoryDetails || !InventoryPrefab) return;
+    engine::Node* parent = PrefabParent ? PrefabParent : &engine::Runtime::Current().root();
+    engine::Node* panel = parent->Instantiate(InventoryPrefab);
+    InventoryDetails = panel ? panel->FindInChildren<ItemPreview>() : nullptr;
+    if (!InventoryDetails) {
+        engine::Log::Warning("InventoryManager: the item details template has no ItemPreview");
+        return;
+    }
+    InventoryDetails->manager = this;
+    panel->Hide();
+}
+
+bool InventoryManager::checkIsPrevCreated() {
+    CreatePrefab();
+    return true;
+}
+
+void InventoryManager::DoubleInventoryReward() {
+    // The ad ran over the game, which kept exploring: pay for what is in the inventory now.
+    Populate();
+    bank = 0;
+    Player::PlayerSilver += 2 * GetCost();
+    CleanInventory();
+}
+
+void InventoryManager::CloseDetails() {
+    if (InventoryDetails && InventoryDetails->node()->activeSelf()) InventoryDetails->Close();
+}
+
+int InventoryManager::SaleValue(int cost) {
+    int value = cost + TradeLevel();
+    if (Player::CartSkillsData)
+        if (const auto* cart = Player::CartSkillsData->find("CartSkill_3"); cart && *cart) value += 2 * (*cart)->Level;
+    if (Player::ExplorerSkillDatabase)
+        if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade"); trade && *trade && (*trade)->UpgradeBoost != 0)
+            value += static_cast<int>(static_cast<float>((*trade)->UpgradeBoost) / 100.0f * static_cast<float>(cost));
+    return value;
+}
+
+int InventoryManager::TradeLevel() {
+    if (Player::ExplorerSkillDatabase)
+        if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade"); trade && *trade) return (*trade)->level;
+    engine::Log::Once("missing-skill-Trade", "Skill record \"Trade\" is missing; counted as level 0");
+    return 0;
+}
+
+void InventoryManager::EnsureSlots(std::size_t count) {
+    if (!SlotTemplate || !SlotParent) return;
+    while (InventorySlot.size() < count) {
+        InventorySlotObject* slot = SlotTemplate(*SlotParent, static_cast<int>(InventorySlot.size()));
+        if (!slot) return;
+        slot->inventoryManager = this;
+        InventorySlot.push_back(slot);
+    }
+}

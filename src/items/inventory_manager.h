@@ -1,0 +1,76 @@
+// The inventory panel: the slot grid, the best-item marker, selling everything (also doubled for
+// an ad), emptying the inventory and the item details panel it opens.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/component.h"
+#include "engine/label.h"
+#include "engine/node.h"
+#include "state/records.h"
+
+class AdManager;
+class InventorySlotObject;
+class ItemPreview;
+
+class InventoryManager : public engine::Component {
+public:
+    // Rebuilds the panel from Player::Inventory.
+    void Populate();
+    // Adds the sale values of all shown items to `bank` (callers zero it first); returns `bank`.
+    int GetCost();
+    void SellAllItemsButton();
+    // Asks for a DoubleInventory ad; the reward is DoubleInventoryReward.
+    void SellAllWithAd();
+    // Empties the inventory; pays nothing.
+    void CleanInventory();
+    // The frame of the slot being filled (`slotID`) takes the item's rarity.
+    void SetRarity(const InventoryItem& item);
+    // Creates the item details panel from InventoryPrefab the first time; always true.
+    void CreatePrefab();
+    bool checkIsPrevCreated();
+
+    // What a completed DoubleInventory ad grants: twice the sale value of the listed items.
+    void DoubleInventoryReward();
+    // Hides the item details panel when it is open.
+    void CloseDetails();
+
+    // Sale value of one item of base price `cost` when selling all: Trade level, twice the
+    // CartSkill_3 level and the Trade upgrade boost (percent of the price) on top.
+    static int SaleValue(int cost);
+    // Level of the "Trade" explorer skill; 0 (logged once) while its record does not exist.
+    static int TradeLevel();
+
+    std::vector<InventorySlotObject*> InventorySlot;
+    // Builds one more slot under SlotParent, so every item in the inventory has a slot.
+    std::function<InventorySlotObject*(engine::Node& parent, int slotId)> SlotTemplate;
+    engine::Node* SlotParent = nullptr;
+    std::string InventoryEmptySlot = "UI/Inventory/EmptySlot";
+    std::string CommonIcon = "Rarity/Common", RareIcon = "Rarity/Rare", EpicIcon = "Rarity/Epic";  // not shown
+
+    engine::Template InventoryPrefab;
+    engine::Node* PrefabParent = nullptr;  // where the details panel is created
+    ItemPreview* InventoryDetails = nullptr;
+
+    engine::Label* SellAllIncome = nullptr;  // parameter "COST"
+    engine::Button* SellAllButton = nullptr;
+    engine::Button* SellAdButton = nullptr;
+    engine::Node* Inventory = nullptr;
+    engine::Label* dustValue = nullptr;    // parameter "VALUE"
+    engine::Label* silverValue = nullptr;  // the top bar is hidden on this screen
+    AdManager* ads = nullptr;
+
+    int slotID = 0;
+    int bank = 0;
+    int sellSlot = 0;  // not read
+
+    std::string kindName() const override { return "InventoryManager"; }
+
+private:
+    void EnsureSlots(std::size_t count);
+    // The crystal counters of the panel belong to the artifacts screen, which is not built yet.
+    void RefreshCrystalCounters() {}
+};

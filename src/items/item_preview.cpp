@@ -1,0 +1,460 @@
+// The item details panel.
+#include "items/item_preview.h"
+
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "items/equiped_prev_manager.h"
+#include "items/equipment_slots.h"
+#include "items/explorer_inventory_manager.h"
+#include "items/inventory_manager.h"
+#include "items/inventory_slot_object.h"
+#include "items/main_stats_and_items.h"
+#include "items/upgrade_item.h"
+#include "state/player.h"
+
+namespace {
+
+void setShown(engine::Node* n, bool on) {
+    if (n) n->SetActive(on);
+}
+void setShown(engine::Button* b, bool on) {
+    if (b) b->node()->SetActive(on);
+}
+
+// A statistic line: shown with its value when the bonus is not 0.
+void statLine(engine::Node* parent, engine::Label* label, int bonus) {
+    setShown(parent, bonus != 0);
+    if (label) label->SetText(std::to_string(bonus));
+}
+
+void compare(engine::Label* label, int shown, int equipped) {
+    if (!label) return;
+    label->color = shown > equipped ? ItemPreview::kBetter : shown < equipped ? ItemPreview::kWorse : ItemPreview::kEqual;
+}
+
+std::string upgradeSuffix(const InventoryItem& item) {
+    return item.itemLevel > 0 ? "+" + std::to_string(item.itemLevel) : std::string{};
+}
+
+bool inventoryFull() {
+    const std::size_t n = Player::Inventory ? Player::Inventory->size() : 0;
+    return static_cast<long long>(n) >= Player::NumberOfSlotsInInventory;
+}
+
+}  // namespace
+
+engine::Color ItemPreview::RarityColor(Item::Rarity rarity) {
+    switch (rarity) {
+        case Item::Rarity::Rare: return {0.f, 1.f, 0.f, 1.f};
+        case Item::Rarity::Epic: return {0.f, 0.f, 1.f, 1.f};
+        case Item::Rarity::Legendary: return {1.f, 0.92156863f, 0.015686275f, 1.f};
+        case Item::Rarity::Common:
+        case Item::Rarity::none: break;
+    }
+    return {1.f, 1.f, 1.f, 1.f};
+}
+
+const char* ItemPreview::RarityTerm(Item::Rarity rarity) {
+    switch (rarity) {
+        case Item::Rarity::Common: return "RARITY_COMMON";
+        case Item::Rarity::Rare: return "RARITY_RARE";
+        case Item::Rarity::Epic: return "RARITY_EPIC";
+        case Item::Rarity::Legendary: return "RARITY_LEGENDARY";
+        case Item::Rarity::none: break;
+    }
+    return nullptr;
+}
+
+const char* ItemPreview::GenreTerm(Item::Genre genre) {
+    switch (genre) {
+        case Item::Genre::Sword: return "WEAPON_TYPE_SWORD";
+        case Item::Genre::Maul: return "WEAPON_TYPE_MAUL";
+        case Item::Genre::Dagger: return "WEAPON_TYPE_DAGGER";
+        case Item::Genre::Staff: return "WEAPON_TYPE_STAFF";
+        case Item::Genre::Axe: return "WEAPON_TYPE_AXE";
+        case Item::Genre::Spear: return "WEAPON_TYPE_SPEAR";
+        case Item::Genre::Scythe: return "WEAPON_TYPE_SCYTHE";
+        case Item::Genre::Armor: return "WEAPON_TYPE_ARMOR";
+        case Item::Genre::Shield: return "WEAPON_TYPE_SHIELD";
+        case Item::Genre::Ring: return "WEAPON_TYPE_RING";
+        case Item::Genre::Neclace: return "WEAPON_TYPE_NECLACE";
+        case Item::Genre::Buts: return "WEAPON_TYPE_BUTS";
+        case Item::Genre::Mount: break;
+    }
+    return nullptr;
+}
+
+void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Image* itemIcon, int slot,
+                         InventorySlotObject* SlotParent, Item::Type typeObject, Ref<InventoryItem> item) {
+    if (!SlotParent || !SlotParent->isTaken || !item) return;
+    if (SlotParent->inventoryManager) manager = SlotParent->inventoryManager;
+    value = itemCost;
+    currentItem = std::move(item);
+    setShown(Message ? Message->node() : nullptr, false);
+    if (ItemCost) ItemCost->SetText(std::to_string(itemCost));
+    SetIcon(itemIcon, *currentItem);
+    SetName(*currentItem);
+    if (FullName) FullName->SetParameter("ONE", engine::Localization::Instance().Translate(itemName));
+    slotP = SlotParent;
+    type = typeObject;
+    slotid = slot;
+    if (UseText) UseText->SetTerm("UI_BUTTON_USE");
+
+    if (type == Item::Type::Crap) {
+        setShown(EquipedPrevParent, false);
+        SetItemRarity(*currentItem);
+        setShown(Desc, true);
+        setShown(Data, false);
+        setShown(UseButton, false);
+        setShown(UpgradeButton, false);
+        setShown(DataParent, false);
+        setShown(DustButton, false);
+        return;
+    }
+
+    dust = EquipmentSlots::ItemPower(*currentItem);
+    if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
+    setShown(DustButton, true);
+    setShown(Data, true);
+    setShown(UseButton, true);
+    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    CheckUpgradePossible();
+    setShown(Desc, false);
+    setShown(UpgradeButton, true);
+    if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(*currentItem));
+    SetItemData(*currentItem);
+    RefreshLabel(*currentItem);
+
+    // Book and luck items have no comparison; a block left from the last item must not linger.
+    bool compared = false;
+    if (EquipmentSlots::IsCompared(type) && EquipmentSlots::ItemIn(type)->id != 0) {
+        compared = true;
+        if (PrevManager) PrevManager->ShowCurrentItem(type);
+    }
+    setShown(EquipedPrevParent, compared);
+}
+
+void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon, Item::Type typeObject,
+                                Ref<InventoryItem> item) {
+    if (!item) return;
+    setShown(EquipedPrevParent, false);
+    setShown(Message ? Message->node() : nullptr, false);
+    value = itemCost;
+    type = typeObject;
+    currentItem = std::move(item);
+    slotP = nullptr;
+    if (ItemCost) ItemCost->SetText(std::to_string(itemCost));
+    SetIcon(itemIcon, *currentItem);
+    SetName(*currentItem);
+    if (FullName) FullName->SetParameter("ONE", engine::Localization::Instance().Translate(itemName));
+    if (UseText) UseText->SetTerm("UI_BUTTON_REMOVE");
+    source = Source::Equip;
+
+    if (currentItem->type == Item::Type::Crap) {
+        setShown(Desc, true);
+        setShown(Data, false);
+        setShown(UseButton, false);
+        setShown(UpgradeButton, false);
+        setShown(DustButton, false);
+        return;
+    }
+    dust = EquipmentSlots::ItemPower(*currentItem);
+    if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
+    setShown(DustButton, true);
+    setShown(Data, true);
+    setShown(UseButton, true);
+    setShown(UpgradeButton, true);
+    setShown(Desc, false);
+    RefreshLabel(*currentItem);
+    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    CheckUpgradePossible();
+    if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(*currentItem));
+}
+
+void ItemPreview::Use() {
+    if (!currentItem) return;
+    Ref<InventoryItem>* slot = EquipmentSlots::For(type);
+    if (!slot) return;
+
+    if (source == Source::Inventory) {
+        const int index = CurrentInventoryIndex();
+        if (index < 0) {
+            Close();
+            AfterInventoryChange();
+            return;
+        }
+        const Ref<InventoryItem> old = *slot;
+        // The old item goes back to the inventory before the new one leaves it; in a full
+        // inventory it would not fit and would be lost, so the swap is refused instead.
+        if (old->id != 0 && inventoryFull()) {
+            Refuse("ITEM_SWAP_INVENTORY_FULL");
+            return;
+        }
+        RemovePrevStats(old->DamageBonus, old->ArmorBonus, old->IntelectBonus, old->SpeedBonus, old->LuckBonus,
+                        old->LifeBonus);
+        if (old->id != 0) ExplorerInventoryManager::AddItemToPlayerInventory(old->id, old->name.value_or(""), *old);
+        *slot = currentItem;
+        AddStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus, currentItem->SpeedBonus,
+                 currentItem->LuckBonus, currentItem->LifeBonus);
+        Player::Inventory->erase(Player::Inventory->begin() + index);
+        if (slotP) {
+            slotP->isTaken = false;
+            if (slotP->ItemImage && manager) slotP->ItemImage->picture = manager->InventoryEmptySlot;
+        }
+        AfterInventoryChange();
+        Close();
+        AfterEquipmentChange();
+        HealToFull();
+    } else if (source == Source::Equip) {
+        if (slot->get() != currentItem.get()) {  // no longer equipped: nothing to remove
+            Close();
+            return;
+        }
+        if (!ExplorerInventoryManager::AddItemToPlayerInventory(currentItem->id, currentItem->name.value_or(""),
+                                                                *currentItem)) {
+            Refuse("ITEM_REMOVE_INVENTORY_FULL");
+            return;
+        }
+        InventoryItem& equipped = **slot;
+        RemovePrevStats(equipped.DamageBonus, equipped.ArmorBonus, equipped.IntelectBonus, equipped.SpeedBonus,
+                        equipped.LuckBonus, equipped.LifeBonus);
+        EquipmentSlots::Empty(equipped);
+        AfterEquipmentChange();
+        Close();
+        AfterInventoryChange();
+        HealToFull();
+    }
+}
+
+void ItemPreview::Upgrade() {
+    if (!currentItem) return;
+    const int cost = UpgradeItem::SetUpgradeCost(*currentItem);
+    if (Player::PlayerSilver < cost) return;
+    const bool equipped = source == Source::Equip;
+    switch (currentItem->type) {
+        case Item::Type::Weapon:
+            ++currentItem->DamageBonus;
+            if (equipped) ++Player::ItemAttackBonus;
+            break;
+        case Item::Type::Armor:
+            ++currentItem->ArmorBonus;
+            if (equipped) ++Player::ItemDefenseBonus;
+            break;
+        case Item::Type::Boots:
+            ++currentItem->SpeedBonus;
+            if (equipped) ++Player::ItemSpeedBonus;
+            break;
+        case Item::Type::Book:
+            ++currentItem->IntelectBonus;
+            if (equipped) ++Player::ItemIntelectBonus;
+            break;
+        case Item::Type::Luck:
+            ++currentItem->LuckBonus;
+            if (equipped) ++Player::ItemLuckBonus;
+            break;
+        case Item::Type::Health:
+            ++currentItem->LifeBonus;
+            if (equipped) ++Player::ItemHealthBonus;
+            break;
+        case Item::Type::Crap:
+        case Item::Type::Mounth: break;
+    }
+    if (equipped) AfterEquipmentChange();
+    Player::PlayerSilver -= cost;
+    ++currentItem->itemLevel;
+
+    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    // The power grew: the dust offered and the "+N" suffix follow it.
+    dust = EquipmentSlots::ItemPower(*currentItem);
+    if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
+    if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(*currentItem));
+    RefreshLabel(*currentItem);
+    CheckUpgradePossible();
+    if (!equipped) AfterInventoryChange();  // the best marker may change
+}
+
+void ItemPreview::Sell() {
+    if (!currentItem) return;
+    const int price = value + InventoryManager::TradeLevel();
+    if (source == Source::Inventory) {
+        const int index = CurrentInventoryIndex();
+        if (index < 0) {
+            Close();
+            AfterInventoryChange();
+            return;
+        }
+        Player::Inventory->erase(Player::Inventory->begin() + index);
+        Player::PlayerSilver += price;
+        if (slotP) {
+            slotP->isTaken = false;
+            if (slotP->ItemImage && manager) slotP->ItemImage->picture = manager->InventoryEmptySlot;
+        }
+        AfterInventoryChange();
+        Close();
+    } else if (source == Source::Equip) {
+        InventoryItem* equipped = EquipmentSlots::ItemIn(type);
+        if (equipped != currentItem.get()) {
+            Close();
+            return;
+        }
+        Player::PlayerSilver += price;
+        RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
+                        currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
+        EquipmentSlots::Empty(*equipped);
+        AfterEquipmentChange();
+        Close();
+    }
+}
+
+void ItemPreview::changeOnDust() {
+    if (!currentItem) return;
+    if (source == Source::Inventory) {
+        const int index = CurrentInventoryIndex();
+        if (index < 0) {
+            Close();
+            AfterInventoryChange();
+            return;
+        }
+        Player::Dust += dust;
+        Player::Inventory->erase(Player::Inventory->begin() + index);
+        AfterInventoryChange();
+        Close();
+    } else if (source == Source::Equip) {
+        InventoryItem* equipped = EquipmentSlots::ItemIn(type);
+        if (equipped != currentItem.get()) {
+            Close();
+            return;
+        }
+        Player::Dust += dust;
+        RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
+                        currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
+        EquipmentSlots::Empty(*equipped);
+        AfterEquipmentChange();
+        Close();
+    }
+}
+
+void ItemPreview::Close() {
+    node()->Hide();
+}
+
+void ItemPreview::AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck, int ItemHeal) {
+    Player::ItemAttackBonus += ItemAttack;
+    Player::ItemDefenseBonus += ItemDefense;
+    Player::ItemIntelectBonus += ItemInt;
+    Player::ItemSpeedBonus += ItemSpeed;
+    Player::ItemLuckBonus += ItemLuck;
+    Player::ItemHealthBonus += ItemHeal;
+}
+
+void ItemPreview::RemovePrevStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
+                                  int ItemHeal) {
+    Player::ItemAttackBonus -= ItemAttack;
+    Player::ItemDefenseBonus -= ItemDefense;
+    Player::ItemIntelectBonus -= ItemInt;
+    Player::ItemSpeedBonus -= ItemSpeed;
+    Player::ItemLuckBonus -= ItemLuck;
+    Player::ItemHealthBonus -= ItemHeal;
+}
+
+void ItemPreview::RefreshLabel(const InventoryItem& item) {
+    statLine(DamageParent, DamageLabel, item.DamageBonus);
+    statLine(ArmorParent, ArmorLabel, item.ArmorBonus);
+    statLine(IntelectParent, IntelectLabel, item.IntelectBonus);
+    statLine(SpeedParent, SpeedLabel, item.SpeedBonus);
+    statLine(LuckParent, LuckLabel, item.LuckBonus);
+    statLine(HealthParent, HealthLabel, item.LifeBonus);
+    if (!currentItem) return;
+    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    SetItemData(*currentItem);
+    CompareItems(currentItem->type);
+}
+
+void ItemPreview::SetItemData(const InventoryItem& item) {
+    setShown(DataParent, true);
+    if (ItemLevel) ItemLevel->SetParameter("ITEMLEVEL", std::to_string(EquipmentSlots::ItemPower(item)));
+    if (UpgradeLevel) UpgradeLevel->SetParameter("UPGRADELEVEL", std::to_string(item.itemLevel));
+    SetItemGenre(item);
+    SetItemRarity(item);
+    setShown(Durability, item.type == Item::Type::Weapon);
+}
+
+void ItemPreview::SetItemGenre(const InventoryItem& item) {
+    const char* term = GenreTerm(item.genre);
+    if (!term || !ItemType) return;
+    ItemType->SetTerm(term);
+    ItemType->SetParameter("ITEMTYPE", term);
+}
+
+void ItemPreview::SetItemRarity(const InventoryItem& item) {
+    const engine::Color color = RarityColor(item.rarity);
+    if (ItemName) ItemName->color = color;
+    if (FullName) FullName->color = color;
+    if (IconFrame) {
+        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic", "rarity-legendary", "slot"};
+        const int r = static_cast<int>(item.rarity);
+        IconFrame->node()->layout.style = r >= 0 && r <= 4 ? kFrames[r] : "slot";
+    }
+    const char* term = RarityTerm(item.rarity);
+    if (!term || !Rarity) return;
+    Rarity->SetTerm(term);
+    Rarity->SetParameter("RARITY", term);
+    Rarity->color = color;
+}
+
+void ItemPreview::CompareItems(Item::Type itemType) {
+    for (engine::Label* l : {DamageLabel, ArmorLabel, SpeedLabel, HealthLabel})
+        if (l) l->color = kEqual;
+    if (!EquipmentSlots::IsCompared(itemType) || !currentItem) return;
+    const InventoryItem& equipped = *EquipmentSlots::ItemIn(itemType);
+    compare(DamageLabel, currentItem->DamageBonus, equipped.DamageBonus);
+    compare(ArmorLabel, currentItem->ArmorBonus, equipped.ArmorBonus);
+    compare(SpeedLabel, currentItem->SpeedBonus, equipped.SpeedBonus);
+    compare(HealthLabel, currentItem->LifeBonus, equipped.LifeBonus);
+}
+
+void ItemPreview::CheckUpgradePossible() {
+    if (UpgradeButton && currentItem)
+        UpgradeButton->interactable = Player::PlayerSilver >= UpgradeItem::SetUpgradeCost(*currentItem);
+}
+
+void ItemPreview::SetName(const InventoryItem& item) {
+    if (!FullName) return;
+    const std::string second = item.secoundPartOfName.value_or("");
+    FullName->SetParameter("TWO", second.empty() ? std::string{} : engine::Localization::Instance().Translate(second));
+    if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(item));
+}
+
+void ItemPreview::SetIcon(engine::Image* itemIcon, const InventoryItem& item) {
+    if (!ItemIcon) return;
+    ItemIcon->picture = itemIcon && !itemIcon->picture.empty() ? itemIcon->picture
+                                                               : item.IconPath.value_or("") + "/" + item.IconName.value_or("");
+}
+
+int ItemPreview::CurrentInventoryIndex() const {
+    const auto& inv = Player::Inventory;
+    if (!inv || !currentItem) return -1;
+    if (slotid >= 0 && static_cast<std::size_t>(slotid) < inv->size() && (*inv)[slotid] == currentItem) return slotid;
+    for (std::size_t i = 0; i < inv->size(); ++i)
+        if ((*inv)[i] == currentItem) return static_cast<int>(i);
+    engine::Log::Debug("ItemPreview: the shown item is no longer in the inventory");
+    return -1;
+}
+
+void ItemPreview::Refuse(const std::string& term) {
+    if (!Message) return;
+    Message->SetTerm(term);
+    Message->node()->Show();
+}
+
+void ItemPreview::AfterInventoryChange() {
+    if (manager) manager->Populate();
+}
+
+void ItemPreview::AfterEquipmentChange() {
+    if (MainStats) MainStats->WhenShow();
+}
+
+void ItemPreview::HealToFull() {
+    Player::CurrentHealth = Player::MaxHealth + Player::Health + Player::ItemHealthBonus;
+}

@@ -1,0 +1,19 @@
+// The button action that opens the inventory screen.
+#pragma once
+
+#include "engine/component.h"
+
+class InventoryManager;
+namespace CanvasZeziduv {
+class CanvasManager;
+}
+
+class OpenInventory : public engine::Component {
+public:
+    void Open();
+
+    CanvasZeziduv::CanvasManager* canvasManager = nullptr;
+    InventoryManager* manager = nullptr;
+
+    std::string kindName() const override { return "OpenInventory"; }
+};
