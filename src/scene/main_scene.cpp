@@ -7,6 +7,7 @@
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
 #include "scene/explore_screen.h"
+#include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/popup_window.h"
@@ -191,7 +192,7 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
         b->node()->layout.grow = 1;
         b->node()->Add<ButtonManager>(t.sub);
         auto* page = ui::Box(*pages, t.name, Layout::Kind::Vertical);
-        ComingSoon(*page, t.term, t.picture);
+        if (t.sub != CanvasManager::SubPanels::Equipment) ComingSoon(*page, t.term, t.picture);
         page->Hide();
     }
     canvas.HeroMain = pages->Child("HeroMain");
@@ -214,7 +215,6 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     auto* inv = ui::Box(*canvas.Inventory->node(), "InventoryGroup");
     inv->layout.grow = 1;
     canvas.InventoryGroup = ui::AddGroup(*inv, true);
-    ComingSoon(*inv, "TAB_INVENTORY", "UI/Tabs/Inventory");
     auto* col = ui::Box(*canvas.Inventory->node(), "Collections");
     canvas.Collections = ui::AddGroup(*col, false);
     ComingSoon(*col, "TAB_COLLECTIONS", "UI/Tabs/Collections");
@@ -301,6 +301,7 @@ void Build(Node& root) {
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
+    ItemsScreen::Build(root, *canvas);
     auto* popUpManager = systems->Add<PopUpManager>();
     popUpManager->parent = popups;
     auto* daily = systems->Add<DailyRewards>();
