@@ -1,6 +1,7 @@
 // The missions panel: which missions are listed, the start lock, the experience bonus, the mark.
 #include "missions/mission_manager.h"
 
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "missions/mission_prefab.h"
@@ -81,7 +82,10 @@ void MissionManager::Populate() {
     if (NewContentSymbol) NewContentSymbol->Hide();
     if (skill > 0) RefreshExpReward();
     // Missions listed while one runs (a new level, or a restart) wait for it too.
-    if (AnyMissionRunning()) LockStartButton();
+    if (AnyMissionRunning())
+        LockStartButton();
+    else
+        UnlockLockStartButton();
     RefreshLockedPreview();
 }
 
@@ -122,6 +126,15 @@ void MissionManager::AddToMissionList(::MissionPrefab* item) {
 bool MissionManager::AnyMissionRunning() const {
     for (auto* entry : CurrentMission)
         if (entry && !entry->node()->destroyed() && entry->IsRunning()) return true;
+    // A running mission may be unlisted: its Murgia level is above the level the hero stands on now.
+    if (!Player::PlayerMissions) return false;
+    const auto now = engine::LocalNow();
+    for (std::size_t i = 0; i < Player::PlayerMissions->size(); ++i) {
+        const auto& r = (*Player::PlayerMissions)[i];
+        const int id = static_cast<int>(i);
+        if (r && r->isStart && !r->isComplete && !IsCollected(id) && Database.Find(id) && now < r->FinishTime)
+            return true;
+    }
     return false;
 }
 

@@ -25,7 +25,7 @@ public:
     void UnlockLockStartButton();
     void AddToMissionList(::MissionPrefab* item);
 
-    // True while a listed mission's countdown runs.
+    // True while a mission runs, listed or not (its saved finish time still ahead).
     bool AnyMissionRunning() const;
     // The level index the hero has reached in "Murgia" (0 without a record).
     static int MurgiaLevel();

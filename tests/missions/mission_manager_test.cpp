@@ -151,3 +151,23 @@ TEST_F(MissionManagerTest, LockedMissionsShowTheLevelsTheyNeed) {
                 std::all_of(locked->children().begin(), locked->children().end(), [](auto& c) { return c->destroyed(); }));
     EXPECT_FALSE(app->root().Find("MainCanvas/Screen/MissionsCanvas/List/LockedHeader")->activeSelf());
 }
+
+TEST_F(MissionManagerTest, UnlistedRunningMissionStillBlocksTheOthersAfterARestart) {
+    Player::PlayerLevel = 3;
+    SetMurgiaLevel(2);
+    OpenMissions();
+    ASSERT_TRUE(EntryButton(2, "Start")->Click());
+    Restart();
+    // Back on a lower level the running mission is not listed, but it still runs.
+    Player::PlayerLevel = 3;
+    SetMurgiaLevel(0);
+    OpenMissions();
+    ASSERT_EQ(Entry(2), nullptr);
+    EXPECT_FALSE(EntryButton(0, "Start")->interactable);
+    EXPECT_FALSE(EntryButton(1, "Start")->interactable);
+    // Once its finish time has passed, the next press frees the others.
+    clock->AdvanceSeconds(61);
+    OpenMissions();
+    EXPECT_TRUE(EntryButton(0, "Start")->interactable);
+    EXPECT_TRUE(EntryButton(1, "Start")->Click());
+}
