@@ -16,6 +16,10 @@ void AdTresureTemplate::OnEnable() {
     if (Desc) Desc->SetTerm(StepText);
 }
 
+void AdTresureTemplate::OnDestroy() {
+    if (manager) manager->ForgetEntry(node());
+}
+
 void AdTresureTemplate::OpenTresure() {
     if (btnOpen) btnOpen->interactable = false;
     OpenTresureScreen();

@@ -13,6 +13,8 @@ class AdTresureTemplate : public engine::Component {
 public:
     // Each time the entry is shown it picks a "found" story of the current location.
     void OnEnable() override;
+    // The log must not keep an entry that is gone.
+    void OnDestroy() override;
 
     // The open buttons of the two entry kinds. Opening hands over to the treasure screens,
     // which are not built yet: until then the button only marks the treasure as taken.

@@ -404,6 +404,7 @@ engine::Routine ExploreManager::Rest() {
 
 engine::Routine ExploreManager::Trap() {
     engine::Node* entry = template_;
+    const std::string name = entry ? entry->name() : std::string();
     auto* trap = entry ? entry->FindInChildren<TrapTemplateParent>() : nullptr;
     const float delay = CurrentData ? CurrentData->TrapTimeToDamage : 0.f;
     if (trap && trap->ProgressBar && engine::Runtime::HasCurrent()) {
@@ -413,7 +414,7 @@ engine::Routine ExploreManager::Trap() {
     }
     co_await engine::wait_seconds(delay);
     // The entry may have been thinned out of the log while the trap counted down.
-    const bool entryAlive = trap && IsLiveEntry(entry);
+    const bool entryAlive = trap && IsLiveEntry(entry, name);
     if (entryAlive && !trap->isArmed) co_return;
     const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
     Player::CurrentHealth -= dmg;
@@ -477,19 +478,21 @@ void ExploreManager::CreateText() {
     DestroyText();
 }
 
-bool ExploreManager::IsLiveEntry(const engine::Node* entry) const {
-    if (!entry) return false;
-    for (const engine::Node* parent : {StoryLogParent, CurrentChestToOpenParent}) {
-        if (!parent) continue;
-        for (const auto& child : parent->children())
-            if (child.get() == entry) return !child->destroyed();
-    }
-    return false;
+bool ExploreManager::IsLiveEntry(const engine::Node* entry, const std::string& name) const {
+    // Listed entries are valid objects: an entry leaves the list before it is freed.
+    const auto it = std::find(CurrentExplorerSteps.begin(), CurrentExplorerSteps.end(), entry);
+    return it != CurrentExplorerSteps.end() && !entry->destroyed() && entry->name() == name;
+}
+
+void ExploreManager::ForgetEntry(const engine::Node* entry) {
+    std::erase(CurrentExplorerSteps, entry);
+    if (CurrentChestToOpen == entry) CurrentChestToOpen = nullptr;
+    if (template_ == entry) template_ = nullptr;
 }
 
 void ExploreManager::PruneEntries() {
-    std::erase_if(CurrentExplorerSteps, [this](engine::Node* n) { return !IsLiveEntry(n); });
-    if (CurrentChestToOpen && !IsLiveEntry(CurrentChestToOpen)) CurrentChestToOpen = nullptr;
+    std::erase_if(CurrentExplorerSteps, [](engine::Node* n) { return n->destroyed(); });
+    if (CurrentChestToOpen && CurrentChestToOpen->destroyed()) CurrentChestToOpen = nullptr;
 }
 
 void ExploreManager::DestroyText() {

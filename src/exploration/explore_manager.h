@@ -64,6 +64,8 @@ public:
     void NewFinishMissionText(const std::string& missionName);
     void CreateText();
     void DestroyText();
+    // Called by an entry that is being destroyed: the log lets go of it.
+    void ForgetEntry(const engine::Node* entry);
 
     // State.
     bool ExplorerModeRun = false;
@@ -120,9 +122,11 @@ private:
     void ItemImageOf(engine::Node* entry, const std::string& picture);
     // The progress record of the current location; created empty (and logged) when missing.
     LocationSaveData& LocationRecord();
-    // Drops list entries whose node is gone (a waiting treasure destroys itself when opened).
+    // Drops list entries already marked for destruction (a waiting treasure destroys itself when
+    // opened), so the count of the log is right within the frame too.
     void PruneEntries();
-    bool IsLiveEntry(const engine::Node* entry) const;
+    // Whether `entry` is still the log's entry of that name (its memory may hold a newer entry).
+    bool IsLiveEntry(const engine::Node* entry, const std::string& name) const;
     void AddJunkItem(const LootItem& item);
     void CheckTutorialStart();
     void Wire();

@@ -1,7 +1,13 @@
 // Log entry widgets: the search mark.
 #include "exploration/story_template_parent.h"
 
+#include "exploration/explore_manager.h"
+
 void StoryTemplateParent::TakeAction() {
     if (SearchIcon) SearchIcon->picture = SearchComplete;
     if (SearchButton) SearchButton->interactable = false;
+}
+
+void StoryTemplateParent::OnDestroy() {
+    if (manager) manager->ForgetEntry(node());
 }

@@ -8,10 +8,14 @@
 #include "engine/image.h"
 #include "engine/label.h"
 
+class ExploreManager;
+
 class StoryTemplateParent : public engine::Component {
 public:
     // Bound to the search mark: marks it as used.
     void TakeAction();
+    // The log must not keep an entry that is gone.
+    void OnDestroy() override;
 
     engine::Label* StoryText = nullptr;
     engine::Label* RewardText = nullptr;          // experience label; null on entries without one
@@ -21,6 +25,7 @@ public:
     engine::Button* SearchButton = nullptr;       // the button of SearchIcon
     std::string SearchComplete = "UI/Explore/SearchComplete";
     engine::Label* Tresures = nullptr;            // not read
+    ExploreManager* manager = nullptr;
 
     std::string kindName() const override { return "StoryTemplateParent"; }
 };

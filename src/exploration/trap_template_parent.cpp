@@ -1,8 +1,8 @@
 // Trap log entry.
 #include "exploration/trap_template_parent.h"
 
-#include "engine/runtime.h"
+#include "exploration/explore_manager.h"
 
 void TrapTemplateParent::OnDestroy() {
-    if (engine::Runtime::HasCurrent()) engine::Runtime::Current().tweens().CancelAll(this);
+    if (manager) manager->ForgetEntry(node());
 }

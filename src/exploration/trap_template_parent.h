@@ -5,17 +5,20 @@
 #include "engine/image.h"
 #include "engine/label.h"
 
+class ExploreManager;
+
 class TrapTemplateParent : public engine::Component {
 public:
     // Bound to a control of the entry; a trap cannot be disarmed.
     void TakeAction() {}
-    // A bar tween must not outlive the entry it fills.
+    // The log must not keep an entry that is gone.
     void OnDestroy() override;
 
     bool isArmed = true;
     engine::Label* text = nullptr;     // not read
     engine::Label* Reward = nullptr;   // the damage taken
     engine::Image* ProgressBar = nullptr;
+    ExploreManager* manager = nullptr;
 
     std::string kindName() const override { return "TrapTemplateParent"; }
 };

@@ -44,9 +44,10 @@ Node* EntryRow(Node& parent) {
     return row;
 }
 
-Node* StoryEntry(Node& parent, const EntryLook& look) {
+Node* StoryEntry(Node& parent, ExploreManager* explore, const EntryLook& look) {
     Node* row = EntryRow(parent);
     auto* st = row->Add<StoryTemplateParent>();
+    st->manager = explore;
     auto* icon = ui::Icon(*row, "Icon", look.icon, kEntryIcon);
     if (look.portrait) {
         icon->node()->layout.style = "portrait";
@@ -96,13 +97,14 @@ Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, boo
     return row;
 }
 
-Node* TrapEntry(Node& parent) {
+Node* TrapEntry(Node& parent, ExploreManager* explore) {
     Node* row = EntryRow(parent);
     ui::Icon(*row, "Icon", "UI/Explore/Trap", kEntryIcon);
     auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 4;
     auto* trap = row->Add<TrapTemplateParent>();
+    trap->manager = explore;
     trap->text = ui::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, ui::colors::Text);
     trap->ProgressBar = ui::Bar(*body, "Bar", ui::colors::Bad, 8);
     trap->Reward = ui::Text(*row, "Reward", "", FontRole::Number, ui::colors::Bad, TextAlign::Right);
@@ -111,25 +113,25 @@ Node* TrapEntry(Node& parent) {
     return row;
 }
 
-engine::Template Story(EntryLook look) {
-    return [look](Node& parent) { return StoryEntry(parent, look); };
+engine::Template Story(ExploreManager* explore, EntryLook look) {
+    return [explore, look](Node& parent) { return StoryEntry(parent, explore, look); };
 }
 
 }  // namespace
 
 void InstallLogTemplates(ExploreManager& explore) {
     ExploreManager* e = &explore;
-    explore.StepTemplate = Story({"UI/Explore/Step", nullptr, false, true, true});
-    explore.StepWithCrapLootTemplate = Story({"UI/Explore/Find", nullptr, true, true, true});
-    explore.HealTemplate = Story({"UI/Explore/Rest", "EXPLORE_REST", false, true});
-    explore.FightTemplate = Story({"UI/Explore/Fight", nullptr, false, true, false, true});
-    explore.FightDropTemplate = Story({"UI/Explore/Drop", nullptr, true, true});
-    explore.PlayerDeathTemplate = Story({"UI/Explore/Death", "EXPLORE_DEATH", false, false});
-    explore.FinishMissionTemplate = Story({"UI/Tabs/Missions", "EXPLORE_MISSION_FINISHED", false, false});
-    explore.HeroLevelUpTemplate = Story({"UI/LevelUp", "EXPLORE_HERO_LEVEL_UP", false, false});
+    explore.StepTemplate = Story(e, {"UI/Explore/Step", nullptr, false, true, true});
+    explore.StepWithCrapLootTemplate = Story(e, {"UI/Explore/Find", nullptr, true, true, true});
+    explore.HealTemplate = Story(e, {"UI/Explore/Rest", "EXPLORE_REST", false, true});
+    explore.FightTemplate = Story(e, {"UI/Explore/Fight", nullptr, false, true, false, true});
+    explore.FightDropTemplate = Story(e, {"UI/Explore/Drop", nullptr, true, true});
+    explore.PlayerDeathTemplate = Story(e, {"UI/Explore/Death", "EXPLORE_DEATH", false, false});
+    explore.FinishMissionTemplate = Story(e, {"UI/Tabs/Missions", "EXPLORE_MISSION_FINISHED", false, false});
+    explore.HeroLevelUpTemplate = Story(e, {"UI/LevelUp", "EXPLORE_HERO_LEVEL_UP", false, false});
     explore.ItemTresureTemplate = [e](Node& parent) { return TreasureEntry(parent, e, "UI/Explore/ItemTresure", true); };
     explore.AdTresureTemplate = [e](Node& parent) { return TreasureEntry(parent, e, "UI/Explore/AdTresure", false); };
-    explore.TrapTemplate = [](Node& parent) { return TrapEntry(parent); };
+    explore.TrapTemplate = [e](Node& parent) { return TrapEntry(parent, e); };
 }
 
 ExploreManager* Build(Node& canvas, Node& systems) {
