@@ -90,6 +90,7 @@ TEST_F(MissionPrefabTest, StartingSavesTheFinishTimeAndOffersTheSkips) {
     EXPECT_FALSE(Shows(1, "Body/Buttons/Start"));
     EXPECT_TRUE(Shows(1, "Body/Buttons/SkipForGold"));
     EXPECT_TRUE(Shows(1, "Body/Buttons/Ad"));
+    EXPECT_TRUE(EntryButton(1, "Ad")->interactable);
     EXPECT_EQ(SkipText(1), "Finish 10");
 }
 
@@ -262,4 +263,14 @@ TEST_F(MissionPrefabTest, CompletedButUncollectedMissionStillOffersItsRewardAfte
     EXPECT_TRUE(Shows(2, "Body/Buttons/TakeReward"));
     EXPECT_FALSE(Shows(2, "Body/Buttons/Start"));
     EXPECT_FALSE(Shows(2, "Body/Time"));
+}
+
+TEST_F(MissionPrefabTest, AdButtonIsDisabledOffline) {
+    offline = true;
+    Restart();
+    OpenMissions();
+    ASSERT_TRUE(EntryButton(1, "Start")->Click());
+    EXPECT_TRUE(Shows(1, "Body/Buttons/Ad"));
+    EXPECT_FALSE(EntryButton(1, "Ad")->interactable);
+    EXPECT_TRUE(EntryButton(1, "SkipForGold")->interactable);
 }

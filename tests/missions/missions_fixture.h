@@ -43,6 +43,7 @@ struct MissionsScene : ::testing::Test {
     MissionManager* manager = nullptr;
     // Replaces the shipped list when not empty; kept across restarts.
     std::vector<Mission> missions;
+    bool offline = false;
 
     void SetUp() override {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(3600));
@@ -61,6 +62,7 @@ struct MissionsScene : ::testing::Test {
         o.clock = clock;
         o.seed = 7;
         o.language = "en";
+        o.offline = offline;
         app = std::make_unique<GameApp>(o);
         ASSERT_EQ(app->error(), "");
         app->Advance(6);
