@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/local_notifications.h"
+
 #include "engine/rewarded_ads.h"
 
 namespace engine {
@@ -29,6 +31,14 @@ public:
     virtual bool Reachable() const = 0;
 };
 
+// The "date" header of a well-known web server, for a clock that the player cannot set back.
+class NetworkTime {
+public:
+    virtual ~NetworkTime() = default;
+    // The header's text, or empty when there is no answer (or no server is configured).
+    virtual std::string FetchDateHeader() = 0;
+};
+
 class DeviceIdentifier {
 public:
     virtual ~DeviceIdentifier() = default;
@@ -42,6 +52,8 @@ struct Platform {
     std::shared_ptr<Connectivity> connectivity;
     std::shared_ptr<DeviceIdentifier> deviceId;
     std::shared_ptr<RewardedAds> ads;
+    std::shared_ptr<LocalNotifications> notifications;
+    std::shared_ptr<NetworkTime> networkTime;
 
     static Platform& Instance();
 };

@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/file_notifications.h"
+#include "platform/http_network_time.h"
 #include "platform/sponsor_ads.h"
 
 namespace platform {
@@ -56,6 +58,8 @@ void InstallLocalPlatform(const std::filesystem::path& dataDir, bool offline) {
     p.connectivity = std::make_shared<LocalConnectivity>(offline);
     p.deviceId = std::make_shared<FileDeviceIdentifier>(folder->Path());
     p.ads = std::make_shared<SponsorAds>();
+    p.notifications = std::make_shared<FileNotifications>(folder->Path());
+    p.networkTime = std::make_shared<HttpNetworkTime>(std::string{});
 }
 
 }  // namespace platform

@@ -10,10 +10,13 @@
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/fight_systems.h"
+#include "scene/away_screens.h"
 #include "scene/popup_window.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
 #include "state/data_loader.h"
+#include "state/date.h"
+#include "state/quit_game_manager.h"
 #include "state/player_main_panel.h"
 #include "state/save_load_data.h"
 #include "state/scene_start_manager.h"
@@ -87,6 +90,11 @@ void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
     gift->node()->layout.width = 48;
     gift->node()->layout.height = 48;
     gift->node()->Add<ButtonManager>(CanvasManager::SubPanels::DailyRewards);
+
+    auto* gear = ui::TermButton(*row, "Options", {}, "UI/Options", "secondary");
+    gear->node()->layout.width = 48;
+    gear->node()->layout.height = 48;
+    gear->node()->Add<ButtonManager>(CanvasManager::MainPanels::Options);
 
     auto* money = ui::Box(*row, "Money", Layout::Kind::Vertical);
     money->layout.spacing = 4;
@@ -310,6 +318,13 @@ void Build(Node& root) {
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
     PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    auto* quit = systems->Add<QuitGameManager>();
+    quit->saveLoadData = save;
+    quit->sceneStartManager = start;
+    systems->Add<Date>();
+    start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
+    // The options window opens over everything, whichever screen asked for it.
+    canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;

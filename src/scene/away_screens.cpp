@@ -1,0 +1,82 @@
+// Welcome-back and options windows.
+#include "scene/away_screens.h"
+
+#include "engine/toggle.h"
+#include "scene/widgets_builder.h"
+#include "state/welcome_back.h"
+#include "ui/notification_options.h"
+
+namespace AwayScreens {
+namespace {
+
+using engine::FontRole;
+using engine::Layout;
+using engine::Node;
+using engine::TextAlign;
+
+Node* Window(Node& popups, const char* name) {
+    auto* w = ui::Box(popups, name, Layout::Kind::Vertical, "popup");
+    w->layout.popup = true;
+    w->layout.padding = 20;
+    w->layout.spacing = 12;
+    w->layout.width = 440;
+    w->layout.align = Layout::Align::Center;
+    ui::AddGroup(*w, true);
+    return w;
+}
+
+}  // namespace
+
+engine::Node* BuildWelcomeBack(engine::Node& popups) {
+    auto* w = Window(popups, "WelcomeBack");
+    auto* wb = w->Add<WelcomeBack>();
+    wb->Canvas = w;
+    ui::Icon(*w, "Icon", "UI/WelcomeBack", 72);
+    ui::Term(*w, "Title", "WELCOME_BACK_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+    wb->timePara = ui::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    wb->dailyRewardContent = ui::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
+    wb->dailyRewardContent->layout.padding = 12;
+    wb->dailyRewardContent->layout.spacing = 8;
+    wb->dailyRewardContent->layout.justify = Layout::Align::Center;
+    ui::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
+    wb->RewardText = ui::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, ui::colors::Experience);
+    wb->fightNumerPara = ui::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, ui::colors::Text, TextAlign::Center);
+    wb->leaderboardRewardContent = ui::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
+    ui::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body, ui::colors::Text, TextAlign::Center);
+    wb->leaderboardRewardContent->Hide();
+    auto* buttons = ui::Box(*w, "Buttons", Layout::Kind::Horizontal);
+    buttons->layout.spacing = 10;
+    wb->NormalButton = ui::TermButton(*buttons, "Claim", "WELCOME_BACK_CLAIM", "UI/Currency/Experience", "primary");
+    wb->NormalButton->node()->layout.grow = 1;
+    wb->NormalButton->interactable = false;
+    wb->NormalButton->AddListener([wb] { wb->ClaimReward(); });
+    wb->AdButton = ui::TermButton(*buttons, "ClaimAds", "WELCOME_BACK_CLAIM_DOUBLE", "UI/Ad", "secondary");
+    wb->AdButton->node()->layout.grow = 1;
+    wb->AdButton->AddListener([wb] { wb->ClamRewardWithAd(); });
+    return w;
+}
+
+engine::Node* BuildOptions(engine::Node& popups) {
+    auto* w = Window(popups, "Options");
+    ui::Term(*w, "Title", "OPTIONS_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+    auto* row = ui::Box(*w, "Notifications", Layout::Kind::Horizontal, "card");
+    row->layout.padding = 12;
+    row->layout.spacing = 10;
+    row->layout.align = Layout::Align::Center;
+    ui::Icon(*row, "Icon", "UI/Bell", 32);
+    auto* label = ui::Term(*row, "Label", "OPTIONS_NOTIFICATIONS", FontRole::Body, ui::colors::Text);
+    label->node()->layout.grow = 1;
+    auto* toggleNode = row->AddChild("Toggle");
+    toggleNode->layout.width = 56;
+    toggleNode->layout.height = 32;
+    auto* toggle = toggleNode->Add<engine::Toggle>();
+    auto* options = w->Add<NotificationOptions>();
+    options->Checkbox = toggle;
+    options->OnEnable();  // the window is built active, so fill the box now
+    toggle->AddListener([options](bool) { options->ChangeNotification(); });
+    auto* close = ui::TermButton(*w, "Close", "CLOSE", {}, "secondary");
+    close->AddListener([w] { w->Destroy(); });
+    return w;
+}
+
+}  // namespace AwayScreens

@@ -1,0 +1,155 @@
+// Offline reward computation and claims.
+#include "state/welcome_back.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/clock.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "exploration/drop_manager.h"
+#include "exploration/explore_manager.h"
+#include "monetisation/ad_manager.h"
+#include "progression/get_player_stats.h"
+#include "state/internet_checker.h"
+#include "state/player.h"
+#include "state/quit_game_manager.h"
+#include "state/scene_start_manager.h"
+#include "ui/pop_up_manager.h"
+
+void WelcomeBack::Close() {
+    if (Canvas)
+        Canvas->Destroy();
+    else
+        node()->Destroy();
+}
+
+void WelcomeBack::LoadWelcomeBack() {
+    auto& rt = engine::Runtime::Current();
+    isActive = true;
+    Player::CurrentHealth = GetPlayerStats::GetPlayerMaxHealth();
+    startManager = rt.FindObjectOfType<SceneStartManager>();
+    adManager = rt.FindObjectOfType<AdManager>();
+
+    TimeFromLastLogin = Player::SessionQuitTime - engine::LocalNow();
+    const engine::TimeSpan away = -TimeFromLastLogin;
+    if (timePara) {
+        timePara->SetParameter("HOURS", std::to_string(away.Hours()));
+        timePara->SetParameter("MINUTES", std::to_string(away.Minutes()));
+        timePara->SetParameter("SEC", std::to_string(away.Seconds()));
+    }
+
+    explore = rt.FindObjectOfType<ExploreManager>();
+    const ExplorerLevelData* levelData = nullptr;
+    if (explore && explore->CurrentLocation && !explore->CurrentLocation->ExloperDevelData.empty()) {
+        const auto& loc = *explore->CurrentLocation;
+        const int last = static_cast<int>(loc.ExloperDevelData.size()) - 1;
+        level = last;
+        if (auto* rec = Player::locationData->find(loc.LocationName); rec && *rec && (*rec)->currentLocation < last + 1)
+            level = std::max(0, (*rec)->currentLocation);
+        levelData = &loc.ExloperDevelData[static_cast<std::size_t>(level)];
+    }
+
+    const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
+                                       away.Minutes() * 60 + away.Seconds());
+    const float c = static_cast<float>(1200 * BoughtSkillLevel("Special_Skill_1") + 7200);
+    const int n = Player::MaxFightsOffline + BoughtSkillLevel("Special_Skill_4");
+    float t = 0;
+    if (e <= c) {
+        numberOfFight = engine::Random::Range(1, n);
+        t = e;
+    } else {
+        numberOfFight = n;
+        t = c;
+    }
+    countedSeconds = t;
+    const auto* murgia = Player::locationData->find("Murgia");
+    if (murgia && *murgia && (*murgia)->maxUnlockedLocation >= 4) {
+        numberOfFightItems = t > 200.f ? engine::Random::Range(1, numberOfFight) : 0;
+    } else {
+        numberOfFight = 0;
+        numberOfFightItems = 0;
+    }
+    if (fightNumerPara) {
+        fightNumerPara->SetParameter("FIGHT", std::to_string(numberOfFight));
+        fightNumerPara->SetParameter("ITEM", std::to_string(numberOfFightItems));
+    }
+
+    reward = 0;
+    if (levelData) {
+        timeOfStep = GetPlayerStats::GetPlayerExplorerStepSpeed(levelData->StartExplorationStepTime);
+        const float stepsF = t / timeOfStep;
+        const auto steps = static_cast<std::int64_t>(stepsF);
+        const float factor = Player::OrbExpForBackBonus / 100.f + 0.19f;
+        const float base = factor * static_cast<float>(static_cast<std::int64_t>(levelData->ExpForStep) * steps);
+        const auto skill = static_cast<std::int64_t>(BoughtSkillLevel("Special_Skill_3") * 0.03 * static_cast<double>(steps));
+        const float total = base + static_cast<float>(skill);
+        reward = static_cast<std::int64_t>(total);
+    }
+    if (RewardText) RewardText->SetText(std::to_string(reward));
+    if (NormalButton) NormalButton->interactable = true;
+
+    // No offer for a short absence, nor for a clock set back (a negative time).
+    if (t <= kShortAbsenceSeconds) Close();
+}
+
+void WelcomeBack::ClaimReward() {
+    auto& rt = engine::Runtime::Current();
+    popupManager = rt.FindObjectOfType<PopUpManager>();
+    Player::PlayerCurrentExp += reward;
+    if (explore && explore->CurrentLocation) {
+        if (auto* rec = Player::locationData->find(explore->CurrentLocation->LocationName); rec && *rec)
+            (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
+    }
+    if (auto* drops = rt.FindObjectOfType<DropManager>())
+        for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
+    if (popupManager) popupManager->ShowReward("REWARD_PANEL_TITLE_EXP", ExpIcon, reward, "");
+    if (startManager) startManager->RefreshData();
+    Close();
+}
+
+void WelcomeBack::ClamRewardWithAd() {
+    if (!adManager) return;
+    adManager->adType = AdManager::AdType::Back;
+    adManager->backMultiplier = 2;
+    adManager->BackReward = reward;
+    adManager->bonusCart = 0;
+    adManager->slots.welcomeBackFightItems = [this] { return numberOfFightItems; };
+    adManager->slots.closeWelcomeBack = [this] { Close(); };
+    slotsInstalled_ = true;
+    adManager->ShowRewardedAd("backDouble");
+}
+
+void WelcomeBack::OnDestroy() {
+    // A completed ad after the window is gone must not reach it.
+    if (slotsInstalled_ && engine::Runtime::HasCurrent())
+        if (auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>()) {
+            ads->slots.welcomeBackFightItems = nullptr;
+            ads->slots.closeWelcomeBack = nullptr;
+        }
+}
+
+void WelcomeBack::check() {
+    if (!InternetChecker::isInternetConnected()) {
+        isRewardAvaiable = false;
+        return;
+    }
+    const int today = engine::UtcNow().Day();
+    isRewardAvaiable = false;
+    if (Player::LeaderboardData)
+        for (const auto& r : *Player::LeaderboardData)
+            if (r && r->RewardData.Day() == today) isRewardAvaiable = true;
+}
+
+void WelcomeBack::checkLeaderboardReward() {
+    check();
+    if (!isRewardAvaiable) {
+        Close();
+        return;
+    }
+    if (leaderboardRewardContent) leaderboardRewardContent->Show();
+    if (dailyRewardContent) dailyRewardContent->Hide();
+    // Ranking rewards are paid by the leaderboard screen once the backend is connected.
+}
+
+void WelcomeBack::claimLeadReward() { Close(); }
