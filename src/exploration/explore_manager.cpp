@@ -100,7 +100,11 @@ void ExploreManager::SelectCurrentLocation() {
         if (location.LocationName != wanted || location.ExloperDevelData.empty()) continue;
         CurrentLocation = &location;
         const int last = Size(location.ExloperDevelData) - 1;
-        const int index = std::clamp(LocationRecord().currentLocation, 0, last);
+        // An old save may reach here before the version check has made its record from the
+        // single-location progress; read that progress instead of failing or making an empty one.
+        const auto* record = Player::locationData ? Player::locationData->find(location.LocationName) : nullptr;
+        const int saved = record && *record ? (*record)->currentLocation : Player::CurrentLevel;
+        const int index = std::clamp(saved, 0, last);
         CurrentData = &location.ExloperDevelData[static_cast<std::size_t>(index)];
         return;
     }

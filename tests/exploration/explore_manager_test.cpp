@@ -348,12 +348,13 @@ TEST_F(ExploreManagerTest, SelectCurrentLocationTakesTheSavedLevelOrTheLast) {
     }
     EXPECT_EQ(Player::CrystalsData->size(), 4u);
 
-    // Another location without a record starts it empty instead of failing.
+    // An old save without the record (the version check makes it later) takes the old progress.
     db.Missions[0].LocationName = "Apulia";
     Player::CurrentWorldLocationLevel = std::string("Apulia");
+    Player::CurrentLevel = 1;
     explore->SelectCurrentLocation();
-    EXPECT_EQ(explore->CurrentData, &db.Missions[0].ExloperDevelData[0]);
-    EXPECT_TRUE(Player::locationData->contains("Apulia"));
+    EXPECT_EQ(explore->CurrentData, &db.Missions[0].ExloperDevelData[1]);
+    EXPECT_FALSE(Player::locationData->contains("Apulia"));
 }
 
 TEST_F(ExploreManagerTest, ChangeLocationSwitchesTheLevelButNotTheStepTime) {
