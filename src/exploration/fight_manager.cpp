@@ -34,25 +34,32 @@ StoryTemplateParent* StoryOf(engine::Node* entry) {
     return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
 }
 
-// Sets a story term with an enemy's name. The name is a term too: the label shows its translation
-// and keeps the key, so the name follows a later change of language.
+// Sets a parameter whose value is a term: the label shows its translation and keeps the key.
+void SetTermParameter(engine::Label* label, const std::string& name, const std::string& term) {
+    label->SetParameter(name + FightManager::kTermParameterSuffix, term);
+    label->SetParameter(name, engine::Localization::Instance().Translate(term));
+}
+
+// Sets a story term with an enemy's name, which is a term too.
 void SetEnemyStory(engine::Label* label, const std::string& term, const std::string& enemyName) {
     if (!label) return;
     label->ClearParameters();
     label->SetTerm(term);
-    label->SetParameter(FightManager::kEnemyNameTermParameter, enemyName);
-    label->SetParameter("ENEMYNAME", engine::Localization::Instance().Translate(enemyName));
+    SetTermParameter(label, "ENEMYNAME", enemyName);
 }
 
-void RetranslateEnemyNames(engine::Node& node) {
+void RetranslateTermParameters(engine::Node& node) {
+    const std::string suffix = FightManager::kTermParameterSuffix;
     for (const auto& c : node.components()) {
         auto* label = dynamic_cast<engine::Label*>(c.get());
         if (!label) continue;
-        const auto& params = label->parameters();
-        if (auto it = params.find(FightManager::kEnemyNameTermParameter); it != params.end())
-            label->SetParameter("ENEMYNAME", engine::Localization::Instance().Translate(it->second));
+        const auto params = label->parameters();
+        for (const auto& [name, value] : params)
+            if (name.size() > suffix.size() && name.ends_with(suffix))
+                label->SetParameter(name.substr(0, name.size() - suffix.size()),
+                                    engine::Localization::Instance().Translate(value));
     }
-    for (const auto& child : node.children()) RetranslateEnemyNames(*child);
+    for (const auto& child : node.children()) RetranslateTermParameters(*child);
 }
 
 }  // namespace
@@ -172,7 +179,11 @@ void FightManager::PlayerTurn() {
     if (story && story->StoryText) {
         story->StoryText->ClearParameters();
         story->StoryText->SetTerm("FIGHT_PLAYER_DEAL");
-        story->StoryText->SetParameter("PLAYERNAME", Player::PlayerName.value_or(""));
+        const std::string hero = Player::PlayerName.value_or("");
+        if (hero.empty())
+            SetTermParameter(story->StoryText, "PLAYERNAME", kNamelessHeroTerm);
+        else
+            story->StoryText->SetParameter("PLAYERNAME", hero);
         story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
     }
     // The label also shows the Fencing part, which the blow does not pay.
@@ -278,7 +289,7 @@ void FightManager::Update() {
     const unsigned revision = engine::Localization::Instance().revision();
     if (revision == languageRevision_) return;
     languageRevision_ = revision;
-    if (exploreManager && exploreManager->StoryLogParent) RetranslateEnemyNames(*exploreManager->StoryLogParent);
+    if (exploreManager && exploreManager->StoryLogParent) RetranslateTermParameters(*exploreManager->StoryLogParent);
 }
 
 void FightManager::StartEndCheck() {

@@ -38,9 +38,12 @@ public:
     DropManager* dropManager = nullptr;
     ExploreManager* exploreManager = nullptr;
 
-    // Story labels that name an enemy keep its term key in this parameter, so the shown name
-    // ("ENEMYNAME") is translated again when the language changes.
-    static constexpr const char* kEnemyNameTermParameter = "ENEMYNAME_TERM";
+    // A story parameter that is itself a term (an enemy's name) keeps the key in a parameter of
+    // the same name with this suffix ("ENEMYNAME_TERM"), so it is translated again when the
+    // language changes.
+    static constexpr const char* kTermParameterSuffix = "_TERM";
+    // Stands for the hero's name while the profile has none.
+    static constexpr const char* kNamelessHeroTerm = "FIGHT_NAMELESS_HERO";
 
     void Start() override;
     void Update() override;

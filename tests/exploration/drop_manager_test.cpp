@@ -316,7 +316,7 @@ TEST(DropManager, LootContentLoadsWithAPictureAndBothTranslationsForEverything) 
     for (const char* path : {"InventoryItems/Utils/silver", "UI/Buttons/Fight"}) EXPECT_TRUE(pictures.Has(path)) << path;
 
     std::vector<std::string> terms = {"BASE_SWORD",        "BASE_BOOTS",           "BASE_RING",        "FIGHT_START",
-                                      "FIGHT_ARMOR",       "FIGHT_DAMAGE_DEAL",    "FIGHT_PLAYER_DEAL",
+                                      "FIGHT_ARMOR",       "FIGHT_DAMAGE_DEAL",    "FIGHT_PLAYER_DEAL",  "FIGHT_NAMELESS_HERO",
                                       "FIGHT_PLAYER_VICTORY", "FIGHT_DROP_TEXT",   "UI_FIND_SILVER",   "UI_FIND_ITEM"};
     for (const auto* list : {&s.drop->CommonFirstPartOfName, &s.drop->CommonAllSwordName, &s.drop->CommonAllArmorName,
                              &s.drop->CommonFirstPartOfNameBoots, &s.drop->CommonFirstPartOfNameRing})

@@ -347,13 +347,15 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
     engine::Platform::Instance().connectivity = saved;
 }
 
-TEST(FightManager, EnemyNamesFollowTheLanguageOfThePlayer) {
+TEST(FightManager, NamesInTheLogFollowTheLanguageOfThePlayer) {
     auto& loc = engine::Localization::Instance();
     const std::string language = loc.CurrentLanguage();
     loc.SetTable("fight-a", {{"FIGHT_START", "You face {ENEMYNAME}."}, {"FIGHT_ARMOR", "{ENEMYNAME} hits armour."},
-                             {"ENEMY_WOLF", "Wolf"}});
+                             {"ENEMY_WOLF", "Wolf"}, {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} hits."},
+                             {"FIGHT_NAMELESS_HERO", "The hero"}});
     loc.SetTable("fight-b", {{"FIGHT_START", "Przeciwnik: {ENEMYNAME}"}, {"FIGHT_ARMOR", "{ENEMYNAME} w pancerz."},
-                             {"ENEMY_WOLF", "Wilk"}});
+                             {"ENEMY_WOLF", "Wilk"}, {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} uderza."},
+                             {"FIGHT_NAMELESS_HERO", "Bohater"}});
     loc.SetCurrentLanguage("fight-a");
     {
         Scene s;
@@ -366,11 +368,16 @@ TEST(FightManager, EnemyNamesFollowTheLanguageOfThePlayer) {
         s.fight->EnemyTurn();
         engine::Label* blow = s.Story();
         EXPECT_EQ(blow->text(), "Wolf hits armour.");
+        Player::PlayerName.reset();  // no profile yet
+        s.fight->PlayerTurn();
+        engine::Label* heroBlow = s.Story();
+        EXPECT_EQ(heroBlow->text(), "The hero hits.");
 
         loc.SetCurrentLanguage("fight-b");
         s.runtime->Frame(0.016);
         EXPECT_EQ(opening->text(), "Przeciwnik: Wilk");
         EXPECT_EQ(blow->text(), "Wilk w pancerz.");
+        EXPECT_EQ(heroBlow->text(), "Bohater uderza.");
     }
     loc.SetCurrentLanguage(language);
 }
