@@ -7,11 +7,13 @@
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
 #include "scene/explore_screen.h"
+#include "scene/hero_screen.h"
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/away_screens.h"
 #include "scene/popup_window.h"
+#include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
 #include "state/data_loader.h"
@@ -171,7 +173,8 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
         b->node()->Add<ButtonManager>(p.sub);
         auto* page = ui::Box(*pages, p.name, Layout::Kind::Vertical);
         canvas.*(p.slot) = ui::AddGroup(*page, first);
-        ComingSoon(*page, p.term, p.picture);
+        if (p.sub != CanvasManager::SubPanels::MainSkills && p.sub != CanvasManager::SubPanels::SpecialSkills)
+            ComingSoon(*page, p.term, p.picture);
         first = false;
     }
 }
@@ -200,7 +203,9 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
         b->node()->layout.grow = 1;
         b->node()->Add<ButtonManager>(t.sub);
         auto* page = ui::Box(*pages, t.name, Layout::Kind::Vertical);
-        if (t.sub != CanvasManager::SubPanels::Equipment) ComingSoon(*page, t.term, t.picture);
+        if (t.sub != CanvasManager::SubPanels::HeroMain && t.sub != CanvasManager::SubPanels::HeroStats &&
+            t.sub != CanvasManager::SubPanels::Equipment)
+            ComingSoon(*page, t.term, t.picture);
         page->Hide();
     }
     canvas.HeroMain = pages->Child("HeroMain");
@@ -307,6 +312,8 @@ void Build(Node& root) {
     if (auto err = FightSystems::Build(root); !err.empty()) engine::Log::Warning(err);
     MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
+    HeroScreen::Build(root, *canvas);
+    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::Log::Warning(err);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     ItemsScreen::Build(root, *canvas);

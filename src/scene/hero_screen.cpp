@@ -1,0 +1,119 @@
+// Hero main panel and hero statistics view.
+#include "scene/hero_screen.h"
+
+#include "progression/hero_level_up.h"
+#include "progression/hero_stats_manager.h"
+#include "progression/player_level_up_panel.h"
+#include "progression/player_main_reference.h"
+#include "scene/widgets_builder.h"
+#include "ui/canvas_manager.h"
+#include "ui/panel_hooks.h"
+
+namespace HeroScreen {
+namespace {
+
+using engine::FontRole;
+using engine::Layout;
+using engine::Node;
+using engine::TextAlign;
+
+Node* Card(Node& parent, const std::string& name) {
+    auto* card = ui::Box(parent, name, Layout::Kind::Vertical, "card");
+    card->layout.padding = 14;
+    card->layout.spacing = 8;
+    return card;
+}
+
+// One line of the statistics view: icon, caption and value; returns the value label.
+engine::Label* StatRow(Node& parent, const std::string& name, const std::string& picture, const std::string& term,
+                       engine::Color valueColor) {
+    auto* row = ui::Box(parent, name, Layout::Kind::Horizontal);
+    row->layout.spacing = 10;
+    row->layout.align = Layout::Align::Center;
+    ui::Icon(*row, "Icon", picture, 26);
+    auto* caption = ui::Term(*row, "Caption", term, FontRole::Body, ui::colors::Muted);
+    caption->node()->layout.grow = 1;
+    auto* value = ui::Text(*row, "Value", "", FontRole::Number, valueColor, TextAlign::Right);
+    value->node()->layout.width = 140;
+    return value;
+}
+
+void BuildHeroMain(Node& page, HeroLevelUP& levelUp, PlayerMainReference* reference) {
+    page.layout.spacing = 10;
+    auto* panel = page.Add<PlayerLevelUpPanel>();
+    panel->playerMainReference = reference;
+    panel->HeroLevelUP = &levelUp;
+
+    auto* profile = Card(page, "Profile");
+    profile->layout.kind = Layout::Kind::Horizontal;
+    profile->layout.align = Layout::Align::Center;
+    profile->layout.spacing = 14;
+    panel->PlayerProfile = ui::Icon(*profile, "Portrait", {}, 96);
+    panel->PlayerProfile->node()->layout.style = "portrait";
+    auto* who = ui::Box(*profile, "Who", Layout::Kind::Vertical);
+    who->layout.grow = 1;
+    who->layout.spacing = 4;
+    panel->PlayerName = ui::Text(*who, "Name", "", FontRole::Large, ui::colors::Text);
+    panel->PlayerLevel = ui::Term(*who, "Level", "HERO_LEVEL", FontRole::Title, ui::colors::Gold);
+    panel->CurrentExperiance = ui::Text(*who, "Experience", "", FontRole::Small, ui::colors::Muted);
+
+    auto* block = Card(page, "HeroLevel");
+    auto* head = ui::Box(*block, "Head", Layout::Kind::Horizontal);
+    head->layout.spacing = 8;
+    head->layout.align = Layout::Align::Center;
+    ui::Icon(*head, "Icon", "UI/Stats/HeroLevel", 28);
+    levelUp.CurrentLevelLabel = ui::Term(*head, "Level", "HERO_LEVEL", FontRole::Title, ui::colors::Text);
+    levelUp.CurrentLevelLabel->node()->layout.grow = 1;
+    levelUp.PlayerCurrentExperianceLabel = ui::Text(*head, "Experience", "", FontRole::Number, ui::colors::HeroLevel,
+                                                    TextAlign::Right);
+    levelUp.CurrentLevelProgress = ui::Bar(*block, "Progress", ui::colors::HeroLevel, 16);
+    ui::Term(*block, "Hint", "HERO_LEVEL_HINT", FontRole::Small, ui::colors::Muted);
+
+    auto* rewards = Card(page, "Rewards");
+    ui::Term(*rewards, "Title", "HERO_LEVEL_REWARDS", FontRole::Title, ui::colors::Gold);
+    StatRow(*rewards, "Health", "UI/Stats/Health", "HERO_REWARD_HEALTH", ui::colors::Health)->SetText("+10");
+    StatRow(*rewards, "Gold", "UI/Currency/Gold", "HERO_REWARD_GOLD", ui::colors::Gold)->SetText("+10");
+    ui::Term(*rewards, "Silver", "HERO_REWARD_SILVER", FontRole::Small, ui::colors::Muted);
+}
+
+void BuildHeroStats(Node& page) {
+    page.layout.spacing = 10;
+    auto* stats = page.Add<HeroStatsManager>();
+
+    auto* head = Card(page, "Header");
+    head->layout.kind = Layout::Kind::Horizontal;
+    head->layout.align = Layout::Align::Center;
+    head->layout.spacing = 14;
+    stats->Portrait = ui::Icon(*head, "Portrait", {}, 72);
+    stats->Portrait->node()->layout.style = "portrait";
+    auto* who = ui::Box(*head, "Who", Layout::Kind::Vertical);
+    who->layout.grow = 1;
+    stats->PlayerNameLabel = ui::Text(*who, "Name", "", FontRole::Large, ui::colors::Text);
+    ui::Term(*who, "Caption", "HERO_STATS_TITLE", FontRole::Small, ui::colors::Muted);
+
+    auto* list = Card(page, "Stats");
+    list->layout.spacing = 12;
+    stats->LevelLabl = StatRow(*list, "Level", "UI/Stats/HeroLevel", "HERO_STATS_LEVEL", ui::colors::HeroLevel);
+    stats->PlayerHP = StatRow(*list, "Health", "UI/Stats/Health", "HERO_STATS_HEALTH", ui::colors::Health);
+    stats->CurrentGold = StatRow(*list, "Gold", "UI/Currency/Gold", "HERO_STATS_GOLD", ui::colors::Gold);
+    stats->CurrentSilver = StatRow(*list, "Silver", "UI/Currency/Silver", "HERO_STATS_SILVER", ui::colors::Silver);
+}
+
+}  // namespace
+
+void Build(Node& root, CanvasZeziduv::CanvasManager& canvas) {
+    Node* systems = root.Child("Systems");
+    if (!systems) systems = root.AddChild("Systems");
+    auto* levelUp = systems->AddChild("HeroLevel")->Add<HeroLevelUP>();
+    auto* reference = root.FindInChildren<PlayerMainReference>();
+
+    if (canvas.HeroMain) BuildHeroMain(*canvas.HeroMain, *levelUp, reference);
+    if (canvas.HeroStats) BuildHeroStats(*canvas.HeroStats);
+
+    auto* panel = canvas.HeroMain ? canvas.HeroMain->Get<PlayerLevelUpPanel>() : nullptr;
+    PanelHooks::loadHeroMain = [panel] {
+        if (panel) panel->LoadPlayerData();
+    };
+}
+
+}  // namespace HeroScreen

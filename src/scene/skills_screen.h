@@ -1,0 +1,19 @@
+// Builds the main-skills and special-skills panels of the skills drawer and the skills manager.
+#pragma once
+
+#include <string>
+
+#include "engine/node.h"
+
+namespace CanvasZeziduv {
+class CanvasManager;
+}
+
+namespace SkillsScreen {
+
+// Reads content/skills.json and fills the MainSkills and SpecialSkills pages; the manager goes on
+// "Systems/Skills". Returns the content fault, or empty. Even with a broken file the manager still
+// creates every skill record, so nothing that reads them fails.
+std::string Build(engine::Node& root, CanvasZeziduv::CanvasManager& canvas);
+
+}  // namespace SkillsScreen

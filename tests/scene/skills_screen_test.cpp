@@ -1,0 +1,156 @@
+// The skills panels in the whole scene: records at start, the first purchase starting the loop,
+// the hero level through purchases, and a later start taking the saved skills.
+#include "scene/skills_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "exploration/explore_manager.h"
+#include "progression/explorer_skill.h"
+#include "progression/explorer_skill_manager.h"
+#include "scene/game_app.h"
+#include "state/player.h"
+#include "support/temp_dir.h"
+
+namespace skills_screen_test {
+
+constexpr const char* kMainSkills = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/";
+
+class SkillsScreen : public ::testing::Test {
+protected:
+    std::unique_ptr<GameApp> Start() {
+        GameOptions o;
+        o.dataDir = dir.str();
+        o.clock = clock;
+        o.seed = 7;
+        o.language = "en";
+        auto app = std::make_unique<GameApp>(o);
+        EXPECT_EQ(app->error(), "");
+        return app;
+    }
+    static engine::Node* Entry(GameApp& app, const std::string& key) { return app.root().Find(kMainSkills + key); }
+    static engine::Button* BuyButton(GameApp& app, const std::string& key) {
+        auto* n = app.root().Find(kMainSkills + key + "/Content/Row/LevelUpButton");
+        return n ? n->Get<engine::Button>() : nullptr;
+    }
+
+    testing_support::TempDir dir;
+    std::shared_ptr<engine::FakeClock> clock =
+        std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+};
+
+TEST_F(SkillsScreen, EveryRecordExistsFromTheFirstFrameAndNoneIsEverMissing) {
+    engine::Log::Clear();
+    auto app = Start();
+    app->Frame(0.016);
+    for (const char* key : ExplorerSkillManager::SkillKeys) {
+        ASSERT_TRUE(Player::ExplorerSkillDatabase->contains(key)) << key;
+        EXPECT_FALSE(Player::ExplorerSkillDatabase->at(key)->isFirstLoad) << key;
+        EXPECT_EQ(Player::ExplorerSkillDatabase->at(key)->level, 0) << key;
+    }
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->currentCost, 10);
+    app->Advance(20);
+    EXPECT_FALSE(engine::Log::Contains("missing; counted as level 0"));
+    EXPECT_FALSE(engine::Log::Contains("no skill entry"));
+    // Only the first skill of the chain is open; the bank of a new game cannot pay it yet.
+    EXPECT_FALSE(Entry(*app, "Skill_2_Base/Lock")->activeSelf());
+    EXPECT_TRUE(Entry(*app, "Skill_1_Base/Lock")->activeSelf());
+    EXPECT_FALSE(BuyButton(*app, "Skill_2_Base")->interactable);
+}
+
+TEST_F(SkillsScreen, TappingPaysForSkill2BaseWhichStartsExploringOnce) {
+    auto app = Start();
+    app->Advance(6);
+    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+    ASSERT_NE(explore, nullptr);
+    ASSERT_NE(explore->MainExploreButton, nullptr);
+    auto* buy = BuyButton(*app, "Skill_2_Base");
+    ASSERT_NE(buy, nullptr);
+
+    // Tap (a few a second) until the bank covers the first price, well within a minute.
+    int taps = 0;
+    while (!buy->interactable && taps < 120) {
+        explore->MainExploreButton->Click();
+        ++taps;
+        app->Advance(0.3);
+    }
+    ASSERT_TRUE(buy->interactable) << "after " << taps << " taps";
+    EXPECT_LT(taps * 0.3, 60.0);
+    EXPECT_FALSE(explore->ExplorerModeRun && Player::ExplorerSkillDatabase->at("Skill_2_Base")->level > 0);
+
+    const auto cycles = explore->CurrentCycle;
+    ASSERT_TRUE(buy->Click());
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->level, 1);
+    EXPECT_TRUE(explore->ExplorerModeRun);
+    app->Frame(0.016);
+    const float step = explore->CurrentStep;
+    ASSERT_GT(step, 0.3f);
+
+    // A second purchase in the middle of the first step must not start the loop again: the step
+    // still ends on time.
+    app->Advance(step * 0.6);
+    Player::PlayerCurrentExp += 15;
+    app->Frame(0.02);  // the top bar's fixed tick re-checks the buttons
+    ASSERT_TRUE(buy->Click());
+    EXPECT_EQ(explore->CurrentCycle, cycles);
+    app->Advance(step * 0.6);
+    EXPECT_EQ(explore->CurrentCycle, cycles + 1);
+    // And the loop goes on by itself.
+    app->Advance(60);
+    EXPECT_GT(explore->CurrentCycle, cycles + 5);
+}
+
+TEST_F(SkillsScreen, PurchaseLevelsTheHeroAndWritesTheLevelUpEntry) {
+    auto app = Start();
+    app->Advance(6);
+    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+    ASSERT_NE(explore, nullptr);
+    Player::PlayerCurrentExp = 10;
+    Player::PlayerCurrentLevelExp = 5930;
+    const auto silver = Player::PlayerSilver;
+    const auto gold = Player::PlayerGold;
+    app->Frame(0.02);
+    const auto entries = explore->CurrentExplorerSteps.size();
+    ASSERT_TRUE(BuyButton(*app, "Skill_2_Base")->Click());
+    EXPECT_EQ(Player::PlayerLevel, 2);
+    EXPECT_EQ(Player::PlayerCurrentLevelExp, 7);
+    EXPECT_EQ(Player::PlayerSilver, silver + 100);
+    EXPECT_EQ(Player::PlayerGold, gold + 10);
+    EXPECT_EQ(Player::CurrentHealth, 20);
+    EXPECT_GT(explore->CurrentExplorerSteps.size(), entries);
+    app->Advance(0.1);
+    auto* topLevel = app->root().Find("MainCanvas/TopBar/Row/Who/Level/Value")->Get<engine::Label>();
+    EXPECT_EQ(topLevel->text(), "2");
+}
+
+TEST_F(SkillsScreen, LaterStartTakesTheSavedLevelsPricesAndChain) {
+    {
+        auto app = Start();
+        app->Advance(6);
+        Player::PlayerCurrentExp = 10 + 15 + 15;
+        app->Frame(0.02);
+        ASSERT_TRUE(BuyButton(*app, "Skill_2_Base")->Click());
+        app->Frame(0.02);
+        ASSERT_TRUE(BuyButton(*app, "Skill_2_Base")->Click());
+        app->Frame(0.02);
+        ASSERT_TRUE(BuyButton(*app, "Skill_1_Base")->Click());
+        Player::isNextStart = true;
+        app->SaveAndFlush();
+    }
+    auto app = Start();
+    app->Advance(3);
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->level, 2);
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->currentCost, 22);
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_1_Base")->level, 1);
+    EXPECT_EQ(Player::PlayerCurrentLevelExp, 10 + 15 + 15);
+    auto* cost = app->root().Find(std::string(kMainSkills) + "Skill_2_Base/Content/Row/LevelUpButton/Cost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->Get<engine::Label>()->text(), "22");
+    EXPECT_FALSE(Entry(*app, "Skill_1_Base/Lock")->activeSelf());
+    EXPECT_FALSE(Entry(*app, "Swordsmanship/Lock")->activeSelf());
+    EXPECT_TRUE(Entry(*app, "Heal/Lock")->activeSelf());
+}
+
+}  // namespace skills_screen_test
