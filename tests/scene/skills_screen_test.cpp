@@ -129,7 +129,7 @@ TEST_F(SkillsScreen, LaterStartTakesTheSavedLevelsPricesAndChain) {
     {
         auto app = Start();
         app->Advance(6);
-        Player::PlayerCurrentExp = 10 + 15 + 15;
+        Player::PlayerCurrentExp = 10 + 15 + 25;
         app->Frame(0.02);
         ASSERT_TRUE(BuyButton(*app, "Skill_2_Base")->Click());
         app->Frame(0.02);
@@ -144,7 +144,7 @@ TEST_F(SkillsScreen, LaterStartTakesTheSavedLevelsPricesAndChain) {
     EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->level, 2);
     EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->currentCost, 22);
     EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_1_Base")->level, 1);
-    EXPECT_EQ(Player::PlayerCurrentLevelExp, 10 + 15 + 15);
+    EXPECT_EQ(Player::PlayerCurrentLevelExp, 10 + 15 + 25);
     auto* cost = app->root().Find(std::string(kMainSkills) + "Skill_2_Base/Content/Row/LevelUpButton/Cost");
     ASSERT_NE(cost, nullptr);
     EXPECT_EQ(cost->Get<engine::Label>()->text(), "22");
