@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -350,13 +351,13 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
 TEST(FightManager, NamesInTheLogFollowTheLanguageOfThePlayer) {
     auto& loc = engine::Localization::Instance();
     const std::string language = loc.CurrentLanguage();
-    loc.SetTable("fight-a", {{"FIGHT_START", "You face {ENEMYNAME}."}, {"FIGHT_ARMOR", "{ENEMYNAME} hits armour."},
+    loc.SetTable("en", {{"FIGHT_START", "You face {ENEMYNAME}."}, {"FIGHT_ARMOR", "{ENEMYNAME} hits armour."},
                              {"ENEMY_WOLF", "Wolf"}, {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} hits."},
                              {"FIGHT_NAMELESS_HERO", "The hero"}});
-    loc.SetTable("fight-b", {{"FIGHT_START", "Przeciwnik: {ENEMYNAME}"}, {"FIGHT_ARMOR", "{ENEMYNAME} w pancerz."},
+    loc.SetTable("pl", {{"FIGHT_START", "Przeciwnik: {ENEMYNAME}"}, {"FIGHT_ARMOR", "{ENEMYNAME} w pancerz."},
                              {"ENEMY_WOLF", "Wilk"}, {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} uderza."},
                              {"FIGHT_NAMELESS_HERO", "Bohater"}});
-    loc.SetCurrentLanguage("fight-a");
+    loc.SetCurrentLanguage("en");
     {
         Scene s;
         Player::Defense = 100;
@@ -373,12 +374,14 @@ TEST(FightManager, NamesInTheLogFollowTheLanguageOfThePlayer) {
         engine::Label* heroBlow = s.Story();
         EXPECT_EQ(heroBlow->text(), "The hero hits.");
 
-        loc.SetCurrentLanguage("fight-b");
+        loc.SetCurrentLanguage("pl");
         s.runtime->Frame(0.016);
         EXPECT_EQ(opening->text(), "Przeciwnik: Wilk");
         EXPECT_EQ(blow->text(), "Wilk w pancerz.");
         EXPECT_EQ(heroBlow->text(), "Bohater uderza.");
     }
+    // Put the shipped tables back for the tests that follow.
+    EXPECT_EQ(loc.LoadFolder(std::filesystem::path(WAYFARER_SOURCE_CONTENT_DIR) / "lang"), "");
     loc.SetCurrentLanguage(language);
 }
 
