@@ -78,6 +78,8 @@ void BuildHeroMain(Node& page, HeroLevelUP& levelUp, PlayerMainReference* refere
 
 void BuildHeroStats(Node& page) {
     page.layout.spacing = 10;
+    // The hero main panel stays shown beneath the other hero pages: this one covers it.
+    page.layout.background = ui::colors::Background;
     auto* stats = page.Add<HeroStatsManager>();
 
     auto* head = Card(page, "Header");
