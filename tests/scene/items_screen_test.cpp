@@ -1,0 +1,158 @@
+// The inventory, item details and hero equipment in the whole scene: loot, navigation, equipping,
+// and selling everything for a sponsor ad.
+#include "scene/items_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/button.h"
+#include "engine/date_time.h"
+#include "engine/label.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "exploration/drop_manager.h"
+#include "items/equipment_slots.h"
+#include "items/inventory_manager.h"
+#include "items/inventory_slot_object.h"
+#include "items/item_preview.h"
+#include "scene/game_app.h"
+#include "state/player.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class Online final : public engine::Connectivity {
+public:
+    bool Reachable() const override { return true; }
+};
+
+constexpr const char* kGrid = "MainCanvas/Screen/Inventory/InventoryGroup/Scroll/Grid/";
+constexpr const char* kDetails = "Popups/ItemDetails";
+
+struct ItemsScreenTest : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<GameApp> app;
+
+    void SetUp() override {
+        GameOptions o;
+        o.dataDir = dir.str();
+        o.clock = std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        o.seed = 4;
+        o.language = "en";
+        app = std::make_unique<GameApp>(o);
+        ASSERT_EQ(app->error(), "");
+        engine::Platform::Instance().connectivity = std::make_shared<Online>();
+        app->Advance(6);  // past the loading sequence
+        // Game time stands still so the exploration adds no loot or silver of its own; the
+        // sponsor screen counts real time.
+        app->runtime().time().setPaused(true);
+    }
+
+    bool Press(const std::string& path) {
+        auto* n = app->root().Find(path);
+        EXPECT_NE(n, nullptr) << path;
+        return n && n->Get<engine::Button>() && n->Get<engine::Button>()->Click();
+    }
+    engine::Node* Details() { return app->root().Find(kDetails); }
+    std::string Text(const std::string& path) {
+        auto* n = app->root().Find(path);
+        return n && n->Get<engine::Label>() ? n->Get<engine::Label>()->text() : "<missing " + path + ">";
+    }
+};
+
+}  // namespace
+
+TEST_F(ItemsScreenTest, ALootedItemIsShownComparedAndEquippedThroughTheScreens) {
+    auto* drops = app->runtime().FindObjectOfType<DropManager>();
+    ASSERT_NE(drops, nullptr);
+    // Draw until the loot is a weapon, so it meets the starting sword.
+    for (int i = 0; i < 40 && (Player::Inventory->empty() || Player::Inventory->back()->type != Item::Type::Weapon); ++i) {
+        Player::Inventory->clear();
+        drops->GetItem();
+    }
+    ASSERT_EQ(Player::Inventory->size(), 1u);
+    const Ref<InventoryItem> loot = Player::Inventory->back();
+    ASSERT_EQ(loot->type, Item::Type::Weapon);
+    const Ref<InventoryItem> starting = Player::WeaponItem;
+    ASSERT_EQ(starting->name.value_or(""), "WEAPON_NAME_2");
+
+    ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+    auto* icon = app->root().Find(std::string(kGrid) + "Slot0/Item/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Get<engine::Image>()->picture, loot->IconPath.value_or("") + "/" + loot->IconName.value_or(""));
+
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    ASSERT_NE(Details(), nullptr);
+    EXPECT_TRUE(Details()->activeInHierarchy());
+    EXPECT_TRUE(Details()->Find("Panel/Compare/Equipped")->activeSelf());
+    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Compare/Equipped/Damage/Value"), std::to_string(starting->DamageBonus));
+    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Compare/Data/Damage/Value"), std::to_string(loot->DamageBonus));
+    const std::string name = Text(std::string(kDetails) + "/Panel/Top/Name/Row/FullName");
+    EXPECT_EQ(name.find("LOOT_"), std::string::npos) << "translated name: " << name;
+
+    const int attack = Player::ItemAttackBonus, defense = Player::ItemDefenseBonus, health = Player::ItemHealthBonus;
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons/Use"));
+    EXPECT_FALSE(Details()->activeSelf());
+    EXPECT_EQ(Player::WeaponItem, loot);
+    EXPECT_EQ(Player::ItemAttackBonus, attack - starting->DamageBonus + loot->DamageBonus);
+    EXPECT_EQ(Player::ItemDefenseBonus, defense - starting->ArmorBonus + loot->ArmorBonus);
+    EXPECT_EQ(Player::ItemHealthBonus, health - starting->LifeBonus + loot->LifeBonus);
+    ASSERT_EQ(Player::Inventory->size(), 1u);
+    EXPECT_EQ(Player::Inventory->back()->name.value_or(""), "WEAPON_NAME_2");
+    EXPECT_EQ(app->root().Find(std::string(kGrid) + "Slot0/Item/Icon")->Get<engine::Image>()->picture,
+              "InventoryItems/1.Common/Sword/Sword_Rusty");
+
+    // The equipment panel, reached from the inventory, shows the new sword and the power.
+    ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/InventoryGroup/Header/Tools/Equipment"));
+    const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/";
+    EXPECT_TRUE(app->root().Find(equipment)->activeInHierarchy());
+    EXPECT_EQ(app->root().Find(equipment + "Card/Slots/Weapon/Slot/Item/Icon")->Get<engine::Image>()->picture,
+              loot->IconPath.value_or("") + "/" + loot->IconName.value_or(""));
+    EXPECT_NE(Text(equipment + "Power/Value").find(std::to_string(EquipmentSlots::ItemPower(*loot) + 2 + 4)),
+              std::string::npos)
+        << Text(equipment + "Power/Value");
+
+    // Opening the equipped sword from there and taking it off puts it back in the inventory.
+    ASSERT_TRUE(Press(equipment + "Card/Slots/Weapon/Slot"));
+    EXPECT_TRUE(Details()->activeSelf());
+    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Buttons/Use/Label"), "Remove");
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons/Use"));
+    EXPECT_EQ(Player::WeaponItem->id, 0);
+    EXPECT_EQ(Player::Inventory->size(), 2u);
+    ASSERT_TRUE(Press(equipment + "Inventory"));
+    EXPECT_TRUE(app->root().Find(std::string(kGrid) + "Slot1")->Get<InventorySlotObject>()->isTaken);
+}
+
+TEST_F(ItemsScreenTest, SellingAllForASponsorAdPaysDoubleOnlyWhenWatchedToTheEnd) {
+    for (int cost : {10, 7}) {
+        auto item = std::make_shared<InventoryItem>();
+        item->id = 1;
+        item->type = Item::Type::Armor;
+        item->ArmorBonus = 1;
+        item->SellCostInSilver = cost;
+        Player::Inventory->push_back(item);
+    }
+    const int trade = Player::ExplorerSkillDatabase->contains("Trade") ? Player::ExplorerSkillDatabase->at("Trade")->level : 0;
+    const int total = 10 + 7 + 2 * trade;
+    ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+    EXPECT_EQ(Text("MainCanvas/Screen/Inventory/InventoryGroup/Footer/Income/Text"),
+              "Selling everything brings " + std::to_string(total));
+    const int silver = Player::PlayerSilver, orb = Player::OrbCurrentProgress;
+
+    ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/InventoryGroup/Footer/Buttons/SellAd"));
+    ASSERT_NE(app->root().Find("Popups/SponsorScreen"), nullptr);
+    app->Advance(2);
+    ASSERT_TRUE(Press("Popups/SponsorScreen/Card/Close"));
+    app->Advance(6);
+    EXPECT_EQ(Player::PlayerSilver, silver);
+    EXPECT_EQ(Player::Inventory->size(), 2u) << "an ad closed early leaves the inventory as it was";
+    EXPECT_EQ(Player::OrbCurrentProgress, orb);
+
+    app->Advance(60);  // the sponsor service's cool-down
+    ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/InventoryGroup/Footer/Buttons/SellAd"));
+    ASSERT_NE(app->root().Find("Popups/SponsorScreen"), nullptr);
+    app->Advance(5.5);
+    EXPECT_EQ(Player::PlayerSilver, silver + 2 * total);
+    EXPECT_TRUE(Player::Inventory->empty());
+    EXPECT_EQ(Player::OrbCurrentProgress, orb + 1);
+    EXPECT_FALSE(app->root().Find(std::string(kGrid) + "Slot0")->Get<InventorySlotObject>()->isTaken);
+}
