@@ -163,6 +163,8 @@ MainStatsAndItems* BuildEquipment(Node& page, InventoryManager& inventory) {
     auto* panel = ui::Box(page, "Equipment", Layout::Kind::Vertical);
     panel->layout.grow = 1;
     panel->layout.spacing = 10;
+    // The hero main page stays active under the sub-pages; this one covers it.
+    panel->layout.background = ui::colors::Background;
     auto* stats = panel->Add<MainStatsAndItems>();
     stats->inventory = &inventory;
 
