@@ -225,6 +225,8 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     canvas.MissionsCanvas = ScreenGroup(screen, "MissionsCanvas", false);
 
     canvas.Inventory = ScreenGroup(screen, "Inventory", false);
+    // The inventory and the collections take turns in the same place.
+    canvas.Inventory->node()->layout.kind = Layout::Kind::Overlay;
     auto* inv = ui::Box(*canvas.Inventory->node(), "InventoryGroup");
     inv->layout.grow = 1;
     canvas.InventoryGroup = ui::AddGroup(*inv, true);
