@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "missions/mission_manager.h"
+#include "missions/mission_prefab.h"
 #include "progression/explorer_skill_view.h"
 #include "state/player.h"
 
@@ -23,4 +26,13 @@ void SpecialSkill::LevelUpSpecial() {
         return;
     }
     engine::Log::Debug("Za malo kasy");
+}
+
+void SpecialSkill::ResetMissionExpRewards() {
+    if (!engine::Runtime::HasCurrent()) return;
+    // The missions panel may be hidden; its manager is looked up among inactive nodes too.
+    auto* missions = engine::Runtime::Current().root().FindInChildren<MissionManager>();
+    if (!missions) return;
+    for (auto* entry : missions->CurrentMission)
+        if (entry && entry->node() && !entry->node()->destroyed()) entry->newExpRewardCalculation = false;
 }

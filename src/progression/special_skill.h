@@ -15,7 +15,7 @@ public:
     std::string kindName() const override { return "SpecialSkill"; }
 
 private:
-    // "Special_Skill_2" raises the mission experience reward; the mission entries recompute
-    // it once. Missions are not built yet, so there is nothing to tell.
-    void ResetMissionExpRewards() {}
+    // "Special_Skill_2" raises the mission experience reward: every listed mission entry that
+    // still exists computes it once more.
+    void ResetMissionExpRewards();
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "missions/mission_manager.h"
+#include "missions/mission_prefab.h"
 #include "support/skill_fixture.h"
 
 namespace special_skill_test {
@@ -61,6 +63,31 @@ TEST_F(SpecialSkill, LeavesItsUpgradeAreaAsDesigned) {
     EXPECT_TRUE(s->isSpecial);
     EXPECT_TRUE(s->explorerSkillView->upgradeMainParent->activeSelf());
     EXPECT_TRUE(SkillScene::Record("Special_Skill_4").Upgrades->empty());
+}
+
+TEST_F(SpecialSkill, Skill2MakesEveryListedMissionRecomputeItsExperience) {
+    auto* missions = scene.rt.root().AddChild("Missions");
+    auto* manager = missions->Add<MissionManager>();
+    missions->Hide();  // the panel is closed
+    std::vector<MissionPrefab*> entries;
+    for (int i = 0; i < 3; ++i) {
+        auto* e = missions->AddChild("Mission" + std::to_string(i))->Add<MissionPrefab>();
+        e->newExpRewardCalculation = true;
+        manager->CurrentMission.push_back(e);
+        entries.push_back(e);
+    }
+    entries[2]->node()->Destroy();  // gone at the end of this frame: nothing to tell
+    auto* other = scene.Add<::SpecialSkill>("Special_Skill_1", 5);
+    auto* s = scene.Add<::SpecialSkill>("Special_Skill_2", 10);
+    other->SetUp();
+    s->SetUp();
+    Player::PlayerGold = 100;
+    other->LevelUpSpecial();
+    EXPECT_TRUE(entries[0]->newExpRewardCalculation);
+    s->LevelUpSpecial();
+    EXPECT_FALSE(entries[0]->newExpRewardCalculation);
+    EXPECT_FALSE(entries[1]->newExpRewardCalculation);
+    EXPECT_TRUE(entries[2]->newExpRewardCalculation);
 }
 
 }  // namespace special_skill_test
