@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace engine {
 
 class ContentFaults {
 public:
-    static void Report(std::string fault) { list().push_back(std::move(fault)); }
+    static void Report(std::string fault) {
+        Log::Warning(fault);
+        list().push_back(std::move(fault));
+    }
     static const std::vector<std::string>& All() { return list(); }
     static void Clear() { list().clear(); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/content_dir.h"
+#include "engine/content_faults.h"
 #include "engine/log.h"
 #include "engine/slider.h"
 #include "exploration/ad_tresure_template.h"
@@ -139,7 +140,7 @@ ExploreManager* Build(Node& canvas, Node& systems) {
 
     auto database = std::make_shared<LocationDatabase>();
     if (auto err = database->Load(engine::ContentDir::File("locations.json").string()); !err.empty())
-        engine::Log::Warning(err);
+        engine::ContentFaults::Report(err);
     explore->content = database;
     explore->locationDatabase = database.get();
     if (!database->Missions.empty() && !database->Missions.front().ExloperDevelData.empty()) {

@@ -3,6 +3,7 @@
 
 #include "engine/clock.h"
 #include "engine/content_dir.h"
+#include "engine/content_faults.h"
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/picture_map.h"
@@ -53,7 +54,10 @@ GameApp::GameApp(const GameOptions& options) {
 
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->time().setTimeScale(options.timeScale);
+    engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
+    // The game does not play on with broken content: every fault is named at once.
+    for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;
 }
 
 GameApp::~GameApp() {

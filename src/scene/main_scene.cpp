@@ -3,6 +3,7 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
+#include "engine/content_faults.h"
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
@@ -297,7 +298,7 @@ void Build(Node& root) {
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string()); !err.empty())
-        engine::Log::Warning(err);
+        engine::ContentFaults::Report(err);
 
     auto* main = ui::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
     main->layout.background = ui::colors::Background;
@@ -311,11 +312,11 @@ void Build(Node& root) {
     BuildHeroCanvas(*screen, *canvas);
     BuildOtherCanvases(*screen, *canvas);
     BuildNavBar(*main);
-    if (auto err = FightSystems::Build(root); !err.empty()) engine::Log::Warning(err);
+    if (auto err = FightSystems::Build(root); !err.empty()) engine::ContentFaults::Report(err);
     MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
     HeroScreen::Build(root, *canvas);
-    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::Log::Warning(err);
+    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     ItemsScreen::Build(root, *canvas);
@@ -323,7 +324,7 @@ void Build(Node& root) {
     popUpManager->parent = popups;
     auto* daily = systems->Add<DailyRewards>();
     if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string()); !err.empty())
-        engine::Log::Warning(err);
+        engine::ContentFaults::Report(err);
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
     PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     PopupHooks::refreshTopBar = [start] { start->RefreshData(); };

@@ -2,6 +2,7 @@
 #include "scene/missions_screen.h"
 
 #include "engine/content_dir.h"
+#include "engine/content_faults.h"
 #include "engine/log.h"
 #include "missions/mission_manager.h"
 #include "missions/mission_prefab.h"
@@ -123,7 +124,7 @@ Node* BuildLockedCard(Node& parent, const Mission& m, const std::string& picture
 MissionManager* Build(Node& canvas, Node& navButton) {
     auto* manager = canvas.Add<MissionManager>();
     if (auto err = manager->Database.Load(engine::ContentDir::File("missions.json").string()); !err.empty())
-        engine::Log::Warning(err);
+        engine::ContentFaults::Report(err);
 
     auto* header = ui::Box(canvas, "Header", Layout::Kind::Horizontal, "card");
     header->layout.padding = 12;
