@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/game_services.h"
 #include "engine/local_notifications.h"
 
 #include "engine/rewarded_ads.h"
@@ -54,6 +55,7 @@ struct Platform {
     std::shared_ptr<RewardedAds> ads;
     std::shared_ptr<LocalNotifications> notifications;
     std::shared_ptr<NetworkTime> networkTime;
+    std::shared_ptr<GameServices> gameServices;
 
     static Platform& Instance();
 };

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "exploration/current_progress_manager.h"
 #include "exploration/ad_tresure_template.h"
 #include "exploration/fight_manager.h"
 #include "exploration/story_template_parent.h"
@@ -127,6 +128,14 @@ void ExploreManager::StartExplore() {
     // A fight or a rest in progress starts exploring again when it ends.
     if (isFightMode || isRest) return;
     StartStepRoutine();
+}
+
+void ExploreManager::RefreshLevelNumbers() {
+    if (currentProgressManager) currentProgressManager->RefreshLevelNumbers();
+}
+
+void ExploreManager::RefreshCurrentProgress() {
+    if (currentProgressManager) currentProgressManager->RefreshCurrentProgress();
 }
 
 void ExploreManager::StartAfterEvent() { StartStepRoutine(); }

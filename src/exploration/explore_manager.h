@@ -15,6 +15,7 @@
 #include "exploration/location_data.h"
 #include "state/records.h"
 
+class CurrentProgressManager;
 class FightManager;
 class SceneStartManager;
 
@@ -107,6 +108,7 @@ public:
     engine::Label* MainExploreButtonLabel = nullptr;    // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
     SceneStartManager* sceneStartManager = nullptr;
+    CurrentProgressManager* currentProgressManager = nullptr;
     const LocationDatabase* locationDatabase = nullptr;
     std::shared_ptr<const LocationDatabase> content;  // keeps the loaded locations alive
 
@@ -131,10 +133,10 @@ private:
     void CheckTutorialStart();
     void Wire();
 
-    // Later screens take over here: the location-progress labels and arrows, the inventory list
-    // and the tutorial. Until they exist there is nothing to redraw or start.
-    void RefreshLevelNumbers() {}
-    void RefreshCurrentProgress() {}
+    // The location-progress labels and arrows (CurrentProgressManager); later screens take over
+    // the inventory list and the tutorial. Until they exist there is nothing to redraw or start.
+    void RefreshLevelNumbers();
+    void RefreshCurrentProgress();
     void PopulateInventory() {}
     void StartTutorial() {}
 

@@ -8,6 +8,7 @@
 
 #include "platform/file_notifications.h"
 #include "platform/http_network_time.h"
+#include "platform/local_game_services.h"
 #include "platform/sponsor_ads.h"
 
 namespace platform {
@@ -60,6 +61,7 @@ void InstallLocalPlatform(const std::filesystem::path& dataDir, bool offline) {
     p.ads = std::make_shared<SponsorAds>();
     p.notifications = std::make_shared<FileNotifications>(folder->Path());
     p.networkTime = std::make_shared<HttpNetworkTime>(std::string{});
+    p.gameServices = std::make_shared<LocalGameServices>(folder->Path());
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
-#include "engine/content_faults.h"
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
@@ -14,6 +13,7 @@
 #include "scene/fight_systems.h"
 #include "scene/away_screens.h"
 #include "scene/popup_window.h"
+#include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/widgets_builder.h"
@@ -298,7 +298,7 @@ void Build(Node& root) {
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string()); !err.empty())
-        engine::ContentFaults::Report(err);
+        engine::Log::Warning(err);
 
     auto* main = ui::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
     main->layout.background = ui::colors::Background;
@@ -312,11 +312,11 @@ void Build(Node& root) {
     BuildHeroCanvas(*screen, *canvas);
     BuildOtherCanvases(*screen, *canvas);
     BuildNavBar(*main);
-    if (auto err = FightSystems::Build(root); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = FightSystems::Build(root); !err.empty()) engine::Log::Warning(err);
     MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
     HeroScreen::Build(root, *canvas);
-    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::Log::Warning(err);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     ItemsScreen::Build(root, *canvas);
@@ -324,7 +324,7 @@ void Build(Node& root) {
     popUpManager->parent = popups;
     auto* daily = systems->Add<DailyRewards>();
     if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string()); !err.empty())
-        engine::ContentFaults::Report(err);
+        engine::Log::Warning(err);
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
     PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
@@ -338,6 +338,8 @@ void Build(Node& root) {
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;
+
+    if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::Log::Warning(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     start->saveLoadData = save;

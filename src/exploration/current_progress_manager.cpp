@@ -1,0 +1,216 @@
+// Location progress: points requirement, level arrows, progress label and level number.
+#include "exploration/current_progress_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "exploration/explore_manager.h"
+#include "missions/mission_manager.h"
+#include "state/currency_converter.h"
+#include "state/internet_checker.h"
+#include "state/player.h"
+#include "state/startup_hooks.h"
+#include "state/welcome_back.h"
+#include "ui/canvas_manager.h"
+#include "ui/content_locker.h"
+#include "ui/universal_popup.h"
+
+namespace {
+
+constexpr const char* kAvailableTerm = "LOCATION_AVAIABLE";
+
+}  // namespace
+
+void CurrentProgressManager::OnEnable() { Wire(); }
+
+void CurrentProgressManager::Wire() {
+    if (!engine::Runtime::HasCurrent()) return;
+    auto& rt = engine::Runtime::Current();
+    if (!explore) explore = rt.FindObjectOfType<ExploreManager>();
+    if (!missionManager) missionManager = rt.FindObjectOfType<MissionManager>();
+    if (!contentLocker) contentLocker = rt.FindObjectOfType<ContentLocker>();
+    if (!canvas) canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+}
+
+LocationSaveData* CurrentProgressManager::Record() {
+    Wire();
+    if (!explore || !explore->CurrentLocation) return nullptr;
+    if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
+    auto& record = (*Player::locationData)[explore->CurrentLocation->LocationName];
+    if (!record) record = std::make_shared<LocationSaveData>();
+    return record.get();
+}
+
+std::int64_t CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(int level) {
+    // Single precision throughout, in this order: the curve's values (with its dip at level 10)
+    // are part of the game's balance and of the saved requirements.
+    const int n = level + 1;
+    const float f = static_cast<float>(n);
+    const float a = (static_cast<float>(std::pow(static_cast<double>(f), 3.0)) * 17.f) / 3.f;
+    const float b = (f * f) * -75.f;
+    const float c = static_cast<float>((n * 500) / 3);
+    auto result = static_cast<std::int64_t>(std::trunc(((a + b) + c) + -100.f));
+    if (result <= 0) result = static_cast<std::int64_t>(level) * 15 + 100;
+    return result;
+}
+
+void CurrentProgressManager::ShowAvailable() {
+    if (CurrentLevelProgress) CurrentLevelProgress->SetTerm(kAvailableTerm);
+}
+
+void CurrentProgressManager::SetNextAvailable(bool on) {
+    isNextLevelAvaiable = on;
+    if (NextArrowAnimator) {
+        if (on)
+            NextArrowAnimator->Play("Glow");
+        else
+            NextArrowAnimator->Stop();
+    }
+    if (GoToNextLoc) GoToNextLoc->node()->layout.style = on ? "primary" : "secondary";
+}
+
+void CurrentProgressManager::LoadCurrentProgress() {
+    LocationSaveData* r = Record();
+    if (!r) return;
+    if (r->currentPoints < r->currentMaxPoints) {
+        if (r->currentLocation < r->maxUnlockedLocation) {
+            if (CurrentLevelProgress) CurrentLevelProgress->SetLocalize(false);
+            UnlockNextLevelButton();
+        }
+        RefreshLevelNumbers();
+        RefreshCurrentProgress();
+        return;
+    }
+    ShowAvailable();
+    UnlockNextLevelButton();
+    RefreshLevelNumbers();
+}
+
+void CurrentProgressManager::RefreshCurrentProgress() {
+    LocationSaveData* r = Record();
+    if (!r) return;
+    if (CurrentLevelProgress) {
+        CurrentLevelProgress->SetLocalize(false);
+        CurrentLevelProgress->SetText(CurrencyConverter::CurrencyToString(static_cast<double>(r->currentPoints)) + " / " +
+                                      CurrencyConverter::CurrencyToString(static_cast<double>(r->currentMaxPoints)));
+    }
+    if (ProgressFill)
+        ProgressFill->SetFill(r->currentMaxPoints <= 0 ? 1.f
+                                                       : static_cast<float>(static_cast<double>(r->currentPoints) /
+                                                                            static_cast<double>(r->currentMaxPoints)));
+    if (r->currentPoints >= r->currentMaxPoints) {
+        ShowAvailable();
+        if (r->currentLocation == r->maxUnlockedLocation) {
+            checkTutorial();
+            UnlockNextLevelButton();
+        }
+    }
+}
+
+void CurrentProgressManager::RefreshLevelNumbers() {
+    LocationSaveData* r = Record();
+    if (!r) return;
+    if (CurrentNumberLabel) {
+        CurrentNumberLabel->SetLocalize(false);
+        CurrentNumberLabel->SetText(std::to_string(r->currentLocation));
+    }
+    if (r->currentLocation == 0 && PrevNumberLabel) PrevNumberLabel->SetText("");
+}
+
+void CurrentProgressManager::UnlockNextLevelButton() {
+    LocationSaveData* r = Record();
+    if (!r) return;
+    const bool open = r->currentLocation < r->maxUnlockedLocation + 1;
+    if (open) SetNextAvailable(true);
+    if (GoToNextLoc) GoToNextLoc->interactable = open;
+}
+
+void CurrentProgressManager::LoadNextLocation() {
+    LocationSaveData* r = Record();
+    if (!r || !explore || !explore->CurrentLocation) return;
+    if (r->maxUnlockedLocation < r->currentLocation) return;
+    const LocationData& location = *explore->CurrentLocation;
+
+    if (r->currentLocation == r->maxUnlockedLocation) {
+        // Only full points open the next level, also when the hero walked down and came back up.
+        if (r->currentPoints < r->currentMaxPoints) {
+            SetNextAvailable(false);
+            if (GoToNextLoc) GoToNextLoc->interactable = false;
+            RefreshCurrentProgress();
+            return;
+        }
+        if (CurrentLevelProgress) CurrentLevelProgress->SetLocalize(false);
+        r->currentPoints = 0;
+        r->currentMaxPoints = GetCurrentLevelExpToLevelUpLocation(r->currentLocation + location.expStartPoint + 1);
+        if (missionManager) missionManager->CheckNewQuestAvaiable();
+        auto& services = engine::Platform::Instance().gameServices;
+        if (services && InternetChecker::isInternetConnected())
+            services->ReportScore(location.leaderboardData, r->maxUnlockedLocation);
+
+        r->maxUnlockedLocation += 1;
+        SetNextAvailable(false);
+        if (contentLocker) contentLocker->CheckItems();
+        if (GoToNextLoc) GoToNextLoc->interactable = false;
+    } else if (GoToNextLoc) {
+        GoToNextLoc->interactable = true;
+    }
+
+    r->currentLocation += 1;
+    if (r->currentLocation < static_cast<int>(location.ExloperDevelData.size())) {
+        LoadLoc();
+    } else {
+        // Past the last level the hero explores its data on; the counts still go up.
+        RefreshCurrentProgress();
+        RefreshLevelNumbers();
+    }
+    // Back on the highest level with the points still to earn: nothing more to open yet.
+    if (r->currentLocation == r->maxUnlockedLocation && r->currentPoints < r->currentMaxPoints) {
+        SetNextAvailable(false);
+        if (GoToNextLoc) GoToNextLoc->interactable = false;
+    }
+}
+
+void CurrentProgressManager::LoadPrevLocation() {
+    LocationSaveData* r = Record();
+    if (!r || r->currentLocation <= 0) return;
+    r->currentLocation -= 1;
+    UnlockNextLevelButton();
+    ShowAvailable();
+    LoadLoc();
+}
+
+void CurrentProgressManager::LoadLoc() {
+    LocationSaveData* r = Record();
+    if (!r || !explore || !explore->CurrentLocation) return;
+    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    if (r->currentLocation < 0 || r->currentLocation >= static_cast<int>(levels.size())) {
+        engine::Log::Warning("LoadLoc: no level " + std::to_string(r->currentLocation) + " in " +
+                             explore->CurrentLocation->LocationName);
+        return;
+    }
+    const ExplorerLevelData& level = levels[static_cast<std::size_t>(r->currentLocation)];
+    explore->CurrentData = &level;
+    explore->StepTime = level.StartExplorationStepTime;
+    RefreshCurrentProgress();
+    RefreshLevelNumbers();
+    if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
+    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+}
+
+bool CurrentProgressManager::checkTutorial() {
+    if (Player::isTutorialFinish || Player::TutorialCurrentStep != 3) return false;
+    if (!engine::Runtime::HasCurrent()) return false;
+    auto& rt = engine::Runtime::Current();
+    if (rt.FindObjectOfType<WelcomeBack>()) return false;
+    if (!canvas || !canvas->isMain) return false;
+    LocationSaveData* r = Record();
+    if (!r || r->currentLocation != 0) return false;
+    if (rt.FindObjectOfType<UniversalPopup>()) return false;
+    if (hideExploreButton) hideExploreButton();
+    if (startTutorial) startTutorial();
+    return true;
+}

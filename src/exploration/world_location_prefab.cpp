@@ -1,0 +1,83 @@
+// A world-map card: filling it, travelling and the location's leaderboard.
+#include "exploration/world_location_prefab.h"
+
+#include <algorithm>
+
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "exploration/current_progress_manager.h"
+#include "exploration/explore_manager.h"
+#include "state/player.h"
+
+namespace {
+
+LocationSaveData& RecordOf(const std::string& key) {
+    if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
+    auto& record = (*Player::locationData)[key];
+    if (!record) record = std::make_shared<LocationSaveData>();
+    return *record;
+}
+
+}  // namespace
+
+void WorldLocationPrefab::Wire() {
+    if (!engine::Runtime::HasCurrent()) return;
+    auto& rt = engine::Runtime::Current();
+    if (!manager) manager = rt.FindObjectOfType<ExploreManager>();
+    if (!progressManager) progressManager = rt.FindObjectOfType<CurrentProgressManager>();
+}
+
+void WorldLocationPrefab::OnShow() {
+    Wire();
+    if (!thisLocation) return;
+    if (LocationName) {
+        LocationName->SetLocalize(false);
+        LocationName->SetText(thisLocation->LocationName);
+    }
+    setCrystalToFind();
+
+    // A location listed for the first time gets its empty record here.
+    const LocationSaveData& record = RecordOf(locationKey);
+    if (progressLabel) {
+        progressLabel->SetParameter("MAX", std::to_string(thisLocation->ExloperDevelData.size()));
+        progressLabel->SetParameter("CURRENT", std::to_string(record.maxUnlockedLocation));
+    }
+
+    if (Player::PlayerLevel < thisLocation->playerLevelToUnlock) {
+        if (exploreButton) exploreButton->interactable = false;
+        if (lockParent) lockParent->Show();
+        if (unlockLevelParam) unlockLevelParam->SetParameter("LEVEL", std::to_string(thisLocation->playerLevelToUnlock));
+        return;
+    }
+    if (lockParent) lockParent->Hide();
+    if (manager && manager->CurrentLocation && exploreButton)
+        exploreButton->interactable = manager->CurrentLocation->LocationName != thisLocation->LocationName;
+}
+
+void WorldLocationPrefab::setCrystalToFind() {
+    if (crystalIcon && thisLocation) crystalIcon->picture = thisLocation->crystalIcon;
+}
+
+void WorldLocationPrefab::GoToLocation() {
+    Wire();
+    if (!manager || !thisLocation || thisLocation->ExloperDevelData.empty()) return;
+    manager->CurrentLocation = thisLocation;
+    // The same empty record the map makes: a record that starts above its highest unlocked level
+    // could never unlock anything.
+    const LocationSaveData& record = RecordOf(locationKey);
+    const int last = static_cast<int>(thisLocation->ExloperDevelData.size()) - 1;
+    const ExplorerLevelData& level =
+        thisLocation->ExloperDevelData[static_cast<std::size_t>(std::clamp(record.currentLocation, 0, last))];
+    manager->CurrentData = &level;
+    Player::CurrentWorldLocationLevel = thisLocation->LocationName;
+    if (manager->LocationNameLabel) manager->LocationNameLabel->SetTerm(level.ExploreLevelName);
+    if (progressManager && progressManager->CurrentNumberLabel) {
+        progressManager->CurrentNumberLabel->SetLocalize(false);
+        progressManager->CurrentNumberLabel->SetText(std::to_string(record.currentLocation));
+    }
+}
+
+void WorldLocationPrefab::showLeaderboard() {
+    if (!thisLocation) return;
+    if (auto& services = engine::Platform::Instance().gameServices) services->ShowLeaderboard(thisLocation->leaderboardData);
+}

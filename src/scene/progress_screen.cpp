@@ -1,0 +1,274 @@
+// The location-progress row, the world map screen and the content locks.
+#include "scene/progress_screen.h"
+
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation.h"
+#include "engine/content_dir.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "exploration/current_progress_manager.h"
+#include "exploration/explore_manager.h"
+#include "exploration/world_location_prefab.h"
+#include "exploration/world_manager.h"
+#include "platform/local_game_services.h"
+#include "scene/widgets_builder.h"
+#include "state/startup_hooks.h"
+#include "ui/button_manager.h"
+#include "ui/canvas_manager.h"
+#include "ui/content_locker.h"
+#include "ui/panel_hooks.h"
+#include "ui/pop_up_manager.h"
+
+namespace ProgressScreen {
+namespace {
+
+using CanvasZeziduv::CanvasManager;
+using engine::FontRole;
+using engine::Layout;
+using engine::Node;
+using engine::TextAlign;
+
+constexpr const char* kExploreScreen = "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen";
+constexpr float kArrowSize = 52;
+// Lock icons take the size of the navigation icons they replace.
+constexpr int kLockIconSize = 28;
+
+engine::Button* ArrowButton(Node& parent, const std::string& name, const std::string& picture) {
+    auto* b = ui::TermButton(parent, name, {}, picture, "secondary");
+    b->node()->layout.width = kArrowSize;
+    b->node()->layout.height = kArrowSize;
+    return b;
+}
+
+void BuildLevelRow(Node& screen, CurrentProgressManager& progress) {
+    auto* row = ui::Box(screen, "LevelProgress", Layout::Kind::Horizontal);
+    row->layout.spacing = 8;
+    row->layout.align = Layout::Align::Center;
+
+    progress.GoToPrevLoc = ArrowButton(*row, "Prev", "UI/Progress/Prev");
+    progress.GoToPrevLoc->AddListener([p = &progress] { p->LoadPrevLocation(); });
+
+    auto* level = ui::Box(*row, "Level", Layout::Kind::Vertical, "chip");
+    level->layout.width = 70;
+    level->layout.align = Layout::Align::Center;
+    ui::Term(*level, "Caption", "PROGRESS_LEVEL", FontRole::Small, ui::colors::Muted, TextAlign::Center);
+    progress.CurrentNumberLabel = ui::Text(*level, "Number", "0", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+
+    auto* points = ui::Box(*row, "Points", Layout::Kind::Vertical);
+    points->layout.grow = 1;
+    points->layout.spacing = 4;
+    auto* caption = ui::Box(*points, "Caption", Layout::Kind::Horizontal);
+    caption->layout.spacing = 6;
+    progress.PrevNumberLabel = ui::Text(*caption, "PrevNumber", "", FontRole::Small, ui::colors::Muted);
+    progress.PrevNumberLabel->node()->Hide();
+    progress.CurrentLevelProgress = ui::Text(*caption, "Value", "", FontRole::Number, ui::colors::Text);
+    progress.CurrentLevelProgress->node()->layout.grow = 1;
+    progress.NextNumberLabel = ui::Text(*caption, "NextNumber", "", FontRole::Small, ui::colors::Muted);
+    progress.NextNumberLabel->node()->Hide();
+    progress.ProgressFill = ui::Bar(*points, "Bar", ui::colors::Gold, 8);
+    progress.ProgressFill->SetFill(0);
+
+    progress.GoToNextLoc = ArrowButton(*row, "Next", "UI/Progress/Next");
+    progress.GoToNextLoc->interactable = false;  // lit once the points are full
+    progress.GoToNextLoc->AddListener([p = &progress] { p->LoadNextLocation(); });
+    progress.NextArrowAnimator = progress.GoToNextLoc->node()->Add<engine::Animation>();
+    progress.NextArrowAnimator->AddClip("Glow", 1.0);
+
+    auto* map = ui::TermButton(*row, "Map", "PROGRESS_MAP", "UI/Tabs/Map", "secondary");
+    map->node()->layout.kind = Layout::Kind::Vertical;
+    map->node()->layout.width = 64;
+    map->node()->layout.padding = 4;
+    map->node()->Add<ButtonManager>(CanvasManager::MainPanels::WorldLog);
+}
+
+Node* BuildCard(Node& parent, CanvasManager* canvas) {
+    auto* card = ui::Box(parent, "Location", Layout::Kind::Horizontal, "card");
+    card->layout.padding = 12;
+    card->layout.spacing = 12;
+    card->layout.align = Layout::Align::Center;
+    auto* p = card->Add<WorldLocationPrefab>();
+
+    p->crystalIcon = ui::Icon(*card, "Crystal", {}, 56);
+    p->crystalIcon->node()->layout.style = "portrait";
+
+    auto* body = ui::Box(*card, "Body", Layout::Kind::Vertical);
+    body->layout.grow = 1;
+    body->layout.spacing = 4;
+    p->LocationName = ui::Text(*body, "Name", "", FontRole::Title, ui::colors::Gold);
+    auto* progress = ui::Box(*body, "Progress", Layout::Kind::Horizontal);
+    progress->layout.spacing = 6;
+    ui::Icon(*progress, "Icon", "UI/Stats/Level", 18);
+    p->progressLabel = ui::Term(*progress, "Value", "WORLD_PROGRESS", FontRole::Body, ui::colors::Text);
+    p->lockParent = ui::Box(*body, "Lock", Layout::Kind::Horizontal, "chip");
+    p->lockParent->layout.spacing = 6;
+    ui::Icon(*p->lockParent, "Icon", "UI/Lock", 18);
+    p->unlockLevelParam = ui::Term(*p->lockParent, "Text", "WORLD_LOCKED", FontRole::Small, ui::colors::Bad);
+    p->lockParent->Hide();
+
+    auto* buttons = ui::Box(*card, "Buttons", Layout::Kind::Vertical);
+    buttons->layout.spacing = 6;
+    buttons->layout.width = 120;
+    p->exploreButton = ui::TermButton(*buttons, "Travel", "WORLD_TRAVEL", "UI/World/Travel", "primary");
+    p->exploreButton->AddListener([p, canvas] {
+        p->GoToLocation();
+        // Back to exploring, now in the new place.
+        if (canvas) {
+            canvas->ChangePanel(CanvasManager::MainPanels::World);
+            CanvasManager::Hide(canvas->WorldLog);
+        }
+    });
+    auto* board = ui::TermButton(*buttons, "Leaderboard", "WORLD_LEADERBOARD", "UI/Tabs/Leaderboard", "secondary");
+    board->AddListener([p] { p->showLeaderboard(); });
+    return card;
+}
+
+void BuildWorldMap(Node& systems, CanvasManager& canvas, ExploreManager* explore) {
+    auto* world = systems.Add<WorldManager>();
+    world->canvas = &canvas;
+    world->database = explore ? explore->locationDatabase : nullptr;
+    if (!canvas.WorldLog) return;
+    Node& panel = *canvas.WorldLog->node();
+    if (auto* soon = panel.Child("ComingSoon")) soon->Destroy();
+    // The map covers the exploration it is opened from.
+    panel.layout.background = ui::colors::Background;
+
+    auto* header = ui::Box(panel, "Header", Layout::Kind::Horizontal);
+    header->layout.spacing = 8;
+    header->layout.align = Layout::Align::Center;
+    ui::Icon(*header, "Icon", "UI/Tabs/Map", 32);
+    auto* title = ui::Term(*header, "Title", "TAB_MAP", FontRole::Large, ui::colors::Gold);
+    title->node()->layout.grow = 1;
+    auto* close = ui::TermButton(*header, "Close", {}, "UI/Close", "secondary");
+    close->node()->layout.width = 44;
+    close->node()->layout.height = 44;
+    close->AddListener([c = &canvas] {
+        c->ChangePanel(CanvasManager::MainPanels::World);
+        CanvasManager::Hide(c->WorldLog);
+    });
+    ui::Term(panel, "Hint", "WORLD_HINT", FontRole::Small, ui::colors::Muted);
+
+    auto* list = ui::Box(panel, "Cards", Layout::Kind::Scroll);
+    list->layout.grow = 1;
+    list->layout.spacing = 10;
+    world->parent = list;
+    world->WorldLocationPrefab = [c = &canvas](Node& parent) { return BuildCard(parent, c); };
+}
+
+// Reads the lock rules and finds their controls; a rule whose control is missing is left out.
+std::string LoadLocks(ContentLocker& locker, Node& root) {
+    const std::string file = engine::ContentDir::File("content_locks.json").string();
+    std::ifstream in(file);
+    if (!in) return file + ": cannot be read";
+    nlohmann::json j;
+    try {
+        in >> j;
+    } catch (const std::exception& e) {
+        return file + ": not valid JSON: " + e.what();
+    }
+    if (!j.is_object() || !j.contains("locks") || !j["locks"].is_array() || j["locks"].empty())
+        return file + ", field \"locks\": needs a list of at least 1 rule";
+    static const std::set<std::string> known{"screen", "UnlockLocationLevel", "baseIcon", "baseIconSize",
+                                             "TextToUnlockKey", "additionalImage", "textToHide"};
+    std::vector<LockItem> rules;
+    std::set<std::string> screens;
+    for (std::size_t i = 0; i < j["locks"].size(); ++i) {
+        const auto& r = j["locks"][i];
+        const std::string where = file + ", locks[" + std::to_string(i) + "]";
+        if (!r.is_object()) return where + ": expected an object";
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (!it.key().starts_with("_") && !known.contains(it.key())) return where + ", field \"" + it.key() + "\": unknown field";
+        for (const char* key : {"screen", "baseIcon", "TextToUnlockKey"})
+            if (!r.contains(key) || !r[key].is_string() || r[key].get<std::string>().empty())
+                return where + ", field \"" + key + "\": expected a non-empty text";
+        for (const char* key : {"UnlockLocationLevel", "baseIconSize"})
+            if (!r.contains(key) || !r[key].is_number_integer() || r[key].get<long long>() < 0 || r[key].get<long long>() > 100000)
+                return where + ", field \"" + key + "\": expected a whole number of at least 0";
+        const std::string path = r["screen"].get<std::string>();
+        if (!screens.insert(path).second) return where + ", field \"screen\": repeats \"" + path + "\"";
+        Node* control = root.Find(path);
+        engine::Button* button = control ? control->Get<engine::Button>() : nullptr;
+        if (!button || !control->Get<ButtonManager>()) {
+            engine::Log::Warning(where + ", field \"screen\": no navigation button at \"" + path + "\"; rule left out");
+            continue;
+        }
+        LockItem item;
+        item.screen = button;
+        item.UnlockLocationLevel = r["UnlockLocationLevel"].get<int>();
+        item.baseIcon = r["baseIcon"].get<std::string>();
+        item.baseIconSize = r["baseIconSize"].get<int>();
+        item.TextToUnlockKey = r["TextToUnlockKey"].get<std::string>();
+        if (Node* icon = control->Child("Icon")) item.image = icon->Get<engine::Image>();
+        for (const char* key : {"additionalImage", "textToHide"}) {
+            if (!r.contains(key)) continue;
+            if (!r[key].is_string()) return where + ", field \"" + key + "\": expected a node path";
+            Node* n = root.Find(r[key].get<std::string>());
+            if (!n) return where + ", field \"" + key + "\": no node \"" + r[key].get<std::string>() + "\"";
+            if (std::string(key) == "textToHide")
+                item.textToHide = n;
+            else if (!(item.additionalImage = n->Get<engine::Image>()))
+                return where + ", field \"additionalImage\": \"" + r[key].get<std::string>() + "\" is no image";
+        }
+        rules.push_back(std::move(item));
+    }
+    locker.LockList = std::move(rules);
+    return {};
+}
+
+void InstallLeaderboardWindow() {
+    auto local = std::dynamic_pointer_cast<platform::LocalGameServices>(engine::Platform::Instance().gameServices);
+    if (!local) return;
+    local->show = [](const std::string&, std::int64_t best) {
+        if (!engine::Runtime::HasCurrent()) return;
+        auto* popups = engine::Runtime::Current().FindObjectOfType<PopUpManager>();
+        if (!popups) return;
+        if (best < 0)
+            popups->ShowUniversalText("LEADERBOARD_LOCAL_EMPTY");
+        else
+            popups->ShowUniversalPopup("LEADERBOARD_LOCAL_BEST", static_cast<int>(best));
+    };
+}
+
+}  // namespace
+
+std::string Build(Node& root, CanvasManager& canvas) {
+    Node* systemsRoot = root.Child("Systems");
+    Node& systems = *(systemsRoot ? systemsRoot : &root)->AddChild("Progress");
+    auto* explore = root.FindInChildren<ExploreManager>();
+
+    auto* progress = systems.Add<CurrentProgressManager>();
+    progress->explore = explore;
+    progress->canvas = &canvas;
+    if (explore) explore->currentProgressManager = progress;
+    if (Node* screen = root.Find(kExploreScreen)) {
+        BuildLevelRow(*screen, *progress);
+        // The row goes under the step bar: what follows it in the screen moves below it.
+        for (const char* after : {"WaitingTreasure", "Log", "ExploreButton"})
+            if (Node* n = screen->Child(after)) n->SetAsLastSibling();
+    } else {
+        engine::Log::Warning(std::string("no exploration screen at ") + kExploreScreen + "; level arrows left out");
+    }
+
+    BuildWorldMap(systems, canvas, explore);
+    auto* world = systems.Get<WorldManager>();
+
+    auto* locker = systems.Add<ContentLocker>();
+    locker->LockedIconSize = kLockIconSize;
+    progress->contentLocker = locker;
+    std::string fault = LoadLocks(*locker, root);
+
+    InstallLeaderboardWindow();
+    StartupHooks::loadCurrentProgress = [progress] { progress->LoadCurrentProgress(); };
+    StartupHooks::populateWorldMap = [world] { world->Populate(); };
+    PanelHooks::populateWorldMap = [world] { world->Populate(); };
+    StartupHooks::checkContentLocks = [locker] { locker->CheckItems(); };
+    PanelHooks::checkTutorial = [progress] { progress->checkTutorial(); };
+    return fault;
+}
+
+}  // namespace ProgressScreen

@@ -1,0 +1,20 @@
+// Builds the location-progress row of the exploration screen, the world map and the content locks.
+#pragma once
+
+#include <string>
+
+#include "engine/node.h"
+
+namespace CanvasZeziduv {
+class CanvasManager;
+}
+
+namespace ProgressScreen {
+
+// Puts the level arrows, level number, points and the map button on the exploration screen,
+// the world map into the WorldLog screen, and the content locks of content/content_locks.json on
+// their controls; the components go on "Systems/Progress". Installs the start-up and navigation
+// entry points. Returns a content fault, or empty (the rest is built either way).
+std::string Build(engine::Node& root, CanvasZeziduv::CanvasManager& canvas);
+
+}  // namespace ProgressScreen

@@ -1,0 +1,37 @@
+// Content locks: navigation controls that open as the hero climbs the levels of "Murgia".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/component.h"
+#include "ui/lock_item.h"
+
+class PopUpManager;
+
+class ContentLocker : public engine::Component {
+public:
+    void LockItens();
+    void CheckItems();
+    void ShowLock(int level, engine::Button* thisButton);
+    void ShowReward(LockItem& item);
+    // Kept for the tutorial's skip: it removes nothing (handlers stay attached, see LockItens).
+    void RemoveAllListeners() {}
+
+    void Start() override;
+
+    // The highest unlocked level index of "Murgia" (0 without its record).
+    static int MurgiaLevel();
+
+    std::string LockedIcon = "UI/Lock";
+    int LockedIconSize = 50;
+    std::vector<LockItem> LockList;
+    std::vector<LockItem*> CurrentUnlock;  // not used
+    PopUpManager* manager = nullptr;
+
+    std::string kindName() const override { return "ContentLocker"; }
+
+private:
+    static void SetIcon(engine::Image* image, const std::string& picture, int size);
+};
