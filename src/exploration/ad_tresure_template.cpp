@@ -4,7 +4,9 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/node.h"
+#include "engine/log.h"
 #include "exploration/explore_manager.h"
+#include "exploration/explore_tresure_manager.h"
 
 void AdTresureTemplate::OnEnable() {
     if (!manager && engine::Runtime::HasCurrent()) manager = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
@@ -20,14 +22,23 @@ void AdTresureTemplate::OnDestroy() {
     if (manager) manager->ForgetEntry(node());
 }
 
+ExploreTresureManager* AdTresureTemplate::TresureManager() {
+    if (!tresureManager && engine::Runtime::HasCurrent())
+        tresureManager = engine::Runtime::Current().FindObjectOfType<ExploreTresureManager>();
+    if (!tresureManager) engine::Log::Warning("AdTresureTemplate: no ExploreTresureManager in the scene");
+    return tresureManager;
+}
+
 void AdTresureTemplate::OpenTresure() {
     if (btnOpen) btnOpen->interactable = false;
-    OpenTresureScreen();
+    if (auto* m = TresureManager()) m->OpenTresure();
+    // An opened ad treasure at the waiting place would otherwise stay there, dead, until the next one.
+    Check();
 }
 
 void AdTresureTemplate::OpenItemTresure() {
     if (btnOpen) btnOpen->interactable = false;
-    OpenItemTresureScreen();
+    if (auto* m = TresureManager()) m->OpenItemTresure();
     Check();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 
 class ExploreManager;
+class ExploreTresureManager;
 
 class AdTresureTemplate : public engine::Component {
 public:
@@ -16,11 +17,10 @@ public:
     // The log must not keep an entry that is gone.
     void OnDestroy() override;
 
-    // The open buttons of the two entry kinds. Opening hands over to the treasure screens,
-    // which are not built yet: until then the button only marks the treasure as taken.
+    // The open buttons of the two entry kinds; each treasure opens once.
     void OpenTresure();
     void OpenItemTresure();
-    // Removes the entry once opened if it had left the log.
+    // Removes the entry once opened if it had left the log (it waits there only to be opened).
     void Check();
 
     engine::Label* lblTitle = nullptr;   // not written
@@ -28,13 +28,13 @@ public:
     engine::Button* btnOpen = nullptr;
     std::string StepText;
     ExploreManager* manager = nullptr;
+    // Shows the treasure popups; found when first opened.
+    ExploreTresureManager* tresureManager = nullptr;
     bool isUsed = false;                 // not read
     bool isWaiting = false;
 
     std::string kindName() const override { return "AdTresureTemplate"; }
 
 private:
-    // Where the treasure screens take over (ExploreTresureManager.OpenTresure / OpenItemTresure).
-    void OpenTresureScreen() {}
-    void OpenItemTresureScreen() {}
+    ExploreTresureManager* TresureManager();
 };

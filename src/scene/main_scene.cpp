@@ -1,0 +1,347 @@
+// The main scene: top bar, screens, navigation bar, popups and the loading screen.
+#include "scene/main_scene.h"
+
+#include "engine/animation.h"
+#include "engine/content_dir.h"
+#include "engine/log.h"
+#include "progression/player_main_reference.h"
+#include "scene/ads_builder.h"
+#include "scene/explore_screen.h"
+#include "scene/hero_screen.h"
+#include "scene/items_screen.h"
+#include "scene/missions_screen.h"
+#include "scene/fight_systems.h"
+#include "scene/away_screens.h"
+#include "scene/popup_window.h"
+#include "scene/skills_screen.h"
+#include "scene/startup_notice.h"
+#include "scene/treasure_screens.h"
+#include "scene/widgets_builder.h"
+#include "state/data_loader.h"
+#include "state/date.h"
+#include "state/quit_game_manager.h"
+#include "state/player_main_panel.h"
+#include "state/save_load_data.h"
+#include "state/scene_start_manager.h"
+#include "ui/button_manager.h"
+#include "ui/canvas_manager.h"
+#include "ui/daily_rewards.h"
+#include "ui/panel_hooks.h"
+#include "ui/pop_up_manager.h"
+#include "ui/popup_hooks.h"
+
+namespace MainScene {
+namespace {
+
+using engine::FontRole;
+using engine::Layout;
+using engine::Node;
+using engine::TextAlign;
+using CanvasZeziduv::CanvasManager;
+
+// The reference layout is a 540 x 960 portrait phone screen.
+constexpr float kTopBarHeight = 150;
+constexpr float kNavBarHeight = 84;
+
+// A screen group inside the screen area, hidden or shown.
+engine::Group* ScreenGroup(Node& screen, const std::string& name, bool visible) {
+    auto* n = ui::Box(screen, name, Layout::Kind::Vertical, "panel");
+    n->layout.padding = 12;
+    n->layout.spacing = 10;
+    return ui::AddGroup(*n, visible);
+}
+
+// A card that names a screen still to come: its picture, title and a "coming soon" line.
+Node* ComingSoon(Node& parent, const std::string& titleTerm, const std::string& picture) {
+    auto* card = ui::Box(parent, "ComingSoon", Layout::Kind::Vertical, "card");
+    card->layout.padding = 18;
+    card->layout.spacing = 10;
+    card->layout.align = Layout::Align::Center;
+    ui::Icon(*card, "Icon", picture, 72);
+    ui::Term(*card, "Title", titleTerm, FontRole::Title, ui::colors::Gold, TextAlign::Center);
+    ui::Term(*card, "Text", "COMING_SOON", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    return card;
+}
+
+void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
+    auto* bar = ui::Box(canvas, "TopBar", Layout::Kind::Vertical, "topbar");
+    bar->layout.height = kTopBarHeight;
+    bar->layout.padding = 10;
+    bar->layout.spacing = 6;
+    auto* panel = bar->Add<PlayerMainPanel>();
+    panelOut = panel;
+
+    auto* row = ui::Box(*bar, "Row", Layout::Kind::Horizontal);
+    row->layout.spacing = 10;
+    row->layout.align = Layout::Align::Center;
+    panel->Portrait = ui::Icon(*row, "Portrait", {}, 60);
+    panel->Portrait->node()->layout.style = "portrait";
+
+    auto* who = ui::Box(*row, "Who", Layout::Kind::Vertical);
+    who->layout.grow = 1;
+    panel->PlayerNameLabel = ui::Text(*who, "Name", "", FontRole::Title, ui::colors::Text);
+    auto* lvl = ui::Box(*who, "Level", Layout::Kind::Horizontal);
+    lvl->layout.spacing = 4;
+    ui::Icon(*lvl, "Icon", "UI/Stats/Level", 18);
+    ui::Term(*lvl, "Caption", "LEVEL_SHORT", FontRole::Small, ui::colors::Muted);
+    panel->PlayerLevelLabel = ui::Text(*lvl, "Value", "", FontRole::Number, ui::colors::Text);
+    panel->LevelUpIndicator = ui::Box(*lvl, "LevelUpIndicator", Layout::Kind::Horizontal, "badge");
+    ui::Icon(*panel->LevelUpIndicator, "Icon", "UI/LevelUp", 18);
+    panel->LevelUpIndicator->Hide();
+
+    auto* gift = ui::TermButton(*row, "DailyReward", {}, "UI/Daily", "secondary");
+    gift->node()->layout.width = 48;
+    gift->node()->layout.height = 48;
+    gift->node()->Add<ButtonManager>(CanvasManager::SubPanels::DailyRewards);
+
+    auto* gear = ui::TermButton(*row, "Options", {}, "UI/Options", "secondary");
+    gear->node()->layout.width = 48;
+    gear->node()->layout.height = 48;
+    gear->node()->Add<ButtonManager>(CanvasManager::MainPanels::Options);
+
+    auto* money = ui::Box(*row, "Money", Layout::Kind::Vertical);
+    money->layout.spacing = 4;
+    money->layout.width = 130;
+    auto* gold = ui::Box(*money, "Gold", Layout::Kind::Horizontal, "chip");
+    gold->layout.spacing = 6;
+    ui::Icon(*gold, "Icon", "UI/Currency/Gold", 22);
+    panel->PlayerGoldLabel = ui::Text(*gold, "Value", "", FontRole::Number, ui::colors::Gold);
+    auto* silver = ui::Box(*money, "Silver", Layout::Kind::Horizontal, "chip");
+    silver->layout.spacing = 6;
+    ui::Icon(*silver, "Icon", "UI/Currency/Silver", 22);
+    panel->PlayerSilverLabel = ui::Text(*silver, "Value", "", FontRole::Number, ui::colors::Silver);
+
+    // Health bar with its label on top.
+    auto* health = ui::Box(*bar, "Health", Layout::Kind::Horizontal);
+    health->layout.spacing = 6;
+    health->layout.align = Layout::Align::Center;
+    ui::Icon(*health, "Icon", "UI/Stats/Health", 20);
+    panel->PlayerHealthBar = ui::Bar(*health, "Bar", ui::colors::Health, 16);
+    panel->PlayerHealthBar->node()->parent()->layout.grow = 1;
+    panel->PlayerHealthLabel = ui::Text(*health, "Value", "", FontRole::Small, ui::colors::Text);
+    panel->PlayerHealthLabel->node()->layout.width = 70;
+
+    auto* exp = ui::Box(*bar, "Exp", Layout::Kind::Horizontal);
+    exp->layout.spacing = 6;
+    ui::Icon(*exp, "Icon", "UI/Currency/Experience", 20);
+    panel->PlayerExperienceLabel = ui::Term(*exp, "Value", "EXP_LABEL", FontRole::Number, ui::colors::Experience);
+
+    auto* hero = ui::Box(*bar, "HeroLevel", Layout::Kind::Horizontal);
+    hero->layout.spacing = 6;
+    hero->layout.align = Layout::Align::Center;
+    ui::Icon(*hero, "Icon", "UI/Stats/HeroLevel", 20);
+    panel->PlayerCurrentLevelExperianceBar = ui::Bar(*hero, "Bar", ui::colors::HeroLevel, 12);
+    panel->PlayerCurrentLevelExperianceBar->node()->parent()->layout.grow = 1;
+    panel->PlayerCurrentLevelExperienceLabel = ui::Text(*hero, "Value", "", FontRole::Small, ui::colors::Muted);
+    panel->PlayerCurrentLevelExperienceLabel->node()->layout.width = 110;
+}
+
+void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
+    canvas.WorldCanvas = ScreenGroup(screen, "WorldCanvas", true);
+    Node& world = *canvas.WorldCanvas->node();
+
+    auto* explore = ui::Box(world, "ExploreCanvas", Layout::Kind::Vertical);
+    explore->layout.grow = 1;
+    explore->layout.spacing = 8;
+    canvas.ExploreCanvas = explore;
+
+    // The skills drawer below the exploration: four tabs over four groups.
+    auto* drawer = ui::Box(world, "SkillDrawer", Layout::Kind::Vertical, "card");
+    drawer->layout.height = 300;
+    drawer->layout.padding = 8;
+    drawer->layout.spacing = 8;
+    auto* tabs = ui::Box(*drawer, "Tabs", Layout::Kind::Horizontal, "tabs");
+    tabs->layout.spacing = 6;
+    auto* pages = ui::Box(*drawer, "Pages", Layout::Kind::Overlay);
+    pages->layout.grow = 1;
+    const struct {
+        const char* name;
+        const char* term;
+        const char* picture;
+        CanvasManager::SubPanels sub;
+        engine::Group* CanvasManager::*slot;
+    } pagesList[] = {
+        {"MainSkills", "TAB_SKILLS", "UI/Tabs/Skills", CanvasManager::SubPanels::MainSkills, &CanvasManager::MainSkills},
+        {"SpecialSkills", "TAB_SPECIAL", "UI/Tabs/Special", CanvasManager::SubPanels::SpecialSkills,
+         &CanvasManager::SpecialSkills},
+        {"Books", "TAB_BOOKS", "UI/Tabs/Books", CanvasManager::SubPanels::Books, &CanvasManager::Books},
+        {"Fame", "TAB_FAME", "UI/Tabs/Fame", CanvasManager::SubPanels::Fame, &CanvasManager::Fame},
+    };
+    bool first = true;
+    for (const auto& p : pagesList) {
+        auto* b = ui::TermButton(*tabs, p.name, p.term, p.picture, "tab");
+        b->node()->layout.grow = 1;
+        b->node()->Add<ButtonManager>(p.sub);
+        auto* page = ui::Box(*pages, p.name, Layout::Kind::Vertical);
+        canvas.*(p.slot) = ui::AddGroup(*page, first);
+        if (p.sub != CanvasManager::SubPanels::MainSkills && p.sub != CanvasManager::SubPanels::SpecialSkills)
+            ComingSoon(*page, p.term, p.picture);
+        first = false;
+    }
+}
+
+void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
+    canvas.HeroCanvas = ScreenGroup(screen, "HeroCanvas", false);
+    Node& hero = *canvas.HeroCanvas->node();
+    auto* tabs = ui::Box(hero, "Tabs", Layout::Kind::Horizontal, "tabs");
+    tabs->layout.spacing = 6;
+    const struct {
+        const char* name;
+        const char* term;
+        const char* picture;
+        CanvasManager::SubPanels sub;
+    } tabList[] = {
+        {"HeroMain", "TAB_HERO", "UI/Tabs/Hero", CanvasManager::SubPanels::HeroMain},
+        {"HeroStats", "TAB_STATS", "UI/Tabs/Stats", CanvasManager::SubPanels::HeroStats},
+        {"HeroEquipment", "TAB_EQUIPMENT", "UI/Tabs/Equipment", CanvasManager::SubPanels::Equipment},
+        {"HeroSkills", "TAB_TALENTS", "UI/Tabs/Talents", CanvasManager::SubPanels::Skills},
+        {"Orb", "TAB_ORB", "UI/Tabs/Orb", CanvasManager::SubPanels::Orb},
+    };
+    auto* pages = ui::Box(hero, "Pages", Layout::Kind::Overlay);
+    pages->layout.grow = 1;
+    for (const auto& t : tabList) {
+        auto* b = ui::TermButton(*tabs, t.name, t.term, t.picture, "tab");
+        b->node()->layout.grow = 1;
+        b->node()->Add<ButtonManager>(t.sub);
+        auto* page = ui::Box(*pages, t.name, Layout::Kind::Vertical);
+        if (t.sub != CanvasManager::SubPanels::HeroMain && t.sub != CanvasManager::SubPanels::HeroStats &&
+            t.sub != CanvasManager::SubPanels::Equipment)
+            ComingSoon(*page, t.term, t.picture);
+        page->Hide();
+    }
+    canvas.HeroMain = pages->Child("HeroMain");
+    canvas.HeroStats = pages->Child("HeroStats");
+    canvas.HeroEquipment = pages->Child("HeroEquipment");
+    canvas.HeroSkills = pages->Child("HeroSkills");
+    canvas.Orb = ui::AddGroup(*pages->Child("Orb"), false);
+    pages->Child("Orb")->Show();
+    // Inventory and collections inside the hero screen are reached through the inventory tab.
+    canvas.HeroInventory = ui::Box(*pages, "HeroInventory");
+    canvas.HeroInventory->Hide();
+    canvas.HeroCollections = ui::Box(*pages, "HeroCollections");
+    canvas.HeroCollections->Hide();
+}
+
+void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
+    canvas.MissionsCanvas = ScreenGroup(screen, "MissionsCanvas", false);
+
+    canvas.Inventory = ScreenGroup(screen, "Inventory", false);
+    auto* inv = ui::Box(*canvas.Inventory->node(), "InventoryGroup");
+    inv->layout.grow = 1;
+    canvas.InventoryGroup = ui::AddGroup(*inv, true);
+    auto* col = ui::Box(*canvas.Inventory->node(), "Collections");
+    canvas.Collections = ui::AddGroup(*col, false);
+    ComingSoon(*col, "TAB_COLLECTIONS", "UI/Tabs/Collections");
+
+    canvas.Shop = ScreenGroup(screen, "Shop", false);
+    ComingSoon(*canvas.Shop->node(), "TAB_SHOP", "UI/Tabs/Shop");
+
+    canvas.LogCanvas = ScreenGroup(screen, "LogCanvas", false);
+    ComingSoon(*canvas.LogCanvas->node(), "TAB_LEADERBOARD", "UI/Tabs/Leaderboard");
+    canvas.FameCanvas = ScreenGroup(screen, "FameCanvas", false);
+    ComingSoon(*canvas.FameCanvas->node(), "TAB_FAMOUS", "UI/Tabs/Fame");
+    canvas.WorldLog = ScreenGroup(screen, "WorldLog", false);
+    ComingSoon(*canvas.WorldLog->node(), "TAB_MAP", "UI/Tabs/Map");
+}
+
+void BuildNavBar(Node& canvas) {
+    auto* nav = ui::Box(canvas, "NavBar", Layout::Kind::Horizontal, "navbar");
+    nav->layout.height = kNavBarHeight;
+    nav->layout.padding = 6;
+    nav->layout.spacing = 4;
+    const struct {
+        const char* name;
+        const char* term;
+        const char* picture;
+        CanvasManager::MainPanels panel;
+    } items[] = {
+        {"Explore", "NAV_EXPLORE", "UI/Tabs/Explore", CanvasManager::MainPanels::World},
+        {"Hero", "NAV_HERO", "UI/Tabs/Hero", CanvasManager::MainPanels::Hero},
+        {"Inventory", "NAV_INVENTORY", "UI/Tabs/Inventory", CanvasManager::MainPanels::Inventory},
+        {"Missions", "NAV_MISSIONS", "UI/Tabs/Missions", CanvasManager::MainPanels::Mission},
+        {"Shop", "NAV_SHOP", "UI/Tabs/Shop", CanvasManager::MainPanels::Shop},
+    };
+    for (const auto& it : items) {
+        auto* b = ui::TermButton(*nav, it.name, it.term, it.picture, "navbutton");
+        b->node()->layout.kind = Layout::Kind::Vertical;
+        b->node()->layout.grow = 1;
+        b->node()->Add<ButtonManager>(it.panel);
+    }
+}
+
+Node* BuildLoadingScreen(Node& parent) {
+    auto* screen = ui::Box(parent, "LoadingScreen", Layout::Kind::Vertical, "loading");
+    screen->layout.popup = true;
+    screen->layout.align = Layout::Align::Center;
+    screen->layout.justify = Layout::Align::Center;
+    screen->layout.spacing = 16;
+    screen->layout.background = ui::colors::Background;
+    ui::AddGroup(*screen, true);
+    auto* anim = screen->Add<engine::Animation>();
+    anim->AddClip("FadeOut", 1.0);
+    ui::Icon(*screen, "Logo", "UI/Logo", 120);
+    ui::Term(*screen, "Title", "GAME_TITLE", FontRole::Large, ui::colors::Gold, TextAlign::Center);
+    ui::Term(*screen, "Loading", "LOADING", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    screen->Add<DataLoader>();
+    return screen;
+}
+
+}  // namespace
+
+void Build(Node& root) {
+    auto* systems = root.AddChild("Systems");
+    auto* save = systems->Add<SaveLoadData>();
+    auto* start = systems->Add<SceneStartManager>();
+    AdsBuilder::Build(*systems, start);
+    auto* canvas = systems->Add<CanvasManager>();
+    auto* reference = systems->Add<PlayerMainReference>();
+    if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string()); !err.empty())
+        engine::Log::Warning(err);
+
+    auto* main = ui::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
+    main->layout.background = ui::colors::Background;
+    PlayerMainPanel* panel = nullptr;
+    BuildTopBar(*main, panel);
+    canvas->PlayerMainPanel = panel->node();
+
+    auto* screen = ui::Box(*main, "Screen", Layout::Kind::Overlay);
+    screen->layout.grow = 1;
+    BuildWorldCanvas(*screen, *canvas);
+    BuildHeroCanvas(*screen, *canvas);
+    BuildOtherCanvases(*screen, *canvas);
+    BuildNavBar(*main);
+    if (auto err = FightSystems::Build(root); !err.empty()) engine::Log::Warning(err);
+    MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
+    ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
+    HeroScreen::Build(root, *canvas);
+    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::Log::Warning(err);
+
+    auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
+    ItemsScreen::Build(root, *canvas);
+    TreasureScreens::Build(root);
+    auto* popUpManager = systems->Add<PopUpManager>();
+    popUpManager->parent = popups;
+    auto* daily = systems->Add<DailyRewards>();
+    if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string()); !err.empty())
+        engine::Log::Warning(err);
+    popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
+    PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
+    PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    auto* quit = systems->Add<QuitGameManager>();
+    quit->saveLoadData = save;
+    quit->sceneStartManager = start;
+    systems->Add<Date>();
+    start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
+    // The options window opens over everything, whichever screen asked for it.
+    canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
+    auto* notice = systems->Add<StartupNotice>();
+    notice->saveLoadData = save;
+    notice->popUpManager = popUpManager;
+
+    save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
+    start->saveLoadData = save;
+    start->playerMainPanel = panel;
+    start->playerMainReference = reference;
+}
+
+}  // namespace MainScene
