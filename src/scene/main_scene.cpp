@@ -3,6 +3,7 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
+#include "engine/content_faults.h"
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
@@ -13,9 +14,9 @@
 #include "scene/fight_systems.h"
 #include "scene/away_screens.h"
 #include "scene/popup_window.h"
+#include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
-#include "scene/treasure_screens.h"
 #include "scene/widgets_builder.h"
 #include "state/data_loader.h"
 #include "state/date.h"
@@ -226,6 +227,8 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     canvas.MissionsCanvas = ScreenGroup(screen, "MissionsCanvas", false);
 
     canvas.Inventory = ScreenGroup(screen, "Inventory", false);
+    // The inventory and the collections take turns in the same place.
+    canvas.Inventory->node()->layout.kind = Layout::Kind::Overlay;
     auto* inv = ui::Box(*canvas.Inventory->node(), "InventoryGroup");
     inv->layout.grow = 1;
     canvas.InventoryGroup = ui::AddGroup(*inv, true);
@@ -296,7 +299,7 @@ void Build(Node& root) {
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string()); !err.empty())
-        engine::Log::Warning(err);
+        engine::ContentFaults::Report(err);
 
     auto* main = ui::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
     main->layout.background = ui::colors::Background;
@@ -310,20 +313,19 @@ void Build(Node& root) {
     BuildHeroCanvas(*screen, *canvas);
     BuildOtherCanvases(*screen, *canvas);
     BuildNavBar(*main);
-    if (auto err = FightSystems::Build(root); !err.empty()) engine::Log::Warning(err);
+    if (auto err = FightSystems::Build(root); !err.empty()) engine::ContentFaults::Report(err);
     MissionsScreen::Build(*canvas->MissionsCanvas->node(), *main->Find("NavBar/Missions"));
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
     HeroScreen::Build(root, *canvas);
-    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::Log::Warning(err);
+    if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     ItemsScreen::Build(root, *canvas);
-    TreasureScreens::Build(root);
     auto* popUpManager = systems->Add<PopUpManager>();
     popUpManager->parent = popups;
     auto* daily = systems->Add<DailyRewards>();
     if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string()); !err.empty())
-        engine::Log::Warning(err);
+        engine::ContentFaults::Report(err);
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
     PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
@@ -337,6 +339,8 @@ void Build(Node& root) {
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;
+
+    if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     start->saveLoadData = save;
