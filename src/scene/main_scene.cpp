@@ -17,6 +17,7 @@
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
+#include "scene/treasure_screens.h"
 #include "scene/widgets_builder.h"
 #include "state/data_loader.h"
 #include "state/date.h"
@@ -321,6 +322,7 @@ void Build(Node& root) {
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     ItemsScreen::Build(root, *canvas);
+    TreasureScreens::Build(root);
     auto* popUpManager = systems->Add<PopUpManager>();
     popUpManager->parent = popups;
     auto* daily = systems->Add<DailyRewards>();
