@@ -2,11 +2,11 @@
 #include "exploration/drop_manager.h"
 
 #include <cstdint>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_json.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -316,14 +316,8 @@ std::string ReadPictures(const nlohmann::json& j, const std::string& file, const
 }  // namespace
 
 std::string DropManager::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object()) return file + ": expected an object";
     static const std::set<std::string> known = {
         "ChanceOnCashDrop", "CommonIconPath", "RareIconPath", "CommonFirstPartOfName", "CommonAllSwordName",

@@ -1,12 +1,13 @@
 // Reading and checking the location content (content/locations.json).
 #include "exploration/location_data.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content_json.h"
 
 namespace {
 
@@ -255,14 +256,8 @@ const LocationData* LocationDatabase::Find(const std::string& locationName) cons
 }
 
 std::string LocationDatabase::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     try {
         Reader top(j, file);
         const json& list = top.Array("locations", 1);

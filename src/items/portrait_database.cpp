@@ -1,10 +1,11 @@
 // Portrait list loading.
 #include "items/portrait_database.h"
 
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content_json.h"
 
 const std::string& PortraitDatabase::PictureOf(int index) const {
     static const std::string none;
@@ -14,14 +15,8 @@ const std::string& PortraitDatabase::PictureOf(int index) const {
 }
 
 std::string PortraitDatabase::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object() || !j.contains("Avatars") || !j["Avatars"].is_array() || j["Avatars"].empty())
         return file + ": needs a non-empty array \"Avatars\"";
     std::vector<Portraits> out;

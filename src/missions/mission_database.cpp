@@ -2,10 +2,11 @@
 #include "missions/mission_database.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content_json.h"
 
 namespace {
 
@@ -49,14 +50,8 @@ std::string MissionDatabase::PictureOf(int id) const {
 }
 
 std::string MissionDatabase::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object() || !j.contains("Missions") || !j["Missions"].is_array() || j["Missions"].empty())
         return file + ": needs a non-empty array \"Missions\"";
 

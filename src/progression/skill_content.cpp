@@ -1,12 +1,12 @@
 // Reading and checking content/skills.json.
 #include "progression/skill_content.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_json.h"
 #include "progression/explorer_skill_manager.h"
 
 namespace {
@@ -67,14 +67,8 @@ std::string ReadEntry(const nlohmann::json& e, bool special, const std::string& 
 }  // namespace
 
 std::string SkillContent::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object()) return file + ": expected an object with \"MainSkills\" and \"SpecialSkills\"";
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "MainSkills" && it.key() != "SpecialSkills" && it.key() != "_comment")

@@ -1,19 +1,14 @@
 // Daily reward list loading.
 #include "ui/daily_rewards_database.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content_json.h"
+
 std::string DailyRewardsDatabase::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object() || !j.contains("Missions") || !j["Missions"].is_array() || j["Missions"].size() < 2)
         return file + ": needs an array \"Missions\" of at least two rewards";
     std::vector<DailyRewardData> out;

@@ -1,0 +1,14 @@
+// Reads one JSON content file, with the message every content loader gives for a missing or
+// malformed file.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Empty on success; otherwise "<file>: cannot be read" or "<file>: not valid JSON: <where>".
+std::string ReadContentJson(const std::string& file, nlohmann::json& out);
+
+}  // namespace engine
