@@ -13,6 +13,7 @@
 #include "scene/missions_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/away_screens.h"
+#include "scene/books_screen.h"
 #include "scene/popup_window.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
@@ -319,6 +320,7 @@ void Build(Node& root) {
     ExploreScreen::Build(*canvas->ExploreCanvas, *systems);
     HeroScreen::Build(root, *canvas);
     if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = BooksScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
     ItemsScreen::Build(root, *canvas);
