@@ -30,6 +30,8 @@ engine::Label* BonusLine(Node& parent, const std::string& name, const std::strin
 
 OrbManager* Build(Node& page, std::string& fault) {
     page.layout.spacing = 10;
+    // The page lies over the other hero pages; it hides whatever they leave shown.
+    page.layout.background = ui::colors::Background;
     auto* orb = page.Add<OrbManager>();
     fault = orb->orbDatabase.Load(engine::ContentDir::File("orb.json").string());
 
