@@ -1,0 +1,128 @@
+// Content locks through the whole scene: locked tabs, the lock popup, unlocking with Murgia's levels.
+#include "ui/content_locker.h"
+
+#include <gtest/gtest.h>
+
+#include "../exploration/progress_fixture.h"
+#include "engine/localization.h"
+#include "ui/button_manager.h"
+#include "ui/canvas_manager.h"
+
+namespace {
+
+using progress_test::kRow;
+using progress_test::ProgressApp;
+
+constexpr const char* kBooks = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/Books";
+constexpr const char* kSpecial = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/SpecialSkills";
+
+struct ContentLockScene : ProgressApp {
+    ContentLocker* locker = nullptr;
+    void SetUp() override {
+        ProgressApp::SetUp();
+        locker = app->runtime().FindObjectOfType<ContentLocker>();
+        ASSERT_NE(locker, nullptr);
+    }
+    LockItem& Rule(const std::string& path) {
+        for (auto& item : locker->LockList)
+            if (item.screen == Btn(path)) return item;
+        ADD_FAILURE() << "no rule for " << path;
+        return locker->LockList.front();
+    }
+    bool IsLocked(const std::string& path) { return Find(path)->Get<ButtonManager>()->isLocked; }
+    std::string Icon(const std::string& path) { return Find(path + "/Icon")->Get<engine::Image>()->picture; }
+    CanvasZeziduv::CanvasManager* Canvas() { return app->runtime().FindObjectOfType<CanvasZeziduv::CanvasManager>(); }
+};
+
+TEST_F(ContentLockScene, EveryRuleHasItsControlAndATranslatedText) {
+    ASSERT_GE(locker->LockList.size(), 4u);
+    auto& loc = engine::Localization::Instance();
+    for (const auto& item : locker->LockList) {
+        SCOPED_TRACE(item.TextToUnlockKey);
+        ASSERT_NE(item.screen, nullptr);
+        EXPECT_GT(item.UnlockLocationLevel, 0) << "a rule of level 0 would never be locked";
+        for (const char* language : {"en", "pl"}) EXPECT_TRUE(loc.TryTranslate(item.TextToUnlockKey, language).has_value());
+    }
+    for (const char* language : {"en", "pl"}) {
+        EXPECT_TRUE(loc.TryTranslate("CONTENT_LOCK_TEXT", language).has_value());
+        EXPECT_TRUE(loc.TryTranslate("REWARD_PANEL_TITLE", language).has_value());
+    }
+}
+
+TEST_F(ContentLockScene, ALockedTabShowsTheLockPopupWithTheLevelCountedFromOneAndDoesNotNavigate) {
+    ASSERT_EQ(Rule(kBooks).UnlockLocationLevel, 2);
+    EXPECT_TRUE(IsLocked(kBooks));
+    EXPECT_EQ(Icon(kBooks), "UI/Lock");
+    const auto before = Canvas()->CurrentSubPanel;
+    // Locking again (as the tutorial's skip does) must not add a second popup per press.
+    locker->LockItens();
+
+    ASSERT_TRUE(Press(kBooks));
+    auto popups = Popups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->textLabel->term(), "CONTENT_LOCK_TEXT");
+    EXPECT_EQ(popups[0]->textLabel->text(), "Locked. Reach level 3 of Murgia to open it.");
+    EXPECT_EQ(Canvas()->CurrentSubPanel, before);
+}
+
+TEST_F(ContentLockScene, ReachingTheLevelUnlocksWithOneRewardPopupOnce) {
+    ReachMurgiaLevel(1);
+    // Level 1 opens only the special skills.
+    auto popups = Popups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->TitleTextReward->term(), "REWARD_PANEL_TITLE");
+    EXPECT_EQ(popups[0]->rewardText->term(), Rule(kSpecial).TextToUnlockKey);
+    EXPECT_EQ(popups[0]->rewardImage->picture, "UI/Tabs/Special");
+    EXPECT_FALSE(IsLocked(kSpecial));
+    EXPECT_EQ(Icon(kSpecial), "UI/Tabs/Special");
+    EXPECT_TRUE(IsLocked(kBooks));
+    ClosePopups();
+
+    // Unlocked controls navigate, and their old press handler shows nothing any more.
+    ASSERT_TRUE(Press(kSpecial));
+    EXPECT_EQ(Canvas()->CurrentSubPanel, CanvasZeziduv::CanvasManager::SubPanels::SpecialSkills);
+    EXPECT_TRUE(Popups().empty());
+
+    // Walking down and up again, or a later check, announces nothing twice.
+    ASSERT_TRUE(Press(std::string(kRow) + "Prev"));
+    ASSERT_TRUE(Press(std::string(kRow) + "Next"));
+    locker->CheckItems();
+    EXPECT_TRUE(Popups().empty());
+
+    ReachMurgiaLevel(2);
+    int rulesAtTwo = 0;
+    for (const auto& item : locker->LockList) rulesAtTwo += item.UnlockLocationLevel == 2;
+    EXPECT_EQ(Popups().size(), static_cast<std::size_t>(rulesAtTwo));
+    EXPECT_FALSE(IsLocked(kBooks));
+    EXPECT_EQ(Icon(kBooks), "UI/Tabs/Books");
+}
+
+TEST_F(ContentLockScene, OtherLocationsDoNotOpenAnything) {
+    Player::PlayerLevel = 30;
+    auto* valmora = explore->locationDatabase->Find("Valmora");
+    explore->CurrentLocation = valmora;
+    (*Player::locationData)["Valmora"] = std::make_shared<LocationSaveData>();
+    for (int i = 0; i < 3; ++i) {
+        FillPoints();
+        progress->LoadNextLocation();
+    }
+    EXPECT_EQ(Record("Valmora").maxUnlockedLocation, 3);
+    EXPECT_TRUE(IsLocked(kSpecial));
+    EXPECT_TRUE(IsLocked(kBooks));
+    EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(ContentLockScene, AfterARestartPastTheLevelTheRulesStartUnlockedWithoutAPopup) {
+    ReachMurgiaLevel(2);
+    ClosePopups();
+    Restart();
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_FALSE(IsLocked(kSpecial));
+    EXPECT_FALSE(IsLocked(kBooks));
+    EXPECT_EQ(Icon(kBooks), "UI/Tabs/Books");
+    EXPECT_TRUE(IsLocked("MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/Fame"));
+    ASSERT_TRUE(Press(kBooks));
+    EXPECT_TRUE(Popups().empty());
+}
+
+}  // namespace
