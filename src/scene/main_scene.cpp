@@ -323,6 +323,9 @@ void Build(Node& root) {
     if (auto err = BooksScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
+    // Windows take the size of their content, in the middle of the screen.
+    popups->layout.align = Layout::Align::Center;
+    popups->layout.justify = Layout::Align::Center;
     ItemsScreen::Build(root, *canvas);
     TreasureScreens::Build(root);
     auto* popUpManager = systems->Add<PopUpManager>();
