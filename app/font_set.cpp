@@ -7,16 +7,15 @@
 #include <imgui.h>
 
 #include "engine/label.h"
+#include "scene/glyph_ranges.h"
 #include "scene/layout_pass.h"
 
 namespace app {
 namespace {
 
-// Latin-1 and Latin Extended-A (Polish letters), punctuation, arrows and a few symbols.
-const ImWchar kRanges[] = {
-    0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x2030, 0x203A, 0x2190, 0x2199,
-    0x2605, 0x2606, 0x2694, 0x2694, 0x2713, 0x2715, 0,
-};
+// The font's ranges, shared with the content test that keeps every text inside them.
+static_assert(sizeof(ImWchar) == sizeof(scene::kGlyphRanges[0]));
+const ImWchar* const kRanges = reinterpret_cast<const ImWchar*>(scene::kGlyphRanges);
 
 constexpr engine::FontRole kRoles[] = {engine::FontRole::Body, engine::FontRole::Title, engine::FontRole::Number,
                                        engine::FontRole::Small, engine::FontRole::Large};

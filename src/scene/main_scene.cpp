@@ -150,7 +150,7 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
 
     // The skills drawer below the exploration: four tabs over four groups.
     auto* drawer = ui::Box(world, "SkillDrawer", Layout::Kind::Vertical, "card");
-    drawer->layout.height = 300;
+    drawer->layout.height = 270;
     drawer->layout.padding = 8;
     drawer->layout.spacing = 8;
     auto* tabs = ui::Box(*drawer, "Tabs", Layout::Kind::Horizontal, "tabs");
