@@ -8,6 +8,7 @@
 #include "state/data_loader.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
+#include "state/save_normaliser.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void SaveLoadData::LoadGameData() {
     loadNotice.clear();
     if (report.save) {
         playerSave = std::shared_ptr<PlayerSave>(std::move(report.save));
+        SaveNormaliser::NormaliseLoadedSave(*playerSave);
     } else {
         playerSave = std::make_shared<PlayerSave>();
         SetStartData();

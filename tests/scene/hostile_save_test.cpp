@@ -1,0 +1,164 @@
+// Save files the game can read but that hold nulls, out-of-range indices and negative or zero
+// values: the game starts and plays ten minutes headless, every screen opened, without a fault.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/button.h"
+#include "engine/log.h"
+#include "exploration/explore_manager.h"
+#include "scene/game_app.h"
+#include "state/player.h"
+#include "state/save_file.h"
+#include "state/save_json.h"
+#include "state/save_load_data.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Top-level members that hold records by key, and lists of records.
+const char* const kRecordDictionaries[] = {"ExplorerSkillDatabase", "EnemyKilledData", "CartographyData",
+                                           "CartSkillsData", "locationData", "CrystalsData"};
+const char* const kRecordLists[] = {"Inventory", "EnemyKilledLists", "Quests",
+                                    "PlayerMissions", "LeaderboardData", "ownedMounts"};
+
+void NullEveryRecordAndCollection(Json& save) {
+    for (auto& v : save)
+        if (v.is_structured()) v = nullptr;
+}
+
+void NullEveryElement(Json& save) {
+    for (const char* name : kRecordDictionaries)
+        for (auto& v : save[name]) v = nullptr;
+    save["ExplorerSkillDatabase"]["Skill_2_Base"] = nullptr;
+    save["locationData"]["Murgia"] = nullptr;
+    for (const char* name : kRecordLists) save[name].push_back(nullptr);
+}
+
+void NullNestedCollections(Json& save) {
+    bool flip = false;
+    for (auto& skill : save["ExplorerSkillDatabase"]) {
+        if (!skill.is_object()) continue;
+        skill["Upgrades"] = flip ? Json(nullptr) : Json::array({nullptr});
+        flip = !flip;
+    }
+}
+
+void IndicesOutOfRange(Json& save) {
+    for (const char* name : {"PortraitID", "CurrentBookID", "DailyDayNumber", "CurrentLevel", "MaxUnlockedLevel",
+                             "TutorialCurrentStep", "OrbCurrentLevel", "FameLevel"})
+        save[name] = 100000;
+    save["CurrentWorldLocationLevel"] = "Nowhere";
+    save["CurrentBookData"]["id"] = 100000;
+    for (auto& loc : save["locationData"])
+        for (const char* name : {"allLocation", "maxUnlockedLocation", "currentLocation"}) loc[name] = 100000;
+    Json mission = Json::object({{"id", 100000}, {"isStart", true}});
+    save["PlayerMissions"].push_back(mission);
+    for (const char* slot : {"WeaponItem", "ArmorItem", "SpeedItem", "MountItem"})
+        for (const char* name : {"type", "rarity", "genre"}) save[slot][name] = 99;
+}
+
+// Every number anywhere in the file, nested records included.
+void SetEveryNumber(Json& j, int value) {
+    if (j.is_number_float()) j = static_cast<double>(value);
+    else if (j.is_number()) j = value;
+    else if (j.is_structured())
+        for (auto& v : j) SetEveryNumber(v, value);
+}
+
+void EveryNumberNegative(Json& save) { SetEveryNumber(save, -1); }
+void EveryNumberZero(Json& save) { SetEveryNumber(save, 0); }
+
+struct HostileCase {
+    const char* name;
+    void (*mutate)(Json&);
+};
+
+const HostileCase kCases[] = {
+    {"NullRecordsAndCollections", NullEveryRecordAndCollection},
+    {"NullElements", NullEveryElement},
+    {"NullNestedCollections", NullNestedCollections},
+    {"IndicesOutOfRange", IndicesOutOfRange},
+    {"EveryNumberNegative", EveryNumberNegative},
+    {"EveryNumberZero", EveryNumberZero},
+};
+
+const char* const kNavigation[] = {"Explore", "Hero", "Inventory", "Missions", "Shop"};
+
+struct HostileSave : ::testing::TestWithParam<HostileCase> {
+    testing_support::TempDir dir;
+
+    std::unique_ptr<GameApp> Start() {
+        GameOptions o;
+        o.dataDir = dir.str();
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        o.seed = 3;
+        o.language = "en";
+        return std::make_unique<GameApp>(o);
+    }
+
+    // The save of a hero who played a minute: skills, locations and items are all filled in.
+    Json PlayedSave() {
+        {
+            auto app = Start();
+            app->Advance(6);
+            auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+            for (int i = 0; i < 60 && explore && explore->MainExploreButton; ++i) {
+                explore->MainExploreButton->Click();
+                app->Advance(1);
+            }
+            app->SaveAndFlush();
+        }
+        SaveFile file(dir.path());
+        auto report = file.Load();
+        EXPECT_EQ(report.outcome, SaveLoadOutcome::Loaded) << report.message;
+        return report.save ? Json::parse(SaveJson::Write(*report.save)) : Json::object();
+    }
+
+    void Press(GameApp& app, const std::string& path) {
+        auto* node = app.root().Find(path);
+        auto* button = node ? node->Get<engine::Button>() : nullptr;
+        if (button) button->Click();
+    }
+};
+
+TEST_P(HostileSave, TheGameStartsAndPlaysTenMinutes) {
+    Json save = PlayedSave();
+    ASSERT_TRUE(save.is_object());
+    GetParam().mutate(save);
+    {
+        SaveFile file(dir.path());
+        ASSERT_TRUE(file.SaveNow(save.dump(2)));
+    }
+    engine::Log::Clear();
+
+    auto app = Start();
+    ASSERT_EQ(app->error(), "");
+    app->Advance(6);
+    auto* load = app->runtime().FindObjectOfType<SaveLoadData>();
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(load->loadOutcome, SaveLoadOutcome::Loaded) << "the hostile file itself is played";
+    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+    ASSERT_NE(explore, nullptr);
+    for (int s = 0; s < 600; ++s) {
+        if (explore->MainExploreButton) explore->MainExploreButton->Click();
+        if (s % 15 == 0) Press(*app, std::string("MainCanvas/NavBar/") + kNavigation[(s / 15) % 5]);
+        app->Advance(1, 0.05);
+    }
+    app->SaveAndFlush();
+
+    EXPECT_FALSE(engine::Log::Contains("routine ended by an error"));
+    // What the game wrote back reads again.
+    SaveFile file(dir.path());
+    EXPECT_EQ(file.Load().outcome, SaveLoadOutcome::Loaded);
+    EXPECT_GE(Player::PlayerGold, 0);
+    EXPECT_GE(Player::PlayerSilver, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
