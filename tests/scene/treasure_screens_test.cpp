@@ -143,10 +143,12 @@ TEST_F(TreasureScreensTest, ASponsorAdClosedEarlyGrantsNothingAndOneWatchedToThe
     ASSERT_EQ(Popup("TresurePopup"), popup) << "the chest is still there to open";
 
     app->Advance(11);  // past the sponsor service's cool-down
+    // The paid chest closes its popup, so its reward is read while it is still there.
+    const long long expected = static_cast<long long>(factor) * chest->Reward;
     ASSERT_TRUE(adButton->Click());
     ASSERT_NE(app->root().Find("Popups/SponsorScreen"), nullptr);
     app->Advance(5.3);
-    EXPECT_EQ(gained(), static_cast<long long>(factor) * chest->Reward);
+    EXPECT_EQ(gained(), expected);
     EXPECT_EQ(Player::OrbCurrentProgress, orb + 1);
     EXPECT_EQ(Popup("TresurePopup"), nullptr);
 }
