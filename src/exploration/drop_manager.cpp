@@ -17,6 +17,7 @@
 #include "exploration/story_template_parent.h"
 #include "items/explorer_inventory_manager.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void DropManager::GetCash() {
     if (!loc) loc = LevelData();
     const int max = loc ? loc->MaxSilverFightReward : 1;
     Reward = engine::Random::Range(1, max);
-    Player::PlayerSilver = Add(Player::PlayerSilver, Reward);
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, Reward);
     ShowLoot("InventoryItems/Utils/silver", "UI_FIND_SILVER");
 }
 

@@ -16,6 +16,7 @@
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "state/scene_start_manager.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ void ExploreManager::GetLocationLevelExplorePoints() {
     int32_t gain = CurrentData->ExpForStep + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
     if (const CartSkillData* cart = CartSkill("CartSkill_2")) gain += cart->Level;
     Player::PlayerCurrentExp += gain;
-    Player::PlayerCurrentWisdom += CurrentData->WisdomForStep;
+    Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
     auto& record = LocationRecord();
     if (record.currentLocation == record.maxUnlockedLocation) record.currentPoints += gain;
     RefreshLevelNumbers();
@@ -363,7 +364,7 @@ void ExploreManager::ExploreButtonAction() {
         const int gain = CurrentData->ExpForStep + GetPlayerStats::GetPlayerExpOnClick();
         SetExpForStep(gain, 0, template_);
         Player::PlayerCurrentExp += gain;
-        Player::PlayerCurrentWisdom += CurrentData->WisdomForStep;
+        Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
         auto& record = LocationRecord();
         if (record.currentLocation == record.maxUnlockedLocation) record.currentPoints += gain;
         RefreshCurrentProgress();

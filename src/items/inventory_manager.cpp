@@ -12,6 +12,7 @@
 #include "monetisation/ad_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void InventoryManager::SellAllItemsButton() {
         bank += SaleValue(slot->cost);
     }
     if (Player::Inventory) Player::Inventory->clear();
-    Player::PlayerSilver += bank;
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, bank);
     bank = 0;
     CloseDetails();
     if (SellAllIncome) SellAllIncome->SetParameter("COST", "0");
@@ -146,7 +147,7 @@ void InventoryManager::DoubleInventoryReward() {
     // The ad ran over the game, which kept exploring: pay for what is in the inventory now.
     Populate();
     bank = 0;
-    Player::PlayerSilver += 2 * GetCost();
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, 2 * static_cast<int64_t>(GetCost()));
     CleanInventory();
 }
 

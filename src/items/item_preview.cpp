@@ -11,6 +11,7 @@
 #include "items/main_stats_and_items.h"
 #include "items/upgrade_item.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ void ItemPreview::Sell() {
             return;
         }
         Player::Inventory->erase(Player::Inventory->begin() + index);
-        Player::PlayerSilver += price;
+        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, price);
         if (slotP) {
             slotP->isTaken = false;
             if (slotP->ItemImage && manager) slotP->ItemImage->picture = manager->InventoryEmptySlot;
@@ -297,7 +298,7 @@ void ItemPreview::Sell() {
             Close();
             return;
         }
-        Player::PlayerSilver += price;
+        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, price);
         RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
                         currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
         EquipmentSlots::Empty(*equipped);
@@ -315,7 +316,7 @@ void ItemPreview::changeOnDust() {
             AfterInventoryChange();
             return;
         }
-        Player::Dust += dust;
+        Player::Dust = Wallet::Add(Player::Dust, dust);
         Player::Inventory->erase(Player::Inventory->begin() + index);
         AfterInventoryChange();
         Close();
@@ -325,7 +326,7 @@ void ItemPreview::changeOnDust() {
             Close();
             return;
         }
-        Player::Dust += dust;
+        Player::Dust = Wallet::Add(Player::Dust, dust);
         RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
                         currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
         EquipmentSlots::Empty(*equipped);

@@ -13,6 +13,7 @@
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/scene_start_manager.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void MissionPrefab::AddReward() {
     auto* record = Record();
     // Only a completed mission pays, and only once.
     if (!record || !record->isComplete || MissionManager::IsCollected(id)) return;
-    Player::PlayerGold += GoldRew;
-    Player::PlayerSilver += SilverRew;
+    Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRew);
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRew);
     Player::PlayerCurrentExp += ExpRew;
 
     if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();

@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "exploration/explore_manager.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 std::int64_t HeroLevelUP::GetCurrentLevelExpToLevelUp(int level) {
     // Every step is single precision on purpose: the stored requirements of existing saves
@@ -32,8 +33,8 @@ void HeroLevelUP::LevelUp() {
     Player::CurrentHealth = Player::MaxHealth;
     Player::PlayerCurrentLevelExp -= Player::PlayerCurrentLevelEpxToLevelUp;
     Player::PlayerCurrentLevelEpxToLevelUp = GetCurrentLevelExpToLevelUp(Player::PlayerLevel);
-    Player::PlayerSilver += SilverRewardForLevel;
-    Player::PlayerGold += GoldRewardForLevel;
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRewardForLevel);
+    Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRewardForLevel);
     RefreshData();
 
     if (!exploer && engine::Runtime::HasCurrent()) exploer = engine::Runtime::Current().FindObjectOfType<ExploreManager>();

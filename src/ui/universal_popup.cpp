@@ -7,6 +7,7 @@
 #include "engine/date_time.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/popup_hooks.h"
 
 namespace {
@@ -116,7 +117,7 @@ void UniversalPopup::ClaimDailyReward() {
     if (day < 0 || static_cast<std::size_t>(day) >= count) day = count > 1 ? 1 : 0;
     if (count > 0) {
         const int value = dailyRewardDatabase->Missions[static_cast<std::size_t>(day)].value;
-        Player::PlayerSilver += isDoubleReward ? 2 * value : value;
+        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, (isDoubleReward ? 2 : 1) * static_cast<int64_t>(value));
     }
     isDoubleReward = false;
     if (InfoText) InfoText->SetTerm("DAILY_REWARDS_TAKEN");

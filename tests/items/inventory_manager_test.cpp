@@ -1,6 +1,8 @@
 // The inventory panel: listing, the best marker, sale values, selling everything and clean-up.
 #include "items/inventory_manager.h"
 
+#include <limits>
+
 #include "engine/button.h"
 #include "items_fixture.h"
 
@@ -176,6 +178,20 @@ TEST_F(InventoryManagerTest, TheDoubledSaleRewardPaysTwiceTheTotalAndEmptiesTheI
     inventory->DoubleInventoryReward();
     EXPECT_EQ(Player::PlayerSilver, 2 * (11 + 5));
     EXPECT_EQ(Count(), 0u);
+}
+
+TEST_F(InventoryManagerTest, SalesAtTheTopOfTheSilverStopThereInsteadOfWrappingNegative) {
+    SetTrade(1);
+    Player::PlayerSilver = std::numeric_limits<int32_t>::max() - 3;
+    Add(MakeItem(Item::Type::Weapon, 1, 0, 0, 0, 10));
+    inventory->Populate();
+    EXPECT_TRUE(inventory->SellAllButton->Click());
+    EXPECT_EQ(Player::PlayerSilver, std::numeric_limits<int32_t>::max());
+
+    Add(MakeItem(Item::Type::Weapon, 1, 0, 0, 0, 10));
+    inventory->Populate();
+    inventory->DoubleInventoryReward();
+    EXPECT_EQ(Player::PlayerSilver, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(InventoryManagerTest, PressingAnEmptyOrOutdatedSlotOpensNothing) {

@@ -1,0 +1,30 @@
+// Currency sums: ordinary sums, and the top and bottom of the int range.
+#include "state/wallet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+TEST(Wallet, AddStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        int32_t balance;
+        int64_t amount;
+        int32_t expected;
+    } cases[] = {
+        {100, 25, 125},
+        {100, -30, 70},
+        {kMax - 10, 10, kMax},
+        {kMax - 10, 11, kMax},
+        {kMax, 5000, kMax},
+        {kMax, std::numeric_limits<int64_t>::max(), kMax},
+        {kMin + 1, -2, kMin},
+        {0, std::numeric_limits<int64_t>::min(), kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        EXPECT_EQ(Wallet::Add(c.balance, c.amount), c.expected);
+    }
+}
