@@ -2,10 +2,11 @@
 #include "progression/book_database.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content_json.h"
 
 namespace {
 
@@ -94,14 +95,8 @@ const SkillBookData* BookDatabase::FindSkillBook(const std::string& skillId) con
 }
 
 std::string BookDatabase::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object()) return file + ": expected an object with \"Books\" and \"SkillBooks\"";
     if (auto fault = UnknownKey(j, {"Books", "SkillBooks"}); !fault.empty()) return file + ": " + fault;
     // The last book is never offered, so a list needs two entries to offer anything.

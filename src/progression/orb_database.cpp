@@ -2,10 +2,11 @@
 #include "progression/orb_database.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content_json.h"
 
 namespace {
 
@@ -23,14 +24,8 @@ std::string ReadPercent(const nlohmann::json& e, const std::string& key, float& 
 }  // namespace
 
 std::string OrbDatabase::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object() || !j.contains("Data") || !j["Data"].is_array() || j["Data"].empty())
         return file + ": needs a non-empty array \"Data\"";
     std::vector<OrbData> levels;

@@ -1,7 +1,6 @@
 // The location-progress row, the world map screen and the content locks.
 #include "scene/progress_screen.h"
 
-#include <fstream>
 #include <memory>
 #include <set>
 
@@ -9,6 +8,7 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
+#include "engine/content_json.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
@@ -163,14 +163,8 @@ void BuildWorldMap(Node& systems, CanvasManager& canvas, ExploreManager* explore
 // Reads the lock rules and finds their controls; a rule whose control is missing is left out.
 std::string LoadLocks(ContentLocker& locker, Node& root) {
     const std::string file = engine::ContentDir::File("content_locks.json").string();
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
     nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const std::exception& e) {
-        return file + ": not valid JSON: " + e.what();
-    }
+    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object() || !j.contains("locks") || !j["locks"].is_array() || j["locks"].empty())
         return file + ", field \"locks\": needs a list of at least 1 rule";
     static const std::set<std::string> known{"screen", "UnlockLocationLevel", "baseIcon", "baseIconSize",
