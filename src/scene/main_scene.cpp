@@ -207,6 +207,8 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
         b->node()->layout.grow = 1;
         b->node()->Add<ButtonManager>(t.sub);
         auto* page = ui::Box(*pages, t.name, Layout::Kind::Vertical);
+        // The hero main page stays shown under the statistics page, so the others cover it whole.
+        if (t.sub != CanvasManager::SubPanels::HeroMain) page->layout.background = ui::colors::Background;
         if (t.sub != CanvasManager::SubPanels::HeroMain && t.sub != CanvasManager::SubPanels::HeroStats &&
             t.sub != CanvasManager::SubPanels::Equipment)
             ComingSoon(*page, t.term, t.picture);
