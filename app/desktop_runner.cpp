@@ -29,13 +29,9 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     GameOptions game = gameOptions;
     scene::ScriptRunner script;
     std::shared_ptr<engine::FakeClock> clock;
-    if (!options.script.empty()) {
-        if (auto e = script.LoadFile(options.script); !e.empty()) {
-            err << e << '\n';
-            return 1;
-        }
-        clock = std::make_shared<engine::FakeClock>(engine::UtcNow());
-        game.clock = clock;
+    if (auto e = scene::PrepareScriptedRun(options.script, script, game, clock); !e.empty()) {
+        err << e << '\n';
+        return 1;
     }
     GameApp app(game);
     if (!app.error().empty()) {

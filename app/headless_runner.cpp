@@ -13,14 +13,9 @@ namespace app {
 int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& out, std::ostream& err) {
     scene::ScriptRunner script;
     std::shared_ptr<engine::FakeClock> clock;
-    if (!options.script.empty()) {
-        // The whole script is checked before the game starts, so a typo costs no run.
-        if (auto e = script.LoadFile(options.script); !e.empty()) {
-            err << e << '\n';
-            return 1;
-        }
-        clock = std::make_shared<engine::FakeClock>(engine::UtcNow());
-        game.clock = clock;
+    if (auto e = scene::PrepareScriptedRun(options.script, script, game, clock); !e.empty()) {
+        err << e << '\n';
+        return 1;
     }
     GameApp app(game);
     if (!app.error().empty()) {

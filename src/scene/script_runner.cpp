@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "engine/button.h"
+#include "engine/clock.h"
 #include "engine/node.h"
 #include "engine/text_input.h"
 #include "engine/toggle.h"
 #include "scene/scene_dump.h"
+#include "scene/game_app.h"
 
 namespace scene {
 namespace {
@@ -157,6 +159,16 @@ std::string ScriptRunner::Run(const Action& a, engine::Node& root, const Hooks& 
             if (auto err = SceneDump::WriteFile(root, a.argument); !err.empty()) return lineError(a.line, err);
             break;
     }
+    return {};
+}
+
+std::string PrepareScriptedRun(const std::string& file, ScriptRunner& script, GameOptions& game,
+                               std::shared_ptr<engine::FakeClock>& clock) {
+    if (file.empty()) return {};
+    // The whole script is checked before the game starts, so a typo costs no run.
+    if (auto e = script.LoadFile(file); !e.empty()) return e;
+    clock = std::make_shared<engine::FakeClock>(engine::UtcNow());
+    game.clock = clock;
     return {};
 }
 

@@ -12,12 +12,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 class Node;
+}
+
+struct GameOptions;
+namespace engine {
+class FakeClock;
 }
 
 namespace scene {
@@ -62,5 +68,10 @@ private:
     std::vector<Action> actions_;
     std::size_t next_ = 0;
 };
+
+// Reads a run's script, when there is one, and gives the game a fake clock starting at the
+// device time that the script's "clock" lines move. Returns the fault, or empty.
+std::string PrepareScriptedRun(const std::string& file, ScriptRunner& script, GameOptions& game,
+                               std::shared_ptr<engine::FakeClock>& clock);
 
 }  // namespace scene
