@@ -12,8 +12,8 @@
 #include "engine/node.h"
 #include "engine/text_input.h"
 #include "engine/toggle.h"
-#include "scene/scene_dump.h"
 #include "scene/game_app.h"
+#include "scene/scene_dump.h"
 
 namespace scene {
 namespace {
