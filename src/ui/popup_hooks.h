@@ -10,6 +10,8 @@ struct PopupHooks {
     static inline std::function<void(UniversalPopup&)> requestDoubleDailyAd;
     static inline std::function<void(UniversalPopup&)> scrollSetIncome;
     static inline std::function<void()> refreshTopBar;
+    // A window is going away (so nothing keeps pointing at it).
+    static inline std::function<void(UniversalPopup&)> popupClosed;
 
     template <class F, class... A>
     static void Call(const F& f, A&... args) {
@@ -19,5 +21,6 @@ struct PopupHooks {
         requestDoubleDailyAd = nullptr;
         scrollSetIncome = nullptr;
         refreshTopBar = nullptr;
+        popupClosed = nullptr;
     }
 };

@@ -134,6 +134,8 @@ void UniversalPopup::ClaimDailyForAd() { PopupHooks::Call(PopupHooks::requestDou
 
 void UniversalPopup::CLose() { node()->Destroy(); }
 
+void UniversalPopup::OnDestroy() { PopupHooks::Call(PopupHooks::popupClosed, *this); }
+
 std::string UniversalPopup::TimeLeftToday() {
     const auto now = engine::LocalNow();
     const engine::TimeSpan left = endOfToday(now) - now;

@@ -54,6 +54,7 @@ public:
     engine::Label* TitleTextReward = nullptr;
     int itemNumber = 0;
 
+    void OnDestroy() override;
     std::string kindName() const override { return "UniversalPopup"; }
 
 private:

@@ -112,6 +112,10 @@ TEST_F(AdsBuilderTest, ADailyWindowClosedBeforeItsAdEndsIsNotPaid) {
     ASSERT_TRUE(window->Find("DailyRewardPanel/Buttons/ClaimAds")->Get<engine::Button>()->Click());
     window->Destroy();  // gone with the scene's popups while the sponsor plays
     const int silver = Player::PlayerSilver;
-    app->Advance(5.3);
+    app->Advance(0.5);
+    // A new daily window opened meanwhile did not ask for this ad, so it is not paid for it.
+    ASSERT_TRUE(app->root().Find("MainCanvas/TopBar/Row/DailyReward")->Get<engine::Button>()->Click());
+    app->Advance(4.8);
     EXPECT_EQ(Player::PlayerSilver, silver);
+    EXPECT_FALSE(Player::isTodayRewardTaken);
 }
