@@ -13,6 +13,7 @@
 #include "exploration/story_template_parent.h"
 #include "exploration/trap_template_parent.h"
 #include "items/explorer_inventory_manager.h"
+#include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "state/scene_start_manager.h"
@@ -322,6 +323,11 @@ void ExploreManager::AddJunkItem(const LootItem& item) {
     record.type = item.type;
     ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
     PopulateInventory();
+}
+
+void ExploreManager::PopulateInventory() {
+    // Redraws the grid so a find shows at once while the inventory is open.
+    if (auto* inventory = engine::Runtime::Current().FindObjectOfType<InventoryManager>()) inventory->Populate();
 }
 
 void ExploreManager::ChooseEnemy() {

@@ -133,11 +133,11 @@ private:
     void CheckTutorialStart();
     void Wire();
 
-    // The location-progress labels and arrows (CurrentProgressManager); later screens take over
-    // the inventory list and the tutorial. Until they exist there is nothing to redraw or start.
+    // The location-progress labels and arrows (CurrentProgressManager) and the inventory grid;
+    // the tutorial is a later screen, until then there is nothing to start.
     void RefreshLevelNumbers();
     void RefreshCurrentProgress();
-    void PopulateInventory() {}
+    void PopulateInventory();
     void StartTutorial() {}
 
     // Only the newest step routine may act: an older one that is still waiting ends at its next
