@@ -274,65 +274,59 @@ void ItemPreview::Upgrade() {
     if (!equipped) AfterInventoryChange();  // the best marker may change
 }
 
-void ItemPreview::Sell() {
-    if (!currentItem) return;
-    const int price = value + InventoryManager::TradeLevel();
+bool ItemPreview::TakeOut() {
     if (source == Source::Inventory) {
         const int index = CurrentInventoryIndex();
         if (index < 0) {
             Close();
             AfterInventoryChange();
-            return;
+            return false;
         }
         Player::Inventory->erase(Player::Inventory->begin() + index);
-        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, price);
+        return true;
+    }
+    if (source == Source::Equip) {
+        InventoryItem* equipped = EquipmentSlots::ItemIn(type);
+        if (equipped != currentItem.get()) {
+            Close();
+            return false;
+        }
+        RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
+                        currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
+        EquipmentSlots::Empty(*equipped);
+        return true;
+    }
+    return false;
+}
+
+void ItemPreview::Sell() {
+    if (!currentItem) return;
+    const int price = value + InventoryManager::TradeLevel();
+    const Source from = source;
+    if (!TakeOut()) return;
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, price);
+    if (from == Source::Inventory) {
         if (slotP) {
             slotP->isTaken = false;
             if (slotP->ItemImage && manager) slotP->ItemImage->picture = manager->InventoryEmptySlot;
         }
         AfterInventoryChange();
-        Close();
-    } else if (source == Source::Equip) {
-        InventoryItem* equipped = EquipmentSlots::ItemIn(type);
-        if (equipped != currentItem.get()) {
-            Close();
-            return;
-        }
-        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, price);
-        RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
-                        currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
-        EquipmentSlots::Empty(*equipped);
+    } else {
         AfterEquipmentChange();
-        Close();
     }
+    Close();
 }
 
 void ItemPreview::changeOnDust() {
     if (!currentItem) return;
-    if (source == Source::Inventory) {
-        const int index = CurrentInventoryIndex();
-        if (index < 0) {
-            Close();
-            AfterInventoryChange();
-            return;
-        }
-        Player::Dust = Wallet::Add(Player::Dust, dust);
-        Player::Inventory->erase(Player::Inventory->begin() + index);
+    const Source from = source;
+    if (!TakeOut()) return;
+    Player::Dust = Wallet::Add(Player::Dust, dust);
+    if (from == Source::Inventory)
         AfterInventoryChange();
-        Close();
-    } else if (source == Source::Equip) {
-        InventoryItem* equipped = EquipmentSlots::ItemIn(type);
-        if (equipped != currentItem.get()) {
-            Close();
-            return;
-        }
-        Player::Dust = Wallet::Add(Player::Dust, dust);
-        RemovePrevStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
-                        currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
-        EquipmentSlots::Empty(*equipped);
+    else
         AfterEquipmentChange();
-        Close();
-    }
+    Close();
 }
 
 void ItemPreview::Close() {

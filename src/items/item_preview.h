@@ -129,6 +129,9 @@ private:
     // The index of currentItem in Player::Inventory: slotid while it still holds it, else where
     // it moved to; -1 when it left the inventory.
     int CurrentInventoryIndex() const;
+    // Takes the shown item out of the inventory or its equipment slot; false, with the panel
+    // closed, when the item is no longer where the panel found it.
+    bool TakeOut();
     void Refuse(const std::string& term);
     void AfterInventoryChange();
     void AfterEquipmentChange();
