@@ -1,19 +1,19 @@
 // Desktop game loop.
 #include "desktop_runner.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <ostream>
 
-#include <SDL.h>
-
 #include "emoji_rasterizer.h"
 #include "engine/clock.h"
-#include "scene/script_runner.h"
 #include "engine/log.h"
 #include "font_set.h"
 #include "game_window.h"
 #include "picture_textures.h"
 #include "renderer.h"
+#include "scene/script_runner.h"
 #include "screenshot.h"
 #include "style_sheet.h"
 
@@ -63,7 +63,8 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     std::string failure;
     auto frame = [&](double dt) {
         app.Frame(dt);
-        if (failure.empty() && !script.finished()) failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
+        if (failure.empty() && !script.finished())
+            failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
     };
 
     const bool shooting = !options.screenshot.empty();
@@ -89,9 +90,15 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         bool got = suspended ? window.WaitEvent(e, 100) : window.PollEvent(e);
         while (got) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
-                case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    setPaused(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    setPaused(false);
+                    break;
                 case SDL_WINDOWEVENT:
                     if (shooting) break;
                     switch (e.window.event) {
@@ -111,14 +118,17 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
                             minimised = false;
                             setPaused(false);
                             break;
-                        default: break;
+                        default:
+                            break;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) renderer.PointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        renderer.PointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) renderer.PointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        renderer.PointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
                     renderer.PointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -129,14 +139,18 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
                     renderer.Wheel(static_cast<float>(x), static_cast<float>(y), e.wheel.preciseY);
                     break;
                 }
-                case SDL_TEXTINPUT: renderer.TextTyped(e.text.text); break;
+                case SDL_TEXTINPUT:
+                    renderer.TextTyped(e.text.text);
+                    break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) renderer.Backspace();
+                    if (e.key.keysym.sym == SDLK_BACKSPACE)
+                        renderer.Backspace();
                     else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                              e.key.keysym.sym == SDLK_ESCAPE)
                         renderer.Enter();
                     break;
-                default: break;
+                default:
+                    break;
             }
             got = window.PollEvent(e);
         }
@@ -154,13 +168,16 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         }
 
         // Text input only while a field has focus, so the keyboard is not eaten otherwise.
-        if (renderer.focusedInput() && !SDL_IsTextInputActive()) SDL_StartTextInput();
-        else if (!renderer.focusedInput() && SDL_IsTextInputActive()) SDL_StopTextInput();
+        if (renderer.focusedInput() && !SDL_IsTextInputActive())
+            SDL_StartTextInput();
+        else if (!renderer.focusedInput() && SDL_IsTextInputActive())
+            SDL_StopTextInput();
 
         const auto w = static_cast<float>(window.width()), h = static_cast<float>(window.height());
         ImDrawList& list = window.BeginFrame(fonts, Renderer::ScaleFor(w, h));
         renderer.Draw(app.root(), list, w, h, app.runtime().time().realtime());
-        if (shooting && app.runtime().time().time() + 1e-9 >= options.screenshotAfter && ++settle >= kSettleFrames) {
+        if (shooting && app.runtime().time().time() + 1e-9 >= options.screenshotAfter &&
+            ++settle >= kSettleFrames) {
             window.RenderOnly();
             int pw = 0, ph = 0;
             const auto pixels = window.ReadPixels(pw, ph);

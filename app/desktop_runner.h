@@ -14,12 +14,12 @@
 namespace app {
 
 class DesktopRunner {
-public:
+  public:
     struct Options {
         int width = 540, height = 960;
-        std::string screenshot;        // PNG written after `screenshotAfter` seconds of game time
+        std::string screenshot;  // PNG written after `screenshotAfter` seconds of game time
         double screenshotAfter = 0;
-        std::string script;            // with a screenshot: the headless script, run before the picture
+        std::string script;  // with a screenshot: the headless script, run before the picture
     };
 
     // Runs until the window closes (or the screenshot is written); returns the exit code.

@@ -1,10 +1,10 @@
 // FreeType colour-bitmap loading of emoji.
 #include "emoji_rasterizer.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace app {
@@ -74,7 +74,8 @@ RgbaBitmap EmojiRasterizer::Rasterize(const std::string& utf8) const {
         const FT_UInt glyph = FT_Get_Char_Index(face_, cp);
         if (glyph == 0) continue;
         if (FT_Load_Glyph(face_, glyph, FT_LOAD_COLOR) != 0) continue;
-        if (face_->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        if (face_->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
+            FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0)
             continue;
         const FT_Bitmap& bm = face_->glyph->bitmap;
         if (bm.width == 0 || bm.rows == 0) continue;
@@ -84,12 +85,16 @@ RgbaBitmap EmojiRasterizer::Rasterize(const std::string& utf8) const {
         for (int y = 0; y < out.height; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < out.width; ++x) {
-                unsigned char* px = &out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                                                 static_cast<std::size_t>(x)) * 4];
+                unsigned char* px =
+                    &out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                                 static_cast<std::size_t>(x)) *
+                                4];
                 if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
                     // FreeType's colour bitmaps are premultiplied BGRA.
                     const unsigned a = row[x * 4 + 3];
-                    auto un = [a](unsigned v) { return static_cast<unsigned char>(a ? std::min(255u, v * 255u / a) : 0u); };
+                    auto un = [a](unsigned v) {
+                        return static_cast<unsigned char>(a ? std::min(255u, v * 255u / a) : 0u);
+                    };
                     px[0] = un(row[x * 4 + 2]);
                     px[1] = un(row[x * 4 + 1]);
                     px[2] = un(row[x * 4 + 0]);

@@ -17,7 +17,7 @@ struct RgbaBitmap {
 };
 
 class EmojiRasterizer {
-public:
+  public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     // The font's bitmaps come in one strike of this many pixels; they are scaled when drawn.
     static constexpr int kStrike = 109;
@@ -36,7 +36,7 @@ public:
     // The code points of a UTF-8 text; invalid bytes are skipped.
     static std::vector<char32_t> CodePoints(const std::string& utf8);
 
-private:
+  private:
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     std::string error_;

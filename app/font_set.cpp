@@ -1,10 +1,10 @@
 // Font atlas building.
 #include "font_set.h"
 
+#include <imgui.h>
+
 #include <cmath>
 #include <filesystem>
-
-#include <imgui.h>
 
 #include "engine/label.h"
 #include "scene/glyph_ranges.h"
@@ -17,10 +17,13 @@ namespace {
 static_assert(sizeof(ImWchar) == sizeof(scene::kGlyphRanges[0]));
 const ImWchar* const kRanges = reinterpret_cast<const ImWchar*>(scene::kGlyphRanges);
 
-constexpr engine::FontRole kRoles[] = {engine::FontRole::Body, engine::FontRole::Title, engine::FontRole::Number,
-                                       engine::FontRole::Small, engine::FontRole::Large};
+constexpr engine::FontRole kRoles[] = {engine::FontRole::Body, engine::FontRole::Title,
+                                       engine::FontRole::Number, engine::FontRole::Small,
+                                       engine::FontRole::Large};
 
-bool bold(engine::FontRole r) { return r == engine::FontRole::Title || r == engine::FontRole::Number || r == engine::FontRole::Large; }
+bool bold(engine::FontRole r) {
+    return r == engine::FontRole::Title || r == engine::FontRole::Number || r == engine::FontRole::Large;
+}
 
 }  // namespace
 
@@ -52,7 +55,9 @@ std::string FontSet::Build(float scale) {
     return warning;
 }
 
-bool FontSet::NeedsRebuild(float scale) const { return scale_ <= 0 || std::fabs(scale - scale_) > 0.02f * scale_; }
+bool FontSet::NeedsRebuild(float scale) const {
+    return scale_ <= 0 || std::fabs(scale - scale_) > 0.02f * scale_;
+}
 
 ImFont* FontSet::Get(engine::FontRole role) const {
     for (std::size_t i = 0; i < std::size(kRoles); ++i)

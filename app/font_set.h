@@ -12,7 +12,7 @@ enum class FontRole;
 namespace app {
 
 class FontSet {
-public:
+  public:
     static constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -24,7 +24,7 @@ public:
     ImFont* Get(engine::FontRole role) const;
     float scale() const { return scale_; }
 
-private:
+  private:
     std::array<ImFont*, 5> fonts_{};
     float scale_ = 0;
 };

@@ -14,7 +14,7 @@ namespace app {
 class FontSet;
 
 class GameWindow {
-public:
+  public:
     struct Options {
         int width = 540, height = 960;
         std::string title = "Wayfarer";
@@ -50,7 +50,7 @@ public:
     int height() const;
     SDL_Window* sdl() const { return window_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     bool imgui_ = false;

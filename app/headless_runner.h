@@ -9,11 +9,11 @@
 namespace app {
 
 class HeadlessRunner {
-public:
+  public:
     struct Options {
-        double runFor = 0;        // seconds of frames (1/60 s each)
-        std::string script;       // script file, or empty
-        std::string dumpScene;    // scene dump written at the end, or empty
+        double runFor = 0;      // seconds of frames (1/60 s each)
+        std::string script;     // script file, or empty
+        std::string dumpScene;  // scene dump written at the end, or empty
     };
 
     // Runs the game, the script, saves and returns the exit code (0, or 1 with a message on `err`).

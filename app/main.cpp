@@ -1,10 +1,9 @@
 // wayfarer: the desktop game, the headless runner and the content check.
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
-
-#include <CLI/CLI.hpp>
 
 #include "desktop_runner.h"
 #include "headless_runner.h"
@@ -15,7 +14,8 @@ namespace {
 // Loads every content file into a game on a throw-away data folder and reports the first fault.
 int validateContent(GameOptions game) {
     std::error_code ec;
-    const auto dir = std::filesystem::temp_directory_path(ec) / ("wayfarer-validate-" + std::to_string(std::random_device{}()));
+    const auto dir = std::filesystem::temp_directory_path(ec) /
+                     ("wayfarer-validate-" + std::to_string(std::random_device{}()));
     game.dataDir = dir.string();
     int code = 0;
     {
@@ -42,10 +42,13 @@ int main(int argc, char** argv) {
     app::HeadlessRunner::Options headlessOptions;
     app::DesktopRunner::Options desktop;
 
-    cli.add_option("--data-dir", game.dataDir, "Folder of the save file and settings (default: the XDG data folder)");
-    cli.add_option("--content-dir", game.contentDir, "Folder of the game content (default: beside the program or the source tree)")
+    cli.add_option("--data-dir", game.dataDir,
+                   "Folder of the save file and settings (default: the XDG data folder)");
+    cli.add_option("--content-dir", game.contentDir,
+                   "Folder of the game content (default: beside the program or the source tree)")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--lang", lang, "Language of the game, kept as the player's setting")->check(CLI::IsMember({"en", "pl"}));
+    cli.add_option("--lang", lang, "Language of the game, kept as the player's setting")
+        ->check(CLI::IsMember({"en", "pl"}));
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for repeatable runs");
     cli.add_flag("--offline", game.offline, "Behave as if no network were reachable");
     cli.add_option("--time-scale", game.timeScale, "Game time per real second (1 is normal speed)")
@@ -57,14 +60,19 @@ int main(int argc, char** argv) {
     shotAfter->needs(shot);
     cli.add_option("--width", desktop.width, "Window width in pixels")->check(CLI::Range(270, 8192));
     cli.add_option("--height", desktop.height, "Window height in pixels")->check(CLI::Range(480, 8192));
-    auto* headlessFlag = cli.add_flag("--headless", headless, "Run without a window, as fast as possible, then save and exit");
-    auto* runFor = cli.add_option("--run-for", headlessOptions.runFor, "Headless: seconds to run (frames of 1/60 s)")
-                       ->check(CLI::NonNegativeNumber);
+    auto* headlessFlag =
+        cli.add_flag("--headless", headless, "Run without a window, as fast as possible, then save and exit");
+    auto* runFor =
+        cli.add_option("--run-for", headlessOptions.runFor, "Headless: seconds to run (frames of 1/60 s)")
+            ->check(CLI::NonNegativeNumber);
     auto* script = cli.add_option("--script", headlessOptions.script,
-                                  "Headless or with --screenshot: script of timed actions (at SECONDS click|type|focus|pause|clock|dump ...)")
+                                  "Headless or with --screenshot: script of timed actions (at SECONDS "
+                                  "click|type|focus|pause|clock|dump ...)")
                        ->check(CLI::ExistingFile);
-    auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene, "Headless: write the scene as JSON at the end");
-    auto* validateFlag = cli.add_flag("--validate-content", validate, "Load every content file, report faults and exit");
+    auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene,
+                                "Headless: write the scene as JSON at the end");
+    auto* validateFlag =
+        cli.add_flag("--validate-content", validate, "Load every content file, report faults and exit");
     runFor->needs(headlessFlag);
     dump->needs(headlessFlag);
     headlessFlag->needs(runFor);

@@ -42,14 +42,17 @@ RgbaBitmap loadFile(const std::string& file) {
 
 }  // namespace
 
-PictureTextures::~PictureTextures() { Clear(); }
+PictureTextures::~PictureTextures() {
+    Clear();
+}
 
 const Texture* PictureTextures::Get(const engine::Picture& picture) {
     const std::string key = picture.file.empty() ? "e:" + picture.emoji : "f:" + picture.file;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second.id ? &it->second : nullptr;
     RgbaBitmap bitmap = picture.file.empty() ? emoji_.Rasterize(picture.emoji) : loadFile(picture.file);
     if (bitmap.empty() && picture.file.empty())
-        engine::Log::Once("picture-emoji:" + picture.emoji, "the emoji font has no glyph for \"" + picture.emoji + "\"");
+        engine::Log::Once("picture-emoji:" + picture.emoji,
+                          "the emoji font has no glyph for \"" + picture.emoji + "\"");
     const Texture t = bitmap.empty() ? Texture{} : Upload(bitmap);
     auto& slot = cache_[key] = t;
     return slot.id ? &slot : nullptr;

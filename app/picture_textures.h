@@ -18,7 +18,7 @@ struct Texture {
 };
 
 class PictureTextures {
-public:
+  public:
     explicit PictureTextures(const EmojiRasterizer& emoji) : emoji_(emoji) {}
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
@@ -31,7 +31,7 @@ public:
     void Clear();
     std::size_t size() const { return cache_.size(); }
 
-private:
+  private:
     Texture Upload(const RgbaBitmap& bitmap) const;
 
     const EmojiRasterizer& emoji_;

@@ -1,13 +1,13 @@
 // Scene drawing with ImGui draw lists, and pointer and keyboard input.
 #include "renderer.h"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
-
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include "engine/button.h"
 #include "engine/group.h"
@@ -39,7 +39,9 @@ ImU32 col(const Color& c, float alpha = 1.f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.f, 1.f)));
 }
 
-Color mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct PixelRect {
     ImVec2 min, max;
@@ -78,7 +80,9 @@ std::vector<ImVec2> radialOutline(const PixelRect& r, float turn) {
 }  // namespace
 
 Renderer::Renderer(const StyleSheet& styles, PictureTextures& pictures, const FontSet& fonts)
-    : styles_(styles), pictures_(pictures), fonts_(fonts),
+    : styles_(styles),
+      pictures_(pictures),
+      fonts_(fonts),
       layout_([this](const engine::Label& l, float maxWidth) { return MeasureText(l, maxWidth); }) {}
 
 float Renderer::ScaleFor(float width, float height) {
@@ -124,26 +128,31 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
         fade.emplace_back(box.depth, fade.back().second * (disabled ? kDisabledAlpha : 1.f));
         if (alpha <= 0.003f) continue;
         if (n.layout.popup)
-            list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), col(Color{0, 0, 0, StyleSheet::kPopupDim}, alpha));
+            list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height),
+                               col(Color{0, 0, 0, StyleSheet::kPopupDim}, alpha));
         const Rect visible = box.rect.Intersect(box.clip);
         if (visible.Empty()) continue;
         const bool clipped = !(box.clip == window);
-        if (clipped) list.PushClipRect(ImVec2(box.clip.x * s, box.clip.y * s),
-                                       ImVec2((box.clip.x + box.clip.w) * s, (box.clip.y + box.clip.h) * s), true);
+        if (clipped)
+            list.PushClipRect(ImVec2(box.clip.x * s, box.clip.y * s),
+                              ImVec2((box.clip.x + box.clip.w) * s, (box.clip.y + box.clip.h) * s), true);
         const Style& style = styles_.Get(n.layout.style);
         const bool pressed = button && button->pressed && !disabled;
         DrawPlate(list, style, n, box.rect, alpha, pressed, disabled);
-        if (auto* image = enabledWidget<engine::Image>(n)) DrawImage(list, *image, box.rect, n.layout.corner, alpha);
-        if (auto* input = enabledWidget<engine::TextInput>(n)) DrawInput(list, *input, box.rect, alpha, time);
-        else if (auto* label = enabledWidget<engine::Label>(n)) DrawLabel(list, *label, box.rect, alpha);
+        if (auto* image = enabledWidget<engine::Image>(n))
+            DrawImage(list, *image, box.rect, n.layout.corner, alpha);
+        if (auto* input = enabledWidget<engine::TextInput>(n))
+            DrawInput(list, *input, box.rect, alpha, time);
+        else if (auto* label = enabledWidget<engine::Label>(n))
+            DrawLabel(list, *label, box.rect, alpha);
         if (enabledWidget<engine::Toggle>(n)) DrawToggle(list, n, box.rect, alpha);
         if (enabledWidget<engine::Slider>(n)) DrawSlider(list, n, box.rect, alpha);
         if (clipped) list.PopClipRect();
     }
 }
 
-void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const Rect& r, float alpha,
-                         bool pressed, bool disabled) {
+void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const Rect& r,
+                         float alpha, bool pressed, bool disabled) {
     const float s = scale_;
     const engine::Layout& l = node.layout;
     const ImVec2 a(r.x * s, r.y * s), b((r.x + r.w) * s, (r.y + r.h) * s);
@@ -159,38 +168,45 @@ void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Nod
         for (int i = 4; i >= 1; --i) {
             const float e = spread * static_cast<float>(i) / 4.f;
             list.AddRectFilled(ImVec2(a.x - e * 0.6f, a.y - e * 0.3f + spread * 0.35f),
-                               ImVec2(b.x + e * 0.6f, b.y + e * 0.6f + spread * 0.35f), col(Color{0, 0, 0, 0.09f}, alpha),
-                               corner + e);
+                               ImVec2(b.x + e * 0.6f, b.y + e * 0.6f + spread * 0.35f),
+                               col(Color{0, 0, 0, 0.09f}, alpha), corner + e);
         }
     }
     if (top.a > 0 || bottom.a > 0) {
         const int first = list.VtxBuffer.Size;
         list.AddRectFilled(a, b, col(top, alpha), corner);
         if (!(top == bottom))
-            ImGui::ShadeVertsLinearColorGradientKeepAlpha(&list, first, list.VtxBuffer.Size, a, ImVec2(a.x, b.y),
-                                                          col(top, alpha), col(bottom, alpha));
+            ImGui::ShadeVertsLinearColorGradientKeepAlpha(
+                &list, first, list.VtxBuffer.Size, a, ImVec2(a.x, b.y), col(top, alpha), col(bottom, alpha));
     }
     if (style.button || node.Get<engine::Button>()) {
         if (pressed) {
             const bool lit = top.a <= 0;  // a transparent button lights up instead of darkening
-            list.AddRectFilled(a, b, lit ? col(Color::Hex(StyleSheet::kGold, 0.22f), alpha) : col(Color{0, 0, 0, 0.28f}, alpha),
-                               corner > 0 ? corner : 8 * s);
+            list.AddRectFilled(
+                a, b,
+                lit ? col(Color::Hex(StyleSheet::kGold, 0.22f), alpha) : col(Color{0, 0, 0, 0.28f}, alpha),
+                corner > 0 ? corner : 8 * s);
         } else if (top.a > 0 && !disabled) {
             // A soft highlight on the upper half gives raised buttons some depth.
-            list.AddRectFilled(a, ImVec2(b.x, a.y + (b.y - a.y) * 0.45f), col(Color{1, 1, 1, 0.07f}, alpha), corner,
-                               ImDrawFlags_RoundCornersTop);
+            list.AddRectFilled(a, ImVec2(b.x, a.y + (b.y - a.y) * 0.45f), col(Color{1, 1, 1, 0.07f}, alpha),
+                               corner, ImDrawFlags_RoundCornersTop);
         }
     }
     if (style.line != Style::Line::None) {
         const float w = style.lineWidth * s;
         const ImU32 c = col(style.lineColor, alpha);
         switch (style.line) {
-            case Style::Line::Top: list.AddRectFilled(a, ImVec2(b.x, a.y + w), c); break;
-            case Style::Line::Bottom: list.AddRectFilled(ImVec2(a.x, b.y - w), b, c); break;
+            case Style::Line::Top:
+                list.AddRectFilled(a, ImVec2(b.x, a.y + w), c);
+                break;
+            case Style::Line::Bottom:
+                list.AddRectFilled(ImVec2(a.x, b.y - w), b, c);
+                break;
             case Style::Line::Left:
                 list.AddRectFilled(a, ImVec2(a.x + w, b.y), c, corner, ImDrawFlags_RoundCornersLeft);
                 break;
-            case Style::Line::None: break;
+            case Style::Line::None:
+                break;
         }
     } else if (style.lineColor.a > 0) {
         // Rarity frames: an inner glow in the rarity colour.
@@ -199,7 +215,8 @@ void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Nod
     if (border.a > 0) list.AddRect(a, b, col(border, alpha), corner, 0, std::max(1.f, style.borderWidth * s));
 }
 
-void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rect& r, float corner, float alpha) {
+void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rect& r, float corner,
+                         float alpha) {
     const float s = scale_;
     const float fill = std::clamp(image.fillAmount, 0.f, 1.f);
     if (fill <= 0.f) return;
@@ -218,7 +235,8 @@ void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rec
             case engine::Image::Fill::Radial: {
                 const auto pts = radialOutline(px, fill);
                 const ImVec2 centre((px.min.x + px.max.x) / 2, (px.min.y + px.max.y) / 2);
-                for (std::size_t i = 0; i + 1 < pts.size(); ++i) list.AddTriangleFilled(centre, pts[i], pts[i + 1], c);
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                    list.AddTriangleFilled(centre, pts[i], pts[i + 1], c);
                 return;
             }
         }
@@ -265,7 +283,8 @@ void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rec
             const auto pts = radialOutline(px, fill);
             const ImVec2 c((px.min.x + px.max.x) / 2, (px.min.y + px.max.y) / 2);
             auto uv = [&](ImVec2 p) {
-                return ImVec2((p.x - px.min.x) / (px.max.x - px.min.x), (p.y - px.min.y) / (px.max.y - px.min.y));
+                return ImVec2((p.x - px.min.x) / (px.max.x - px.min.x),
+                              (p.y - px.min.y) / (px.max.y - px.min.y));
             };
             list.PushTextureID(id);
             for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -281,11 +300,12 @@ void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rec
 }
 
 void Renderer::DrawLabel(ImDrawList& list, const engine::Label& label, const Rect& r, float alpha) {
-    DrawText(list, label.text(), label.font, label.color, static_cast<int>(label.align), label.wrap, r, alpha);
+    DrawText(list, label.text(), label.font, label.color, static_cast<int>(label.align), label.wrap, r,
+             alpha);
 }
 
-void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontRole role, const Color& color, int align,
-                        bool wrap, const Rect& r, float alpha) {
+void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontRole role, const Color& color,
+                        int align, bool wrap, const Rect& r, float alpha) {
     if (text.empty() || color.a <= 0) return;
     ImFont* font = fonts_.Get(role);
     if (!font) return;
@@ -320,13 +340,15 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
         }
         lines.push_back({p, lineEnd});
         p = lineEnd;
-        if (p < end && *p == '\n') ++p;
+        if (p < end && *p == '\n')
+            ++p;
         else
             while (p < end && (*p == ' ')) ++p;
     }
     // A line still too wide (text that does not wrap) shrinks the same way.
     float widest = 0;
-    for (const Line& line : lines) widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, line.b, line.e).x);
+    for (const Line& line : lines)
+        widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, line.b, line.e).x);
     if (widest > r.w * s && widest > 0) size *= std::max(kMinTextShrink, r.w * s / widest);
     const float lineH = size;
     float y = r.y * s + (r.h * s - lineH * static_cast<float>(lines.size())) / 2;
@@ -334,11 +356,13 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
     for (const Line& line : lines) {
         const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line.b, line.e).x;
         float x = r.x * s;
-        if (align == static_cast<int>(engine::TextAlign::Center)) x += (r.w * s - w) / 2;
-        else if (align == static_cast<int>(engine::TextAlign::Right)) x += r.w * s - w;
+        if (align == static_cast<int>(engine::TextAlign::Center))
+            x += (r.w * s - w) / 2;
+        else if (align == static_cast<int>(engine::TextAlign::Right))
+            x += r.w * s - w;
         // A faint shadow keeps text readable over pictures and gradients.
-        list.AddText(font, size, ImVec2(std::round(x), std::round(y + std::max(1.f, s))), col(Color{0, 0, 0, 0.45f}, alpha),
-                     line.b, line.e);
+        list.AddText(font, size, ImVec2(std::round(x), std::round(y + std::max(1.f, s))),
+                     col(Color{0, 0, 0, 0.45f}, alpha), line.b, line.e);
         list.AddText(font, size, ImVec2(std::round(x), std::round(y)), c, line.b, line.e);
         y += lineH;
     }
@@ -354,7 +378,8 @@ void Renderer::DrawToggle(ImDrawList& list, const engine::Node& node, const Rect
     const ImVec2 a(x * s, y * s), b((x + w) * s, (y + h) * s);
     const bool on = t->isOn();
     const float fade = t->interactable ? 1.f : kDisabledAlpha;
-    list.AddRectFilled(a, b, col(on ? Color::Hex(StyleSheet::kGold) : Color::Hex(0x3A3346), alpha * fade), h * s / 2);
+    list.AddRectFilled(a, b, col(on ? Color::Hex(StyleSheet::kGold) : Color::Hex(0x3A3346), alpha * fade),
+                       h * s / 2);
     list.AddRect(a, b, col(Color::Hex(0x000000, 0.5f), alpha * fade), h * s / 2);
     const float knob = (h - 6) * s / 2;
     const float cx = on ? b.x - 3 * s - knob : a.x + 3 * s + knob;
@@ -371,10 +396,12 @@ void Renderer::DrawSlider(ImDrawList& list, const engine::Node& node, const Rect
     const float x = a.x + (b.x - a.x) * sl->normalized();
     if (x > a.x) list.AddRectFilled(a, ImVec2(x, b.y), col(Color::Hex(StyleSheet::kGold), alpha), h * s / 2);
     if (sl->interactable)
-        list.AddCircleFilled(ImVec2(x, (a.y + b.y) / 2), std::min(r.h, 20.f) * s / 2, col(Color::Hex(0xF3E9D2), alpha), 24);
+        list.AddCircleFilled(ImVec2(x, (a.y + b.y) / 2), std::min(r.h, 20.f) * s / 2,
+                             col(Color::Hex(0xF3E9D2), alpha), 24);
 }
 
-void Renderer::DrawInput(ImDrawList& list, const engine::TextInput& input, const Rect& r, float alpha, double time) {
+void Renderer::DrawInput(ImDrawList& list, const engine::TextInput& input, const Rect& r, float alpha,
+                         double time) {
     const float s = scale_;
     const bool focused = focused_ == input.node() && input.focused;
     const ImVec2 a(r.x * s, r.y * s), b((r.x + r.w) * s, (r.y + r.h) * s);
@@ -395,7 +422,8 @@ void Renderer::DrawInput(ImDrawList& list, const engine::TextInput& input, const
         const float size = scene::LayoutPass::FontSize(engine::FontRole::Body) * s;
         const float w = empty || !font ? 0.f : font->CalcTextSizeA(size, FLT_MAX, 0, input.text().c_str()).x;
         const float x = std::min(inner.x * s + w + 1, (inner.x + inner.w) * s);
-        list.AddRectFilled(ImVec2(x, (r.y + r.h / 2) * s - size / 2), ImVec2(x + std::max(1.f, 1.5f * s), (r.y + r.h / 2) * s + size / 2),
+        list.AddRectFilled(ImVec2(x, (r.y + r.h / 2) * s - size / 2),
+                           ImVec2(x + std::max(1.f, 1.5f * s), (r.y + r.h / 2) * s + size / 2),
                            col(Color::Hex(StyleSheet::kGold), alpha));
     }
 }
@@ -481,12 +509,15 @@ void Renderer::PointerUp(float x, float y) {
         return;
     }
     Focus(nullptr);
-    if (auto* b = pressed->Get<engine::Button>()) b->Click();
-    else if (auto* t = pressed->Get<engine::Toggle>()) t->Click();
+    if (auto* b = pressed->Get<engine::Button>())
+        b->Click();
+    else if (auto* t = pressed->Get<engine::Toggle>())
+        t->Click();
 }
 
 void Renderer::Wheel(float x, float y, float steps) {
-    if (const scene::LayoutBox* s = layout_.ScrollAt(x / scale_, y / scale_)) layout_.ScrollBy(s->node, -steps * kWheelStep);
+    if (const scene::LayoutBox* s = layout_.ScrollAt(x / scale_, y / scale_))
+        layout_.ScrollBy(s->node, -steps * kWheelStep);
 }
 
 void Renderer::TextTyped(const std::string& utf8) {

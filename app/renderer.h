@@ -36,7 +36,7 @@ class StyleSheet;
 struct Style;
 
 class Renderer {
-public:
+  public:
     static constexpr float kReferenceWidth = 540.f, kReferenceHeight = 960.f;
     // A press that moves further than this (layout units) becomes a drag of the list under it.
     static constexpr float kDragThreshold = 8.f;
@@ -67,7 +67,7 @@ public:
     const scene::LayoutPass& layoutPass() const { return layout_; }
     float scale() const { return scale_; }
 
-private:
+  private:
     struct Pointer {
         bool down = false;
         bool dragging = false;
@@ -83,15 +83,17 @@ private:
     void DragSlider(const engine::Node& node, float x);
     scene::LayoutPass::Size MeasureText(const engine::Label& label, float maxWidth) const;
 
-    void DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const scene::Rect& r, float alpha,
-                   bool pressed, bool disabled);
-    void DrawImage(ImDrawList& list, const engine::Image& image, const scene::Rect& r, float corner, float alpha);
+    void DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const scene::Rect& r,
+                   float alpha, bool pressed, bool disabled);
+    void DrawImage(ImDrawList& list, const engine::Image& image, const scene::Rect& r, float corner,
+                   float alpha);
     void DrawLabel(ImDrawList& list, const engine::Label& label, const scene::Rect& r, float alpha);
-    void DrawText(ImDrawList& list, const std::string& text, engine::FontRole role, const engine::Color& color,
-                  int align, bool wrap, const scene::Rect& r, float alpha);
+    void DrawText(ImDrawList& list, const std::string& text, engine::FontRole role,
+                  const engine::Color& color, int align, bool wrap, const scene::Rect& r, float alpha);
     void DrawToggle(ImDrawList& list, const engine::Node& node, const scene::Rect& r, float alpha);
     void DrawSlider(ImDrawList& list, const engine::Node& node, const scene::Rect& r, float alpha);
-    void DrawInput(ImDrawList& list, const engine::TextInput& input, const scene::Rect& r, float alpha, double time);
+    void DrawInput(ImDrawList& list, const engine::TextInput& input, const scene::Rect& r, float alpha,
+                   double time);
 
     const StyleSheet& styles_;
     PictureTextures& pictures_;

@@ -8,7 +8,7 @@
 namespace app {
 
 class Screenshot {
-public:
+  public:
     // Writes RGBA pixels (rows top to bottom) as a PNG; returns an error message, or empty.
     static std::string WritePng(const std::filesystem::path& file, int width, int height,
                                 const std::vector<unsigned char>& rgba);

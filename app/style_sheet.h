@@ -39,16 +39,16 @@ struct Style {
     engine::Color border{0, 0, 0, 0};
     float borderWidth = 1.5f;
     float corner = 0;
-    bool pill = false;     // corner of half the height
-    float shadow = 0;      // drop shadow spread in layout units
+    bool pill = false;  // corner of half the height
+    float shadow = 0;   // drop shadow spread in layout units
     Line line = Line::None;
     engine::Color lineColor{0, 0, 0, 0};
     float lineWidth = 2.f;
-    bool button = false;   // lights up while pressed, greys out when it cannot be pressed
+    bool button = false;  // lights up while pressed, greys out when it cannot be pressed
 };
 
 class StyleSheet {
-public:
+  public:
     StyleSheet();
     // The style of this name, or an empty style (nothing drawn) for an unknown or empty name.
     const Style& Get(const std::string& name) const;
@@ -60,7 +60,7 @@ public:
     static constexpr std::uint32_t kNavBar = 0x1E1729;
     static constexpr float kPopupDim = 0.62f;
 
-private:
+  private:
     std::unordered_map<std::string, Style> styles_;
     Style none_;
 };

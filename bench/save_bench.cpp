@@ -1,9 +1,9 @@
 // Cost of saving a full game state: main-thread part (copy + serialise) and the whole save.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "state/player.h"
 #include "state/player_save.h"
@@ -14,118 +14,122 @@
 
 namespace {
 
-const char* const kSkills[] = {"Skill_1_Base", "Skill_2_Base", "Ranger", "Swordsmanship", "Fancing",
-                               "Blocking", "Guardian", "Heal", "Medicine", "Vitality", "Trade",
-                               "Special_Skill_1", "Special_Skill_2", "Special_Skill_3", "Special_Skill_4"};
+const char* const kSkills[] = {"Skill_1_Base",    "Skill_2_Base",    "Ranger",         "Swordsmanship",
+                               "Fancing",         "Blocking",        "Guardian",       "Heal",
+                               "Medicine",        "Vitality",        "Trade",          "Special_Skill_1",
+                               "Special_Skill_2", "Special_Skill_3", "Special_Skill_4"};
 
 // A late-game state: a full inventory, every skill with upgrades, missions, maps and locations.
 void FillState() {
-  Player::ResetToStart();
-  PlayerSave start;
-  SetStartData(start, "1.0.0", engine::DateTime::FromParts(2026, 12, 23, 8, 0, 0, 0, engine::DateTimeKind::Local));
-  CopySaveToPlayer(start);
-  for (int i = 0; i < 100; ++i) {
-    auto item = std::make_shared<InventoryItem>();
-    item->type = static_cast<Item::Type>(1 + i % 6);
-    item->rarity = static_cast<Item::Rarity>(i % 4);
-    item->genre = static_cast<Item::Genre>(i % 12);
-    item->id = 100 + i;
-    item->itemLevel = i % 10;
-    item->name = "WEAPON_NAME_" + std::to_string(i);
-    item->secoundPartOfName = std::string("SUFFIX_OF_POWER");
-    item->IconName = std::string("Sword_Rusty");
-    item->IconPath = std::string("InventoryItems/1.Common/Sword");
-    item->SellCostInSilver = 10 * i;
-    item->DamageBonus = i;
-    item->SpeedMultiplier = 0.1f * static_cast<float>(i);
-    Player::Inventory->push_back(item);
-  }
-  for (const char* key : kSkills) {
-    auto skill = std::make_shared<ExplorerSkillPlayerData>();
-    skill->level = 40;
-    skill->currentCost = 123456789;
-    skill->isFirstLoad = false;
-    for (int u = 0; u < 5; ++u) {
-      auto up = std::make_shared<ExplorerSkillUpgrade>();
-      up->isUnlocked = u < 3;
-      up->ExplorerUpgradeID = std::string(key) + "_U" + std::to_string(u);
-      up->boost = 5 * u;
-      up->Cost = 1000 * u;
-      up->LevelToUnlock = 10 * u;
-      skill->Upgrades->push_back(up);
+    Player::ResetToStart();
+    PlayerSave start;
+    SetStartData(start, "1.0.0",
+                 engine::DateTime::FromParts(2026, 12, 23, 8, 0, 0, 0, engine::DateTimeKind::Local));
+    CopySaveToPlayer(start);
+    for (int i = 0; i < 100; ++i) {
+        auto item = std::make_shared<InventoryItem>();
+        item->type = static_cast<Item::Type>(1 + i % 6);
+        item->rarity = static_cast<Item::Rarity>(i % 4);
+        item->genre = static_cast<Item::Genre>(i % 12);
+        item->id = 100 + i;
+        item->itemLevel = i % 10;
+        item->name = "WEAPON_NAME_" + std::to_string(i);
+        item->secoundPartOfName = std::string("SUFFIX_OF_POWER");
+        item->IconName = std::string("Sword_Rusty");
+        item->IconPath = std::string("InventoryItems/1.Common/Sword");
+        item->SellCostInSilver = 10 * i;
+        item->DamageBonus = i;
+        item->SpeedMultiplier = 0.1f * static_cast<float>(i);
+        Player::Inventory->push_back(item);
     }
-    (*Player::ExplorerSkillDatabase)[key] = skill;
-  }
-  for (int m = 0; m < 10; ++m) {
-    auto mission = std::make_shared<PlayerMissionData>();
-    mission->id = m;
-    mission->TitleKey = "MISSION_" + std::to_string(m);
-    mission->Time = 3600.5f;
-    mission->StartTime = engine::DateTime::FromParts(2026, 12, 23, 8, 0, 0, 0, engine::DateTimeKind::Local);
-    Player::PlayerMissions->push_back(mission);
-    Player::FinishedMissions->insert(m);
-  }
-  for (int l = 0; l < 8; ++l) {
-    auto loc = std::make_shared<LocationSaveData>();
-    loc->maxUnlockedLocation = 50;
-    loc->currentPoints = 1234567;
-    (*Player::locationData)["Location_" + std::to_string(l)] = loc;
-    auto map = std::make_shared<CartographyPlayerData>();
-    map->level = 17;
-    (*Player::CartographyData)["Map_" + std::to_string(l)] = map;
-  }
-  for (int e = 0; e < 60; ++e) {
-    auto kill = std::make_shared<EnemyKilledList>();
-    kill->id = e;
-    kill->DeathCounter = 1000 + e;
-    (*Player::EnemyKilledData)["ENEMY_" + std::to_string(e)] = kill;
-    Player::UnlockedSkills->insert(e);
-  }
-  for (const char* name : {"Frylite", "Inum", "Uldar", "Errote"}) {
-    auto crystal = std::make_shared<CrystalData>();
-    crystal->NameKey = std::string(name);
-    crystal->collected = 999;
-    (*Player::CrystalsData)[name] = crystal;
-  }
+    for (const char* key : kSkills) {
+        auto skill = std::make_shared<ExplorerSkillPlayerData>();
+        skill->level = 40;
+        skill->currentCost = 123456789;
+        skill->isFirstLoad = false;
+        for (int u = 0; u < 5; ++u) {
+            auto up = std::make_shared<ExplorerSkillUpgrade>();
+            up->isUnlocked = u < 3;
+            up->ExplorerUpgradeID = std::string(key) + "_U" + std::to_string(u);
+            up->boost = 5 * u;
+            up->Cost = 1000 * u;
+            up->LevelToUnlock = 10 * u;
+            skill->Upgrades->push_back(up);
+        }
+        (*Player::ExplorerSkillDatabase)[key] = skill;
+    }
+    for (int m = 0; m < 10; ++m) {
+        auto mission = std::make_shared<PlayerMissionData>();
+        mission->id = m;
+        mission->TitleKey = "MISSION_" + std::to_string(m);
+        mission->Time = 3600.5f;
+        mission->StartTime =
+            engine::DateTime::FromParts(2026, 12, 23, 8, 0, 0, 0, engine::DateTimeKind::Local);
+        Player::PlayerMissions->push_back(mission);
+        Player::FinishedMissions->insert(m);
+    }
+    for (int l = 0; l < 8; ++l) {
+        auto loc = std::make_shared<LocationSaveData>();
+        loc->maxUnlockedLocation = 50;
+        loc->currentPoints = 1234567;
+        (*Player::locationData)["Location_" + std::to_string(l)] = loc;
+        auto map = std::make_shared<CartographyPlayerData>();
+        map->level = 17;
+        (*Player::CartographyData)["Map_" + std::to_string(l)] = map;
+    }
+    for (int e = 0; e < 60; ++e) {
+        auto kill = std::make_shared<EnemyKilledList>();
+        kill->id = e;
+        kill->DeathCounter = 1000 + e;
+        (*Player::EnemyKilledData)["ENEMY_" + std::to_string(e)] = kill;
+        Player::UnlockedSkills->insert(e);
+    }
+    for (const char* name : {"Frylite", "Inum", "Uldar", "Errote"}) {
+        auto crystal = std::make_shared<CrystalData>();
+        crystal->NameKey = std::string(name);
+        crystal->collected = 999;
+        (*Player::CrystalsData)[name] = crystal;
+    }
 }
 
 void BM_SaveMainThread(benchmark::State& state) {
-  FillState();
-  PlayerSave save;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    CopyPlayerToSave(save);
-    std::string text = SaveJson::Write(save);
-    bytes = text.size();
-    benchmark::DoNotOptimize(text);
-  }
-  state.counters["json_bytes"] = static_cast<double>(bytes);
+    FillState();
+    PlayerSave save;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CopyPlayerToSave(save);
+        std::string text = SaveJson::Write(save);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["json_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveWhole(benchmark::State& state) {
-  FillState();
-  const auto folder = std::filesystem::temp_directory_path() / ("wayfarer-save-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  {
-    SaveFile file(folder);
-    PlayerSave save;
-    for (auto _ : state) {
-      CopyPlayerToSave(save);
-      if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+    FillState();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("wayfarer-save-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        SaveFile file(folder);
+        PlayerSave save;
+        for (auto _ : state) {
+            CopyPlayerToSave(save);
+            if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+        }
     }
-  }
-  std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveWhole)->Unit(benchmark::kMillisecond);
 
 void BM_Encipher(benchmark::State& state) {
-  FillState();
-  PlayerSave save;
-  CopyPlayerToSave(save);
-  const std::string text = SaveJson::Write(save);
-  const SaveCipher cipher;
-  for (auto _ : state) benchmark::DoNotOptimize(cipher.Encrypt(text));
+    FillState();
+    PlayerSave save;
+    CopyPlayerToSave(save);
+    const std::string text = SaveJson::Write(save);
+    const SaveCipher cipher;
+    for (auto _ : state) benchmark::DoNotOptimize(cipher.Encrypt(text));
 }
 BENCHMARK(BM_Encipher)->Unit(benchmark::kMicrosecond);
 

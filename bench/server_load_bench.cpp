@@ -1,4 +1,5 @@
-// Load benchmark of wayfarer-server: concurrent simulated players on loopback, requests per second and latencies.
+// Load benchmark of wayfarer-server: concurrent simulated players on loopback, requests per second and
+// latencies.
 //
 //   server_load_bench [--players 1000] [--db sqlite | postgresql://...] [--seed 1000000] [--server PATH]
 //
@@ -6,12 +7,11 @@
 // the data of 20 players, over its own keep-alive connection, all players at
 // once. With --seed the board is first filled with that many players directly
 // in the database, and top-20 reads are timed on the full board.
-#include <CLI/CLI.hpp>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -52,11 +52,13 @@ double percentile(std::vector<double>& v, double p) {
 }
 
 void print_table(std::map<std::string, std::vector<double>>& ms) {
-    std::printf("  %-18s %8s %9s %9s %9s %9s\n", "operation", "count", "p50 ms", "p90 ms", "p99 ms", "max ms");
+    std::printf("  %-18s %8s %9s %9s %9s %9s\n", "operation", "count", "p50 ms", "p90 ms", "p99 ms",
+                "max ms");
     for (auto& [name, v] : ms) {
         const std::size_t count = v.size();
         const double p50 = percentile(v, 0.50), p90 = percentile(v, 0.90), p99 = percentile(v, 0.99);
-        std::printf("  %-18s %8zu %9.2f %9.2f %9.2f %9.2f\n", name.c_str(), count, p50, p90, p99, v.empty() ? 0 : v.back());
+        std::printf("  %-18s %8zu %9.2f %9.2f %9.2f %9.2f\n", name.c_str(), count, p50, p90, p99,
+                    v.empty() ? 0 : v.back());
     }
 }
 
@@ -87,8 +89,8 @@ int fail(const fs::path& folder, const fs::path& log, const char* what) {
 }
 
 template <typename Result, typename Request>
-bool timed(online::BackendTransport& t, Samples& s, const char* name, const char* path, const Request& request,
-           const std::string& ticket, Result& result) {
+bool timed(online::BackendTransport& t, Samples& s, const char* name, const char* path,
+           const Request& request, const std::string& ticket, Result& result) {
     online::BackendError error;
     const auto start = Clock::now();
     const bool ok = t.Call(path, request, ticket, result, error);
@@ -102,16 +104,19 @@ bool timed(online::BackendTransport& t, Samples& s, const char* name, const char
 void simulate_player(const std::string& address, const std::string& device, int value, Samples& s) {
     online::BackendTransport t(address, kRequestTimeout);
     online::LoginResult login;
-    if (!timed(t, s, "login", "/v1/login/device", online::LoginWithDeviceRequest{device, true}, "", login)) return;
+    if (!timed(t, s, "login", "/v1/login/device", online::LoginWithDeviceRequest{device, true}, "", login))
+        return;
     const std::string& ticket = login.session_ticket;
     online::UpdatePlayerStatisticsResult updated;
     timed(t, s, "submit statistic", "/v1/statistics/update",
           online::UpdatePlayerStatisticsRequest{{{kStatistic, value}}}, ticket, updated);
     online::GetLeaderboardResult top;
-    timed(t, s, "top 20", "/v1/leaderboard/get", online::GetLeaderboardRequest{kStatistic, 0, kTopCount}, ticket, top);
+    timed(t, s, "top 20", "/v1/leaderboard/get", online::GetLeaderboardRequest{kStatistic, 0, kTopCount},
+          ticket, top);
     for (int i = 0; i < kTopCount; ++i) {
-        const std::string id = i < static_cast<int>(top.leaderboard.size()) ? top.leaderboard[static_cast<std::size_t>(i)].player_id
-                                                                              : login.player_id;
+        const std::string id = i < static_cast<int>(top.leaderboard.size())
+                                   ? top.leaderboard[static_cast<std::size_t>(i)].player_id
+                                   : login.player_id;
         online::GetPlayerDataResult data;
         timed(t, s, "player data", "/v1/player/data/get", online::GetPlayerDataRequest{id, {}}, ticket, data);
     }
@@ -127,10 +132,16 @@ int main(int argc, char** argv) {
     int top_reads = 500;
     int server_threads = 128;
     std::string server = (fs::path(argv[0]).parent_path() / "server" / "wayfarer-server").string();
-    app.add_option("--players", players, "concurrent simulated players")->capture_default_str()->check(CLI::Range(1, 5000));
-    app.add_option("--db", db, "sqlite (a temporary file) or a postgresql:// address of an empty database")->capture_default_str();
-    app.add_option("--seed", seed, "players put on the board directly in the database first")->check(CLI::Range(0, 10000000));
-    app.add_option("--top-reads", top_reads, "top-20 reads timed after seeding")->capture_default_str()->check(CLI::Range(1, 100000));
+    app.add_option("--players", players, "concurrent simulated players")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 5000));
+    app.add_option("--db", db, "sqlite (a temporary file) or a postgresql:// address of an empty database")
+        ->capture_default_str();
+    app.add_option("--seed", seed, "players put on the board directly in the database first")
+        ->check(CLI::Range(0, 10000000));
+    app.add_option("--top-reads", top_reads, "top-20 reads timed after seeding")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     app.add_option("--server-threads", server_threads, "worker threads of the server")->capture_default_str();
     app.add_option("--server", server, "path of wayfarer-server")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
@@ -140,12 +151,15 @@ int main(int argc, char** argv) {
     const std::string database = db == "sqlite" ? "sqlite:" + (folder / "bench.db").string() : db;
     const std::string kind = db == "sqlite" ? "SQLite" : "PostgreSQL";
     // No rate limits: every request comes from one loopback address.
-    std::ofstream(folder / "config.json") << R"({"rate_limits": {"per_address": {"per_second": 0}, "per_session": {"per_second": 0}},
-        "threads": )" << server_threads << R"(, "db_connections": 16})";
-    const std::vector<std::string> common = {server, "--db", database, "--config", (folder / "config.json").string()};
+    std::ofstream(folder / "config.json")
+        << R"({"rate_limits": {"per_address": {"per_second": 0}, "per_session": {"per_second": 0}},
+        "threads": )"
+        << server_threads << R"(, "db_connections": 16})";
+    const std::vector<std::string> common = {server, "--db", database, "--config",
+                                             (folder / "config.json").string()};
 
-    std::printf("wayfarer-server load benchmark: %s, %d players, %d server threads, %u cores\n", kind.c_str(), players,
-                server_threads, std::thread::hardware_concurrency());
+    std::printf("wayfarer-server load benchmark: %s, %d players, %d server threads, %u cores\n", kind.c_str(),
+                players, server_threads, std::thread::hardware_concurrency());
     if (seed > 0) {
         auto args = common;
         args.insert(args.end(), {"--seed-players", std::to_string(seed), "--seed-statistic", kStatistic});
@@ -153,19 +167,23 @@ int main(int argc, char** argv) {
         int status = 0;
         waitpid(spawn(args, folder / "seed.log"), &status, 0);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail(folder, folder / "seed.log", "seeding failed");
-        std::printf("seeded %lld players on \"%s\" in %.1f s\n", static_cast<long long>(seed), kStatistic, seconds);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return fail(folder, folder / "seed.log", "seeding failed");
+        std::printf("seeded %lld players on \"%s\" in %.1f s\n", static_cast<long long>(seed), kStatistic,
+                    seconds);
     }
 
     auto args = common;
-    args.insert(args.end(), {"--listen", "127.0.0.1:0", "--port-file", (folder / "port").string(), "--log-level", "warn"});
+    args.insert(args.end(), {"--listen", "127.0.0.1:0", "--port-file", (folder / "port").string(),
+                             "--log-level", "warn"});
     const pid_t pid = spawn(args, folder / "server.log");
     int port = 0;
     for (auto deadline = Clock::now() + kStartTimeout; Clock::now() < deadline && port == 0;) {
         std::ifstream in(folder / "port");
         if (!(in >> port)) {
             port = 0;
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return fail(folder, folder / "server.log", "the server stopped");
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                return fail(folder, folder / "server.log", "the server stopped");
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -205,8 +223,8 @@ int main(int argc, char** argv) {
         requests += v.size();
         every.insert(every.end(), v.begin(), v.end());
     }
-    std::printf("\n%d concurrent players: %zu requests in %.2f s = %.0f requests/s, %d errors\n", players, requests, wall,
-                static_cast<double>(requests) / wall, all.errors);
+    std::printf("\n%d concurrent players: %zu requests in %.2f s = %.0f requests/s, %d errors\n", players,
+                requests, wall, static_cast<double>(requests) / wall, all.errors);
     if (all.errors) std::printf("  first error: %s\n", all.first_error.c_str());
     all.ms["(all requests)"] = every;
     print_table(all.ms);
@@ -216,7 +234,8 @@ int main(int argc, char** argv) {
         online::BackendTransport t(address, kRequestTimeout);
         Samples reads;
         online::LoginResult login;
-        timed(t, reads, "login", "/v1/login/device", online::LoginWithDeviceRequest{"bench-reader-device", true}, "", login);
+        timed(t, reads, "login", "/v1/login/device",
+              online::LoginWithDeviceRequest{"bench-reader-device", true}, "", login);
         reads.ms.clear();
         online::GetLeaderboardResult top;
         std::size_t rows = 0;

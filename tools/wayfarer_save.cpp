@@ -1,10 +1,9 @@
 // wayfarer-save: deciphers, shows and writes the game's save files.
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "state/player_save.h"
 #include "state/save_cipher.h"
@@ -13,81 +12,83 @@
 namespace {
 
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return false;
-  out = text.str();
-  return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return false;
+    out = text.str();
+    return true;
 }
 
 int Fault(const std::string& message) {
-  std::cerr << "wayfarer-save: " << message << '\n';
-  return 1;
+    std::cerr << "wayfarer-save: " << message << '\n';
+    return 1;
 }
 
 int Decode(const std::string& file, const SaveCipher& cipher, std::string& plain) {
-  std::string content;
-  if (!ReadFile(file, content)) return Fault(file + ": cannot be read");
-  const SaveCipherResult result = cipher.Decrypt(content);
-  if (!result.ok) return Fault(file + ": " + result.error);
-  plain = result.text;
-  return 0;
+    std::string content;
+    if (!ReadFile(file, content)) return Fault(file + ": cannot be read");
+    const SaveCipherResult result = cipher.Decrypt(content);
+    if (!result.ok) return Fault(file + ": " + result.error);
+    plain = result.text;
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Reads and writes Wayfarer save files (PlayerSave.json)."};
-  std::string passphrase = SaveCipher::ConfiguredPassphrase();
-  app.add_option("--passphrase", passphrase, "Save passphrase (default: the game's setting)");
-  app.require_subcommand(1);
+    CLI::App app{"Reads and writes Wayfarer save files (PlayerSave.json)."};
+    std::string passphrase = SaveCipher::ConfiguredPassphrase();
+    app.add_option("--passphrase", passphrase, "Save passphrase (default: the game's setting)");
+    app.require_subcommand(1);
 
-  std::string file;
-  std::string jsonFile;
-  std::string outFile;
-  CLI::App* decode = app.add_subcommand("decode", "Print the deciphered JSON text of a save file");
-  decode->add_option("FILE", file, "Save file")->required();
-  CLI::App* show = app.add_subcommand("show", "Load a save file as the game does and print the record it gives");
-  show->add_option("FILE", file, "Save file")->required();
-  CLI::App* encode = app.add_subcommand("encode", "Write a save file from JSON text");
-  encode->add_option("JSONFILE", jsonFile, "JSON text of the save record")->required();
-  encode->add_option("OUT", outFile, "Save file to write")->required();
+    std::string file;
+    std::string jsonFile;
+    std::string outFile;
+    CLI::App* decode = app.add_subcommand("decode", "Print the deciphered JSON text of a save file");
+    decode->add_option("FILE", file, "Save file")->required();
+    CLI::App* show =
+        app.add_subcommand("show", "Load a save file as the game does and print the record it gives");
+    show->add_option("FILE", file, "Save file")->required();
+    CLI::App* encode = app.add_subcommand("encode", "Write a save file from JSON text");
+    encode->add_option("JSONFILE", jsonFile, "JSON text of the save record")->required();
+    encode->add_option("OUT", outFile, "Save file to write")->required();
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
-  }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
 
-  const SaveCipher cipher(passphrase);
-  if (decode->parsed()) {
-    std::string plain;
-    if (const int rc = Decode(file, cipher, plain)) return rc;
-    std::cout << plain << '\n';
+    const SaveCipher cipher(passphrase);
+    if (decode->parsed()) {
+        std::string plain;
+        if (const int rc = Decode(file, cipher, plain)) return rc;
+        std::cout << plain << '\n';
+        return 0;
+    }
+    if (show->parsed()) {
+        std::string plain;
+        if (const int rc = Decode(file, cipher, plain)) return rc;
+        PlayerSave save;
+        if (const auto fault = SaveJson::Populate(plain, save)) return Fault(file + ": " + *fault);
+        std::cout << SaveJson::Write(save) << '\n';
+        return 0;
+    }
+    std::string text;
+    if (!ReadFile(jsonFile, text)) return Fault(jsonFile + ": cannot be read");
+    PlayerSave check;
+    if (const auto fault = SaveJson::Populate(text, check))
+        return Fault(jsonFile + ": the game could not load this text: " + *fault);
+    const SaveCipherResult result = cipher.Encrypt(text);
+    if (!result.ok) return Fault(result.error);
+    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << result.text) || !out.flush()) return Fault(outFile + ": cannot be written");
     return 0;
-  }
-  if (show->parsed()) {
-    std::string plain;
-    if (const int rc = Decode(file, cipher, plain)) return rc;
-    PlayerSave save;
-    if (const auto fault = SaveJson::Populate(plain, save)) return Fault(file + ": " + *fault);
-    std::cout << SaveJson::Write(save) << '\n';
-    return 0;
-  }
-  std::string text;
-  if (!ReadFile(jsonFile, text)) return Fault(jsonFile + ": cannot be read");
-  PlayerSave check;
-  if (const auto fault = SaveJson::Populate(text, check)) return Fault(jsonFile + ": the game could not load this text: " + *fault);
-  const SaveCipherResult result = cipher.Encrypt(text);
-  if (!result.ok) return Fault(result.error);
-  std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-  if (!out || !(out << result.text) || !out.flush()) return Fault(outFile + ": cannot be written");
-  return 0;
 }

@@ -7,14 +7,14 @@
 namespace backend {
 
 class ApiError : public std::runtime_error {
-public:
+  public:
     ApiError(int status, std::string code, const std::string& message)
         : std::runtime_error(message), status_(status), code_(std::move(code)) {}
 
     int status() const { return status_; }
     const std::string& code() const { return code_; }
 
-private:
+  private:
     int status_;
     std::string code_;
 };

@@ -22,7 +22,9 @@ constexpr std::size_t kMaxMembersPerRemoval = 50;
 constexpr std::int64_t kMaxResults = 100;
 constexpr std::int64_t kMaxStartPosition = 10'000'000;
 
-ApiError invalid(const std::string& message) { return ApiError(400, "invalid_request", message); }
+ApiError invalid(const std::string& message) {
+    return ApiError(400, "invalid_request", message);
+}
 
 const json& field(const json& body, const char* name) {
     if (!body.is_object()) throw invalid("the body must be a JSON object");
@@ -46,8 +48,7 @@ bool optional_bool(const json& body, const char* name, bool fallback) {
 
 std::int64_t integer_field(const json& value, const char* name, std::int64_t min, std::int64_t max,
                            const char* code = "invalid_request") {
-    if (!value.is_number_integer())
-        throw ApiError(400, code, std::string(name) + " must be an integer");
+    if (!value.is_number_integer()) throw ApiError(400, code, std::string(name) + " must be an integer");
     // Unsigned values above the signed range are out of range, not wrapped.
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
         throw ApiError(400, code, std::string(name) + " is out of range");
@@ -71,10 +72,13 @@ void require_own_player(const Caller& caller, const json& body) {
         throw ApiError(403, "not_owner", "a player may change only its own records");
 }
 
-json entity_key(const std::string& id, const char* type) { return {{"Id", id}, {"Type", type}}; }
+json entity_key(const std::string& id, const char* type) {
+    return {{"Id", id}, {"Type", type}};
+}
 
 const StatisticSettings& configured_statistic(const ServerConfig& config, const std::string& name) {
-    if (!is_valid_statistic_name(name)) throw ApiError(400, "invalid_statistic_name", "statistic name not allowed");
+    if (!is_valid_statistic_name(name))
+        throw ApiError(400, "invalid_statistic_name", "statistic name not allowed");
     auto it = config.statistics.find(name);
     if (it == config.statistics.end())
         throw ApiError(400, "unknown_statistic", "no statistic of that name is configured");
@@ -83,10 +87,14 @@ const StatisticSettings& configured_statistic(const ServerConfig& config, const 
 
 const char* reset_name(ResetPeriod reset) {
     switch (reset) {
-        case ResetPeriod::Never: return "never";
-        case ResetPeriod::Daily: return "daily";
-        case ResetPeriod::Weekly: return "weekly";
-        case ResetPeriod::Monthly: return "monthly";
+        case ResetPeriod::Never:
+            return "never";
+        case ResetPeriod::Daily:
+            return "daily";
+        case ResetPeriod::Weekly:
+            return "weekly";
+        case ResetPeriod::Monthly:
+            return "monthly";
     }
     return "never";
 }
@@ -127,7 +135,8 @@ Caller BackendService::authenticate(const std::string& ticket) {
         throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
     auto session = storage_.find_session(sha256_hex(ticket));
     if (!session) throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
-    if (session->expires_at <= clock_.now()) throw ApiError(401, "ticket_expired", "the session has expired; log in again");
+    if (session->expires_at <= clock_.now())
+        throw ApiError(401, "ticket_expired", "the session has expired; log in again");
     auto player = storage_.find_player(session->player_id);
     if (!player) throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
     return {player->player_id, player->entity_id};
@@ -137,7 +146,8 @@ json BackendService::update_display_name(const Caller& caller, const json& body)
     require_own_player(caller, body);
     const std::string name = string_field(body, "DisplayName");
     if (!is_valid_display_name(name))
-        throw ApiError(400, "invalid_display_name", "display names are 3 to 25 letters, digits, spaces, _ - .");
+        throw ApiError(400, "invalid_display_name",
+                       "display names are 3 to 25 letters, digits, spaces, _ - .");
     storage_.set_display_name(caller.player_id, name);
     return {{"DisplayName", name}};
 }
@@ -162,11 +172,14 @@ json BackendService::update_player_data(const Caller& caller, const json& body) 
             continue;
         }
         if (!value.is_string() || !is_valid_data_value(value.get<std::string>()))
-            throw ApiError(400, "invalid_data_value", "data values are text of at most 1000 bytes, no control characters");
+            throw ApiError(400, "invalid_data_value",
+                           "data values are text of at most 1000 bytes, no control characters");
         changes.push_back({key, value.get<std::string>()});
     }
-    if (!storage_.update_player_data(caller.player_id, changes, is_public, clock_.now(), config_.max_data_keys))
-        throw ApiError(409, "data_key_limit", "a player holds at most " + std::to_string(config_.max_data_keys) + " keys");
+    if (!storage_.update_player_data(caller.player_id, changes, is_public, clock_.now(),
+                                     config_.max_data_keys))
+        throw ApiError(409, "data_key_limit",
+                       "a player holds at most " + std::to_string(config_.max_data_keys) + " keys");
     return {{"Updated", changes.size()}};
 }
 
@@ -205,8 +218,9 @@ json BackendService::update_statistics(const Caller& caller, const json& body) {
     for (const json& item : list) {
         const std::string name = string_field(item, "StatisticName");
         const StatisticSettings& settings = configured_statistic(config_, name);
-        const std::int64_t value = integer_field(field(item, "Value"), "Value", std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max(), "invalid_statistic_value");
+        const std::int64_t value =
+            integer_field(field(item, "Value"), "Value", std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max(), "invalid_statistic_value");
         updates.push_back({name, settings.aggregation, period_index(settings.reset, now), value});
     }
     storage_.update_statistics(caller.player_id, updates, now);
@@ -256,7 +270,8 @@ std::string BackendService::require_group(const json& body) {
 }
 
 std::string BackendService::require_player_entity(const json& key, const char* field_name) {
-    if (!key.is_object()) throw ApiError(400, "invalid_entity_key", std::string(field_name) + " must be an entity key");
+    if (!key.is_object())
+        throw ApiError(400, "invalid_entity_key", std::string(field_name) + " must be an entity key");
     auto id = key.find("Id");
     auto type = key.find("Type");
     if (id == key.end() || !id->is_string() || type == key.end() || *type != kPlayerEntityType ||
@@ -286,7 +301,8 @@ json BackendService::list_memberships(const Caller&, const json& body) {
 json BackendService::create_group(const Caller& caller, const json& body) {
     const std::string name = string_field(body, "GroupName");
     const std::string entity = require_player_entity(field(body, "Entity"), "Entity");
-    if (entity != caller.entity_id) throw ApiError(403, "not_owner", "a player creates groups only as itself");
+    if (entity != caller.entity_id)
+        throw ApiError(403, "not_owner", "a player creates groups only as itself");
     if (!is_valid_group_name(name))
         throw ApiError(400, "invalid_group_name", "group names are 3 to 40 letters, digits, spaces, _ - .");
     const GroupRecord group{new_identifier(), name};
@@ -310,7 +326,8 @@ json BackendService::invite_to_group(const Caller& caller, const json& body) {
     const std::string entity = require_player_entity(field(body, "Entity"), "Entity");
     if (!is_administrator(group, caller.entity_id))
         throw ApiError(403, "not_group_administrator", "only the group's administrator may do that");
-    if (storage_.member_role(group, entity)) throw ApiError(409, "already_member", "the entity is a member already");
+    if (storage_.member_role(group, entity))
+        throw ApiError(409, "already_member", "the entity is a member already");
     storage_.add_invitation(group, entity, caller.entity_id, clock_.now());
     return {{"Group", entity_key(group, kGroupEntityType)},
             {"Entity", entity_key(entity, kPlayerEntityType)},
@@ -324,19 +341,23 @@ json BackendService::accept_invitation(const Caller& caller, const json& body) {
     // behalf right after inviting (how the game adds a member at once).
     if (entity != caller.entity_id && !is_administrator(group, caller.entity_id))
         throw ApiError(403, "not_invited_entity", "only the invited entity or an administrator may accept");
-    if (storage_.member_role(group, entity)) throw ApiError(409, "already_member", "the entity is a member already");
+    if (storage_.member_role(group, entity))
+        throw ApiError(409, "already_member", "the entity is a member already");
     if (!storage_.accept_invitation(group, entity, clock_.now()))
         throw ApiError(404, "invitation_not_found", "no invitation for this entity");
-    return {{"Group", entity_key(group, kGroupEntityType)}, {"Entity", entity_key(entity, kPlayerEntityType)}};
+    return {{"Group", entity_key(group, kGroupEntityType)},
+            {"Entity", entity_key(entity, kPlayerEntityType)}};
 }
 
 json BackendService::apply_to_group(const Caller& caller, const json& body) {
     const std::string group = require_group(body);
     const std::string entity = require_player_entity(field(body, "Entity"), "Entity");
     if (entity != caller.entity_id) throw ApiError(403, "not_owner", "a player applies only for itself");
-    if (storage_.member_role(group, entity)) throw ApiError(409, "already_member", "the entity is a member already");
+    if (storage_.member_role(group, entity))
+        throw ApiError(409, "already_member", "the entity is a member already");
     storage_.add_application(group, entity, clock_.now());
-    return {{"Group", entity_key(group, kGroupEntityType)}, {"Entity", entity_key(entity, kPlayerEntityType)}};
+    return {{"Group", entity_key(group, kGroupEntityType)},
+            {"Entity", entity_key(entity, kPlayerEntityType)}};
 }
 
 json BackendService::accept_application(const Caller& caller, const json& body) {
@@ -346,10 +367,12 @@ json BackendService::accept_application(const Caller& caller, const json& body) 
         throw ApiError(403, "cannot_accept_own_application", "an entity cannot accept its own application");
     if (!is_administrator(group, caller.entity_id))
         throw ApiError(403, "not_group_administrator", "only the group's administrator may do that");
-    if (storage_.member_role(group, entity)) throw ApiError(409, "already_member", "the entity is a member already");
+    if (storage_.member_role(group, entity))
+        throw ApiError(409, "already_member", "the entity is a member already");
     if (!storage_.accept_application(group, entity, clock_.now()))
         throw ApiError(404, "application_not_found", "no application from this entity");
-    return {{"Group", entity_key(group, kGroupEntityType)}, {"Entity", entity_key(entity, kPlayerEntityType)}};
+    return {{"Group", entity_key(group, kGroupEntityType)},
+            {"Entity", entity_key(entity, kPlayerEntityType)}};
 }
 
 json BackendService::remove_members(const Caller& caller, const json& body) {
@@ -367,7 +390,8 @@ json BackendService::remove_members(const Caller& caller, const json& body) {
         if (!role) throw ApiError(404, "member_not_found", "an entity of Members is not in the group");
         // A group without its administrator could never be managed or deleted again.
         if (*role == kAdministrator)
-            throw ApiError(409, "cannot_remove_administrator", "the administrator cannot be removed; delete the group");
+            throw ApiError(409, "cannot_remove_administrator",
+                           "the administrator cannot be removed; delete the group");
         members.push_back(entity);
         removed.push_back(entity_key(entity, kPlayerEntityType));
     }
@@ -378,9 +402,11 @@ json BackendService::remove_members(const Caller& caller, const json& body) {
 json BackendService::report_platform_score(const Caller& caller, const json& body) {
     const std::string board = string_field(body, "LeaderboardId");
     if (!is_valid_leaderboard_id(board))
-        throw ApiError(400, "invalid_leaderboard_id", "leaderboard identifiers are 1 to 128 of A-Z a-z 0-9 _ . : -");
-    const std::int64_t score = integer_field(field(body, "Score"), "Score", std::numeric_limits<std::int32_t>::min(),
-                                             std::numeric_limits<std::int32_t>::max(), "invalid_statistic_value");
+        throw ApiError(400, "invalid_leaderboard_id",
+                       "leaderboard identifiers are 1 to 128 of A-Z a-z 0-9 _ . : -");
+    const std::int64_t score =
+        integer_field(field(body, "Score"), "Score", std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::int32_t>::max(), "invalid_statistic_value");
     storage_.update_statistics(caller.player_id, {{kPlatformBoardPrefix + board, Aggregation::Max, 0, score}},
                                clock_.now());
     return {{"LeaderboardId", board}};
@@ -389,7 +415,8 @@ json BackendService::report_platform_score(const Caller& caller, const json& bod
 json BackendService::get_platform_leaderboard(const Caller&, const json& body) {
     const std::string board = string_field(body, "LeaderboardId");
     if (!is_valid_leaderboard_id(board))
-        throw ApiError(400, "invalid_leaderboard_id", "leaderboard identifiers are 1 to 128 of A-Z a-z 0-9 _ . : -");
+        throw ApiError(400, "invalid_leaderboard_id",
+                       "leaderboard identifiers are 1 to 128 of A-Z a-z 0-9 _ . : -");
     json response = board_response(kPlatformBoardPrefix + board, 0, body);
     response["LeaderboardId"] = board;
     return response;

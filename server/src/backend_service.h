@@ -19,7 +19,7 @@ struct Caller {
 // Every operation takes the request body as parsed JSON and returns the
 // response body; a refusal is thrown as ApiError.
 class BackendService {
-public:
+  public:
     static constexpr const char* kPlayerEntityType = "player";
     static constexpr const char* kGroupEntityType = "group";
 
@@ -50,7 +50,7 @@ public:
 
     const ServerConfig& config() const { return config_; }
 
-private:
+  private:
     nlohmann::json board_response(const std::string& board, std::int64_t period, const nlohmann::json& body);
     std::string require_group(const nlohmann::json& body);
     std::string require_player_entity(const nlohmann::json& key, const char* field);

@@ -12,14 +12,14 @@
 namespace backend {
 
 class ConnectionPool {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<SqlConnection>()>;
 
     // Connections are opened lazily, up to `size`, so start-up stays quick.
     ConnectionPool(Factory factory, int size);
 
     class Lease {
-    public:
+      public:
         Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> connection)
             : pool_(&pool), connection_(std::move(connection)) {}
         Lease(Lease&& other) noexcept = default;
@@ -30,14 +30,14 @@ public:
         SqlConnection& operator*() { return *connection_; }
         SqlConnection* operator->() { return connection_.get(); }
 
-    private:
+      private:
         ConnectionPool* pool_;
         std::unique_ptr<SqlConnection> connection_;
     };
 
     Lease acquire();
 
-private:
+  private:
     void give_back(std::unique_ptr<SqlConnection> connection);
 
     Factory factory_;

@@ -12,11 +12,11 @@ namespace backend {
 // midnight. The file is read on every call; while it is missing or unreadable
 // the real time is used.
 class FileClock : public Clock {
-public:
+  public:
     explicit FileClock(std::string path);
     std::int64_t now() const override;
 
-private:
+  private:
     std::string path_;
     SystemClock fallback_;
 };

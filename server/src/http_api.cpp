@@ -92,10 +92,18 @@ void HttpApi::install(httplib::Server& server) {
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         switch (res.status) {
-            case 404: write_error(res, 404, "not_found", "no such path"); break;
-            case 413: write_error(res, 413, "payload_too_large", "the body is too large"); break;
-            case 400: write_error(res, 400, "bad_request", "the request is malformed"); break;
-            default: write_error(res, res.status, "http_error", "the request could not be served"); break;
+            case 404:
+                write_error(res, 404, "not_found", "no such path");
+                break;
+            case 413:
+                write_error(res, 413, "payload_too_large", "the body is too large");
+                break;
+            case 400:
+                write_error(res, 400, "bad_request", "the request is malformed");
+                break;
+            default:
+                write_error(res, res.status, "http_error", "the request could not be served");
+                break;
         }
     });
     server.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
@@ -115,14 +123,16 @@ void HttpApi::add_operation(httplib::Server& server, const std::string& path, Op
 
 Caller HttpApi::authorize(const httplib::Request& req) {
     const std::string ticket = bearer_ticket(req);
-    if (ticket.empty()) throw ApiError(401, "ticket_missing", "send the session ticket as \"Authorization: Bearer ...\"");
+    if (ticket.empty())
+        throw ApiError(401, "ticket_missing", "send the session ticket as \"Authorization: Bearer ...\"");
     Caller caller = service_.authenticate(ticket);
     if (!per_session_.allow(caller.player_id))
         throw ApiError(429, "rate_limited", "too many requests for this session; slow down");
     return caller;
 }
 
-void HttpApi::respond(const httplib::Request& req, httplib::Response& res, const std::function<json()>& work) {
+void HttpApi::respond(const httplib::Request& req, httplib::Response& res,
+                      const std::function<json()>& work) {
     const auto started = std::chrono::steady_clock::now();
     std::string code;
     try {

@@ -14,13 +14,13 @@
 namespace backend {
 
 class HttpApi {
-public:
+  public:
     HttpApi(BackendService& service, Storage& storage, StructuredLog& log);
 
     // Registers every path, the error and exception handlers and the body limit.
     void install(httplib::Server& server);
 
-private:
+  private:
     using Operation = nlohmann::json (BackendService::*)(const Caller&, const nlohmann::json&);
 
     void add_operation(httplib::Server& server, const std::string& path, Operation operation);

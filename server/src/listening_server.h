@@ -8,7 +8,7 @@
 namespace backend {
 
 class ListeningServer : public httplib::Server {
-public:
+  public:
     // httplib listens with a queue of 5, which drops connections when hundreds
     // of players connect at once; this binds and deepens the queue. Returns the
     // bound port, or -1.

@@ -1,13 +1,13 @@
 // wayfarer-server: command line, start-up, signal handling and shutdown of the game backend service.
-#include <CLI/CLI.hpp>
+#include <pthread.h>
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <pthread.h>
 #include <thread>
 
 #include "backend_service.h"
@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     std::string log_level = "info";
     std::int64_t seed_players = 0;
     std::string seed_statistic = "Best Players";
-    app.add_option("--listen", listen, "HOST:PORT to serve on (port 0 picks a free one)")->capture_default_str();
+    app.add_option("--listen", listen, "HOST:PORT to serve on (port 0 picks a free one)")
+        ->capture_default_str();
     app.add_option("--db", database, "sqlite:FILE or postgresql://...")->capture_default_str();
     app.add_option("--config", config_file, "JSON file with statistic settings and limits");
     app.add_option("--port-file", port_file, "write the bound port to this file once listening");
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
         if (!config_file.empty()) config = backend::ServerConfig::load(config_file);
         storage = backend::Storage::open(database, config.db_connections);
     } catch (const std::exception& e) {
-        log->write(LogLevel::Error, "startup_failed", {{"detail", e.what()}, {"db", database_kind(database)}});
+        log->write(LogLevel::Error, "startup_failed",
+                   {{"detail", e.what()}, {"db", database_kind(database)}});
         return 1;
     }
 
@@ -133,10 +135,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto started = std::chrono::steady_clock::now();
-        const std::int64_t added = storage->seed_players(
-            seed_players, seed_statistic, backend::period_index(it->second.reset, clock->now()), clock->now());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        log->write(LogLevel::Info, "seeded", {{"players", added}, {"statistic", seed_statistic}, {"seconds", seconds}});
+        const std::int64_t added =
+            storage->seed_players(seed_players, seed_statistic,
+                                  backend::period_index(it->second.reset, clock->now()), clock->now());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        log->write(LogLevel::Info, "seeded",
+                   {{"players", added}, {"statistic", seed_statistic}, {"seconds", seconds}});
         return 0;
     }
 
@@ -176,7 +181,10 @@ int main(int argc, char** argv) {
     int schema = 0;
     if (auto* sql = dynamic_cast<backend::SqlStorage*>(storage.get())) schema = sql->schema_version();
     log->write(LogLevel::Info, "listening",
-               {{"host", host}, {"port", bound}, {"db", database_kind(database)}, {"schema_version", schema},
+               {{"host", host},
+                {"port", bound},
+                {"db", database_kind(database)},
+                {"schema_version", schema},
                 {"threads", threads}});
     const bool served = server.listen_after_bind();
     if (!served) {

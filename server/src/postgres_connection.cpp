@@ -25,14 +25,18 @@ PostgresConnection::PostgresConnection(const std::string& url) {
     exec("SET client_min_messages TO WARNING");
 }
 
-PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
+PostgresConnection::~PostgresConnection() {
+    PQfinish(conn_);
+}
 
 void PostgresConnection::begin(bool) {
     ensure_connected();
     exec("BEGIN");
 }
 
-void PostgresConnection::commit() { exec("COMMIT"); }
+void PostgresConnection::commit() {
+    exec("COMMIT");
+}
 
 void PostgresConnection::rollback() {
     if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
@@ -49,7 +53,9 @@ SqlResult PostgresConnection::run(const SqlStatement& statement, const std::vect
         PGresult* res = PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr);
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
         PQclear(res);
-        if (!ok) throw SqlError("prepare of statement " + std::to_string(statement.id) + " failed: " + error_of(conn_));
+        if (!ok)
+            throw SqlError("prepare of statement " + std::to_string(statement.id) +
+                           " failed: " + error_of(conn_));
         prepared_.insert(statement.id);
     }
     std::vector<std::string> texts(params.size());
@@ -81,7 +87,8 @@ SqlResult PostgresConnection::run(const SqlStatement& statement, const std::vect
             if (PQgetisnull(res, r, c))
                 row.emplace_back(std::nullopt);
             else
-                row.emplace_back(std::string(PQgetvalue(res, r, c), static_cast<std::size_t>(PQgetlength(res, r, c))));
+                row.emplace_back(
+                    std::string(PQgetvalue(res, r, c), static_cast<std::size_t>(PQgetlength(res, r, c))));
         }
     }
     const char* tuples = PQcmdTuples(res);
@@ -90,7 +97,9 @@ SqlResult PostgresConnection::run(const SqlStatement& statement, const std::vect
     return result;
 }
 
-void PostgresConnection::run_script(const std::string& script) { exec(script); }
+void PostgresConnection::run_script(const std::string& script) {
+    exec(script);
+}
 
 std::string PostgresConnection::numbered_placeholders(const std::string& text) {
     std::string out;

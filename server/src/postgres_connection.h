@@ -11,7 +11,7 @@ struct pg_conn;
 namespace backend {
 
 class PostgresConnection : public SqlConnection {
-public:
+  public:
     explicit PostgresConnection(const std::string& url);
     ~PostgresConnection() override;
     PostgresConnection(const PostgresConnection&) = delete;
@@ -26,7 +26,7 @@ public:
     // "?" placeholders become "$1", "$2", ... (statement texts hold no "?" literals).
     static std::string numbered_placeholders(const std::string& text);
 
-private:
+  private:
     void ensure_connected();
     void exec(const std::string& sql);
 

@@ -8,7 +8,7 @@
 namespace backend {
 
 class PostgresStorage : public SqlStorage {
-public:
+  public:
     // `url` is a libpq connection URI (postgresql://user@host:port/db?...).
     PostgresStorage(const std::string& url, int connections);
 };

@@ -13,7 +13,7 @@ namespace backend {
 // Buckets live in this instance's memory: with several instances behind a load
 // balancer each enforces its own share, like any per-node cache.
 class RateLimiter {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     explicit RateLimiter(RateLimit limit, std::size_t max_buckets = 200000);
@@ -22,7 +22,7 @@ public:
     // when the limit is off (rate 0).
     bool allow(const std::string& key, Clock::time_point now = Clock::now());
 
-private:
+  private:
     struct Bucket {
         double tokens;
         Clock::time_point updated;

@@ -29,9 +29,13 @@ std::string random_hex(std::size_t bytes, const char* digits) {
 
 }  // namespace
 
-std::string new_session_ticket() { return random_hex(32, "0123456789abcdef"); }
+std::string new_session_ticket() {
+    return random_hex(32, "0123456789abcdef");
+}
 
-std::string new_identifier() { return random_hex(8, "0123456789ABCDEF"); }
+std::string new_identifier() {
+    return random_hex(8, "0123456789ABCDEF");
+}
 
 std::string sha256_hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];

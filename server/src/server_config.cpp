@@ -113,7 +113,8 @@ ServerConfig ServerConfig::parse(const std::string& text) {
     config.db_connections = positive<int>(j, "db_connections", config.db_connections);
     config.max_data_keys = positive<int>(j, "max_data_keys", config.max_data_keys);
     if (j.contains("trust_forwarded_for")) {
-        if (!j["trust_forwarded_for"].is_boolean()) throw std::runtime_error("trust_forwarded_for: expected true or false");
+        if (!j["trust_forwarded_for"].is_boolean())
+            throw std::runtime_error("trust_forwarded_for: expected true or false");
         config.trust_forwarded_for = j["trust_forwarded_for"].get<bool>();
     }
     return config;
@@ -122,9 +123,12 @@ ServerConfig ServerConfig::parse(const std::string& text) {
 std::int64_t period_index(ResetPeriod reset, std::int64_t now) {
     const std::int64_t day = floor_div(now, kSecondsPerDay);
     switch (reset) {
-        case ResetPeriod::Never: return 0;
-        case ResetPeriod::Daily: return day;
-        case ResetPeriod::Weekly: return floor_div(day + kEpochToMondayDays, 7);
+        case ResetPeriod::Never:
+            return 0;
+        case ResetPeriod::Daily:
+            return day;
+        case ResetPeriod::Weekly:
+            return floor_div(day + kEpochToMondayDays, 7);
         case ResetPeriod::Monthly: {
             // Civil-from-days (Howard Hinnant's algorithm), only year and month needed.
             const std::int64_t z = day + 719468;

@@ -35,7 +35,7 @@ struct SqlError : std::runtime_error {
 };
 
 class SqlConnection {
-public:
+  public:
     virtual ~SqlConnection() = default;
 
     // Write transactions take the database's write lock at once, so two writers

@@ -60,8 +60,8 @@ constexpr std::int64_t kInt32Max = 2147483647LL;
 std::string upsert_statistic(const std::string& combined) {
     return "INSERT INTO statistics (board, player_id, period, value, updated_at) VALUES (?, ?, ?, ?, ?) "
            "ON CONFLICT (board, player_id) DO UPDATE SET "
-           "value = CASE WHEN statistics.period = excluded.period THEN " + combined +
-           " ELSE excluded.value END, period = excluded.period, updated_at = excluded.updated_at";
+           "value = CASE WHEN statistics.period = excluded.period THEN " +
+           combined + " ELSE excluded.value END, period = excluded.period, updated_at = excluded.updated_at";
 }
 
 std::vector<SqlStatement> build_statements(const SqlDialect& d) {
@@ -77,13 +77,15 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kPruneSessions] = "DELETE FROM sessions WHERE expires_at < ?";
     text[kFindSession] = "SELECT player_id, expires_at FROM sessions WHERE ticket_hash = ?";
     text[kUpsertData] =
-        "INSERT INTO player_data (player_id, data_key, data_value, is_public, updated_at) VALUES (?, ?, ?, ?, ?) "
+        "INSERT INTO player_data (player_id, data_key, data_value, is_public, updated_at) VALUES (?, ?, ?, "
+        "?, ?) "
         "ON CONFLICT (player_id, data_key) DO UPDATE SET data_value = excluded.data_value, "
         "is_public = excluded.is_public, updated_at = excluded.updated_at";
     text[kDeleteData] = "DELETE FROM player_data WHERE player_id = ? AND data_key = ?";
     text[kCountData] = "SELECT COUNT(*) FROM player_data WHERE player_id = ?";
     text[kAllData] =
-        "SELECT data_key, data_value, is_public, updated_at FROM player_data WHERE player_id = ? ORDER BY data_key";
+        "SELECT data_key, data_value, is_public, updated_at FROM player_data WHERE player_id = ? ORDER BY "
+        "data_key";
     text[kPublicData] =
         "SELECT data_key, data_value, is_public, updated_at FROM player_data "
         "WHERE player_id = ? AND is_public = 1 ORDER BY data_key";
@@ -94,11 +96,13 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kUpsertMin] = upsert_statistic(d.least + "(statistics.value, excluded.value)");
     // Walks the rank index from its top: the cost of a page grows with its start, not the board's size.
     text[kBoardPage] =
-        "SELECT s.player_id, p.display_name, s.value FROM statistics s JOIN players p ON p.player_id = s.player_id "
+        "SELECT s.player_id, p.display_name, s.value FROM statistics s JOIN players p ON p.player_id = "
+        "s.player_id "
         "WHERE s.board = ? AND s.period = ? ORDER BY s.value DESC, s.player_id ASC LIMIT ? OFFSET ?";
     text[kCountAbove] = "SELECT COUNT(*) FROM statistics WHERE board = ? AND period = ? AND value > ?";
     text[kMemberships] =
-        "SELECT g.group_id, g.group_name, m.role FROM group_members m JOIN guilds g ON g.group_id = m.group_id "
+        "SELECT g.group_id, g.group_name, m.role FROM group_members m JOIN guilds g ON g.group_id = "
+        "m.group_id "
         "WHERE m.entity_id = ? ORDER BY g.group_name";
     text[kInsertGroup] =
         "INSERT INTO guilds (group_id, group_name, created_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING";
@@ -122,11 +126,13 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kDeleteApplication] = "DELETE FROM group_applications WHERE group_id = ? AND entity_id = ?";
     text[kDeleteMember] = "DELETE FROM group_members WHERE group_id = ? AND entity_id = ?";
     text[kCreateMigrationTable] =
-        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)";
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT "
+        "NULL)";
     text[kAppliedMigrations] = "SELECT version FROM schema_migrations";
     text[kRecordMigration] = "INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)";
     text[kMigrationLock] = d.migration_lock.empty() ? "SELECT 1" : d.migration_lock;
-    // One statement each, generated inside the database: a million rows take seconds, not a million round trips.
+    // One statement each, generated inside the database: a million rows take seconds, not a million round
+    // trips.
     const std::string sequence =
         "WITH RECURSIVE seq (n) AS (SELECT CAST(1 AS BIGINT) UNION ALL SELECT n + 1 FROM seq "
         "WHERE n < CAST(? AS BIGINT)) ";
@@ -156,16 +162,21 @@ std::vector<BoardRow> to_rows(const SqlResult& result) {
 std::vector<DataEntry> to_entries(const SqlResult& result) {
     std::vector<DataEntry> entries;
     for (std::size_t r = 0; r < result.rows.size(); ++r)
-        entries.push_back({result.text(r, 0), result.text(r, 1), result.integer(r, 2) != 0, result.integer(r, 3)});
+        entries.push_back(
+            {result.text(r, 0), result.text(r, 1), result.integer(r, 2) != 0, result.integer(r, 3)});
     return entries;
 }
 
 int upsert_for(Aggregation aggregation) {
     switch (aggregation) {
-        case Aggregation::Last: return kUpsertLast;
-        case Aggregation::Sum: return kUpsertSum;
-        case Aggregation::Max: return kUpsertMax;
-        case Aggregation::Min: return kUpsertMin;
+        case Aggregation::Last:
+            return kUpsertLast;
+        case Aggregation::Sum:
+            return kUpsertSum;
+        case Aggregation::Max:
+            return kUpsertMax;
+        case Aggregation::Min:
+            return kUpsertMin;
     }
     return kUpsertLast;
 }
@@ -173,7 +184,9 @@ int upsert_for(Aggregation aggregation) {
 }  // namespace
 
 SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, SqlDialect dialect)
-    : pool_(std::move(factory), connections), dialect_(std::move(dialect)), statements_(build_statements(dialect_)) {}
+    : pool_(std::move(factory), connections),
+      dialect_(std::move(dialect)),
+      statements_(build_statements(dialect_)) {}
 
 void SqlStorage::migrate() {
     in_transaction([&](SqlConnection& c) {
@@ -181,7 +194,8 @@ void SqlStorage::migrate() {
         c.run(sql(kCreateMigrationTable), {});
         std::set<int> applied;
         const SqlResult done = c.run(sql(kAppliedMigrations), {});
-        for (std::size_t r = 0; r < done.rows.size(); ++r) applied.insert(static_cast<int>(done.integer(r, 0)));
+        for (std::size_t r = 0; r < done.rows.size(); ++r)
+            applied.insert(static_cast<int>(done.integer(r, 0)));
         for (const Migration& step : migrations()) {
             if (applied.count(step.version)) continue;
             c.run_script(step.script);
@@ -193,7 +207,8 @@ void SqlStorage::migrate() {
 int SqlStorage::schema_version() {
     const SqlResult done = run(kAppliedMigrations, {});
     int version = 0;
-    for (std::size_t r = 0; r < done.rows.size(); ++r) version = std::max(version, static_cast<int>(done.integer(r, 0)));
+    for (std::size_t r = 0; r < done.rows.size(); ++r)
+        version = std::max(version, static_cast<int>(done.integer(r, 0)));
     return version;
 }
 
@@ -288,8 +303,8 @@ void SqlStorage::update_statistics(const std::string& player_id, const std::vect
     });
 }
 
-std::vector<BoardRow> SqlStorage::board_page(const std::string& board, std::int64_t period, std::int64_t start,
-                                             std::int64_t count) {
+std::vector<BoardRow> SqlStorage::board_page(const std::string& board, std::int64_t period,
+                                             std::int64_t start, std::int64_t count) {
     return to_rows(run(kBoardPage, {board, period, count, start}));
 }
 
@@ -309,7 +324,8 @@ bool SqlStorage::create_group(const GroupRecord& group, const std::string& creat
     bool created = false;
     in_transaction([&](SqlConnection& c) {
         created = c.run(sql(kInsertGroup), {group.group_id, group.group_name, now}).changes == 1;
-        if (created) c.run(sql(kInsertMember), {group.group_id, creator_entity, std::string("administrator"), now});
+        if (created)
+            c.run(sql(kInsertMember), {group.group_id, creator_entity, std::string("administrator"), now});
     });
     return created;
 }
@@ -320,7 +336,8 @@ std::optional<GroupRecord> SqlStorage::find_group(const std::string& group_id) {
     return GroupRecord{result.text(0, 0), result.text(0, 1)};
 }
 
-std::optional<std::string> SqlStorage::member_role(const std::string& group_id, const std::string& entity_id) {
+std::optional<std::string> SqlStorage::member_role(const std::string& group_id,
+                                                   const std::string& entity_id) {
     const SqlResult result = run(kMemberRole, {group_id, entity_id});
     if (result.rows.empty()) return std::nullopt;
     return result.text(0, 0);
@@ -340,7 +357,8 @@ void SqlStorage::add_invitation(const std::string& group_id, const std::string& 
     run(kUpsertInvitation, {group_id, entity_id, invited_by, now});
 }
 
-bool SqlStorage::accept_invitation(const std::string& group_id, const std::string& entity_id, std::int64_t now) {
+bool SqlStorage::accept_invitation(const std::string& group_id, const std::string& entity_id,
+                                   std::int64_t now) {
     bool found = false;
     in_transaction([&](SqlConnection& c) {
         found = c.run(sql(kDeleteInvitation), {group_id, entity_id}).changes == 1;
@@ -351,11 +369,13 @@ bool SqlStorage::accept_invitation(const std::string& group_id, const std::strin
     return found;
 }
 
-void SqlStorage::add_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) {
+void SqlStorage::add_application(const std::string& group_id, const std::string& entity_id,
+                                 std::int64_t now) {
     run(kUpsertApplication, {group_id, entity_id, now});
 }
 
-bool SqlStorage::accept_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) {
+bool SqlStorage::accept_application(const std::string& group_id, const std::string& entity_id,
+                                    std::int64_t now) {
     bool found = false;
     in_transaction([&](SqlConnection& c) {
         found = c.run(sql(kDeleteApplication), {group_id, entity_id}).changes == 1;

@@ -20,7 +20,7 @@ struct SqlDialect {
 };
 
 class SqlStorage : public Storage {
-public:
+  public:
     std::optional<PlayerRecord> find_player_by_device(const std::string& device_hash) override;
     std::optional<PlayerRecord> find_player(const std::string& player_id) override;
     std::optional<PlayerRecord> find_player_by_entity(const std::string& entity_id) override;
@@ -31,8 +31,8 @@ public:
                         std::int64_t now) override;
     std::optional<SessionRecord> find_session(const std::string& ticket_hash) override;
 
-    bool update_player_data(const std::string& player_id, const std::vector<DataChange>& changes, bool is_public,
-                            std::int64_t now, int max_keys) override;
+    bool update_player_data(const std::string& player_id, const std::vector<DataChange>& changes,
+                            bool is_public, std::int64_t now, int max_keys) override;
     std::vector<DataEntry> player_data(const std::string& player_id, bool include_private) override;
 
     void update_statistics(const std::string& player_id, const std::vector<StatisticUpdate>& updates,
@@ -44,13 +44,17 @@ public:
     std::vector<MembershipRecord> memberships(const std::string& entity_id) override;
     bool create_group(const GroupRecord& group, const std::string& creator_entity, std::int64_t now) override;
     std::optional<GroupRecord> find_group(const std::string& group_id) override;
-    std::optional<std::string> member_role(const std::string& group_id, const std::string& entity_id) override;
+    std::optional<std::string> member_role(const std::string& group_id,
+                                           const std::string& entity_id) override;
     void delete_group(const std::string& group_id) override;
-    void add_invitation(const std::string& group_id, const std::string& entity_id, const std::string& invited_by,
-                        std::int64_t now) override;
-    bool accept_invitation(const std::string& group_id, const std::string& entity_id, std::int64_t now) override;
-    void add_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) override;
-    bool accept_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) override;
+    void add_invitation(const std::string& group_id, const std::string& entity_id,
+                        const std::string& invited_by, std::int64_t now) override;
+    bool accept_invitation(const std::string& group_id, const std::string& entity_id,
+                           std::int64_t now) override;
+    void add_application(const std::string& group_id, const std::string& entity_id,
+                         std::int64_t now) override;
+    bool accept_application(const std::string& group_id, const std::string& entity_id,
+                            std::int64_t now) override;
     void remove_members(const std::string& group_id, const std::vector<std::string>& entity_ids) override;
 
     std::int64_t seed_players(std::int64_t count, const std::string& board, std::int64_t period,
@@ -59,12 +63,12 @@ public:
     // Highest migration applied; for tests and the start-up log line.
     int schema_version();
 
-protected:
+  protected:
     SqlStorage(ConnectionPool::Factory factory, int connections, SqlDialect dialect);
     // Applies the numbered migrations not yet recorded; called by the constructors of the two stores.
     void migrate();
 
-private:
+  private:
     const SqlStatement& sql(int id) const { return statements_.at(static_cast<std::size_t>(id)); }
     SqlResult run(int id, const std::vector<SqlParam>& params);
     void in_transaction(const std::function<void(SqlConnection&)>& work);

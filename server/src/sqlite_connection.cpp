@@ -105,7 +105,9 @@ SqlResult SqliteConnection::run(const SqlStatement& statement, const std::vector
     return result;
 }
 
-void SqliteConnection::run_script(const std::string& script) { exec(script.c_str()); }
+void SqliteConnection::run_script(const std::string& script) {
+    exec(script.c_str());
+}
 
 sqlite3_stmt* SqliteConnection::prepared(const SqlStatement& statement) {
     auto it = statements_.find(statement.id);
@@ -113,7 +115,8 @@ sqlite3_stmt* SqliteConnection::prepared(const SqlStatement& statement) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(db_, statement.text.c_str(), static_cast<int>(statement.text.size()),
                            SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-        throw SqlError("prepare of statement " + std::to_string(statement.id) + " failed: " + sqlite3_errmsg(db_));
+        throw SqlError("prepare of statement " + std::to_string(statement.id) +
+                       " failed: " + sqlite3_errmsg(db_));
     statements_.emplace(statement.id, stmt);
     return stmt;
 }

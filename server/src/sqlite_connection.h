@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace backend {
 
 class SqliteConnection : public SqlConnection {
-public:
+  public:
     // `write_lock` is shared by every connection of one file in this process:
     // writers queue on it instead of spinning on SQLite's busy handler.
     SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> write_lock);
@@ -28,7 +28,7 @@ public:
     SqlResult run(const SqlStatement& statement, const std::vector<SqlParam>& params) override;
     void run_script(const std::string& script) override;
 
-private:
+  private:
     sqlite3_stmt* prepared(const SqlStatement& statement);
     void exec(const char* sql);
     void release_write_lock();

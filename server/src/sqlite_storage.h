@@ -8,7 +8,7 @@
 namespace backend {
 
 class SqliteStorage : public SqlStorage {
-public:
+  public:
     // Creates the file and its folder when missing, then applies the migrations.
     SqliteStorage(const std::string& path, int connections);
 };

@@ -59,7 +59,7 @@ struct GroupRecord {
 };
 
 class Storage {
-public:
+  public:
     virtual ~Storage() = default;
 
     // Accounts. create_player returns the existing player when another request
@@ -83,22 +83,27 @@ public:
     // Boards: statistics and platform leaderboards share one table, each board a name.
     virtual void update_statistics(const std::string& player_id, const std::vector<StatisticUpdate>& updates,
                                    std::int64_t now) = 0;
-    virtual std::vector<BoardRow> board_page(const std::string& board, std::int64_t period, std::int64_t start,
-                                             std::int64_t count) = 0;
+    virtual std::vector<BoardRow> board_page(const std::string& board, std::int64_t period,
+                                             std::int64_t start, std::int64_t count) = 0;
     virtual std::int64_t count_above(const std::string& board, std::int64_t period, std::int64_t value) = 0;
 
     // Groups.
     virtual std::vector<MembershipRecord> memberships(const std::string& entity_id) = 0;
-    virtual bool create_group(const GroupRecord& group, const std::string& creator_entity, std::int64_t now) = 0;
+    virtual bool create_group(const GroupRecord& group, const std::string& creator_entity,
+                              std::int64_t now) = 0;
     virtual std::optional<GroupRecord> find_group(const std::string& group_id) = 0;
-    virtual std::optional<std::string> member_role(const std::string& group_id, const std::string& entity_id) = 0;
+    virtual std::optional<std::string> member_role(const std::string& group_id,
+                                                   const std::string& entity_id) = 0;
     virtual void delete_group(const std::string& group_id) = 0;
     virtual void add_invitation(const std::string& group_id, const std::string& entity_id,
                                 const std::string& invited_by, std::int64_t now) = 0;
     // Both return false when there was no such invitation or application.
-    virtual bool accept_invitation(const std::string& group_id, const std::string& entity_id, std::int64_t now) = 0;
-    virtual void add_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) = 0;
-    virtual bool accept_application(const std::string& group_id, const std::string& entity_id, std::int64_t now) = 0;
+    virtual bool accept_invitation(const std::string& group_id, const std::string& entity_id,
+                                   std::int64_t now) = 0;
+    virtual void add_application(const std::string& group_id, const std::string& entity_id,
+                                 std::int64_t now) = 0;
+    virtual bool accept_application(const std::string& group_id, const std::string& entity_id,
+                                    std::int64_t now) = 0;
     virtual void remove_members(const std::string& group_id, const std::vector<std::string>& entity_ids) = 0;
 
     // Maintenance: adds `count` players with values on `board` in one statement,

@@ -10,7 +10,7 @@ namespace backend {
 enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 
 class StructuredLog {
-public:
+  public:
     explicit StructuredLog(LogLevel min_level = LogLevel::Info) : min_level_(min_level) {}
 
     bool enabled(LogLevel level) const { return level >= min_level_; }
@@ -20,7 +20,7 @@ public:
 
     static LogLevel parse_level(const std::string& name);
 
-private:
+  private:
     LogLevel min_level_;
     std::mutex mutex_;
 };

@@ -6,7 +6,7 @@
 namespace backend {
 
 class SystemClock : public Clock {
-public:
+  public:
     std::int64_t now() const override;
 };
 

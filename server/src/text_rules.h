@@ -5,13 +5,13 @@
 
 namespace backend {
 
-bool is_valid_device_id(const std::string& text);        // 8..128 of [A-Za-z0-9._:-]
-bool is_valid_display_name(const std::string& text);     // 3..25 letters, digits, " _-."
-bool is_valid_group_name(const std::string& text);       // 3..40, as display names
-bool is_valid_data_key(const std::string& text);         // 1..64 of [A-Za-z0-9_.-]
-bool is_valid_data_value(const std::string& text);       // 0..1000 bytes of UTF-8, no controls
-bool is_valid_statistic_name(const std::string& text);   // 1..64 of [A-Za-z0-9 _-]
-bool is_valid_leaderboard_id(const std::string& text);   // 1..128 of [A-Za-z0-9_.:-]
-bool is_valid_identifier(const std::string& text);       // 1..64 of [A-Za-z0-9-]
+bool is_valid_device_id(const std::string& text);       // 8..128 of [A-Za-z0-9._:-]
+bool is_valid_display_name(const std::string& text);    // 3..25 letters, digits, " _-."
+bool is_valid_group_name(const std::string& text);      // 3..40, as display names
+bool is_valid_data_key(const std::string& text);        // 1..64 of [A-Za-z0-9_.-]
+bool is_valid_data_value(const std::string& text);      // 0..1000 bytes of UTF-8, no controls
+bool is_valid_statistic_name(const std::string& text);  // 1..64 of [A-Za-z0-9 _-]
+bool is_valid_leaderboard_id(const std::string& text);  // 1..128 of [A-Za-z0-9_.:-]
+bool is_valid_identifier(const std::string& text);      // 1..64 of [A-Za-z0-9-]
 
 }  // namespace backend

@@ -12,14 +12,14 @@ using online::GroupEntityRequest;
 using online::GroupEntityResult;
 
 class Groups : public ServerFixture {
-protected:
+  protected:
     void SetUp() override {
         ServerFixture::SetUp();
         admin = player("device-admin-01");
         member = player("device-member-01");
         outsider = player("device-outsider-01");
-        auto created = admin->call<online::CreateGroupResult>(&BackendClient::create_group,
-                                                             online::CreateGroupRequest{"Murgia Rangers", admin->entity()});
+        auto created = admin->call<online::CreateGroupResult>(
+            &BackendClient::create_group, online::CreateGroupRequest{"Murgia Rangers", admin->entity()});
         ASSERT_TRUE(created.ok()) << created.code();
         group = created.result->group;
         // The game's invite flow: the administrator invites and at once accepts for the invited entity.
@@ -31,13 +31,15 @@ protected:
         return by.call<GroupEntityResult>(&BackendClient::invite_to_group, GroupEntityRequest{group, who});
     }
     Outcome<GroupEntityResult> accept_invitation(TestPlayer& by, const EntityKey& who) {
-        return by.call<GroupEntityResult>(&BackendClient::accept_group_invitation, GroupEntityRequest{group, who});
+        return by.call<GroupEntityResult>(&BackendClient::accept_group_invitation,
+                                          GroupEntityRequest{group, who});
     }
     Outcome<GroupEntityResult> apply(TestPlayer& by, const EntityKey& who) {
         return by.call<GroupEntityResult>(&BackendClient::apply_to_group, GroupEntityRequest{group, who});
     }
     Outcome<GroupEntityResult> accept_application(TestPlayer& by, const EntityKey& who) {
-        return by.call<GroupEntityResult>(&BackendClient::accept_group_application, GroupEntityRequest{group, who});
+        return by.call<GroupEntityResult>(&BackendClient::accept_group_application,
+                                          GroupEntityRequest{group, who});
     }
     Outcome<online::RemoveMembersResult> remove(TestPlayer& by, const EntityKey& who) {
         return by.call<online::RemoveMembersResult>(&BackendClient::remove_members,
@@ -110,15 +112,18 @@ TEST_F(Groups, RemovedMemberLosesTheGroup) {
 
 TEST_F(Groups, DeletingRemovesEveryMembership) {
     ASSERT_TRUE(apply(*outsider, outsider->entity()).ok());  // pending applications go too
-    auto deleted = admin->call<online::DeleteGroupResult>(&BackendClient::delete_group, online::DeleteGroupRequest{group});
+    auto deleted = admin->call<online::DeleteGroupResult>(&BackendClient::delete_group,
+                                                          online::DeleteGroupRequest{group});
     ASSERT_TRUE(deleted.ok()) << deleted.code();
     EXPECT_TRUE(groups_of(*admin).empty());
     EXPECT_TRUE(groups_of(*member).empty());
     EXPECT_EQ(accept_application(*admin, outsider->entity()).code(), "group_not_found");
     // The name is free again.
-    EXPECT_TRUE(admin->call<online::CreateGroupResult>(&BackendClient::create_group,
-                                                       online::CreateGroupRequest{"Murgia Rangers", admin->entity()})
-                    .ok());
+    EXPECT_TRUE(
+        admin
+            ->call<online::CreateGroupResult>(&BackendClient::create_group,
+                                              online::CreateGroupRequest{"Murgia Rangers", admin->entity()})
+            .ok());
 }
 
 TEST_F(Groups, ForbiddenCallsAreRefusedWithTheirCode) {
@@ -132,43 +137,74 @@ TEST_F(Groups, ForbiddenCallsAreRefusedWithTheirCode) {
         const char* code;
     };
     const Case cases[] = {
-        {"member deletes", [&] {
-             return member->call<online::DeleteGroupResult>(&BackendClient::delete_group, online::DeleteGroupRequest{group}).code();
-         }, "not_group_administrator"},
-        {"member invites", [&] { return invite(*member, outsider->entity()).code(); }, "not_group_administrator"},
-        {"member removes", [&] { return remove(*member, admin->entity()).code(); }, "not_group_administrator"},
+        {"member deletes",
+         [&] {
+             return member
+                 ->call<online::DeleteGroupResult>(&BackendClient::delete_group,
+                                                   online::DeleteGroupRequest{group})
+                 .code();
+         },
+         "not_group_administrator"},
+        {"member invites", [&] { return invite(*member, outsider->entity()).code(); },
+         "not_group_administrator"},
+        {"member removes", [&] { return remove(*member, admin->entity()).code(); },
+         "not_group_administrator"},
         {"member accepts application", [&] { return accept_application(*member, outsider->entity()).code(); },
          "not_group_administrator"},
-        {"outsider accepts another's invitation", [&] { return accept_invitation(*outsider, third->entity()).code(); },
-         "not_invited_entity"},
+        {"outsider accepts another's invitation",
+         [&] { return accept_invitation(*outsider, third->entity()).code(); }, "not_invited_entity"},
         {"accept without invitation", [&] { return accept_invitation(*outsider, outsider->entity()).code(); },
          "invitation_not_found"},
-        {"applicant accepts own application", [&] { return accept_application(*outsider, outsider->entity()).code(); },
+        {"applicant accepts own application",
+         [&] { return accept_application(*outsider, outsider->entity()).code(); },
          "cannot_accept_own_application"},
         {"accept missing application", [&] { return accept_application(*admin, third->entity()).code(); },
          "application_not_found"},
-        {"administrator removed", [&] { return remove(*admin, admin->entity()).code(); }, "cannot_remove_administrator"},
+        {"administrator removed", [&] { return remove(*admin, admin->entity()).code(); },
+         "cannot_remove_administrator"},
         {"remove non-member", [&] { return remove(*admin, outsider->entity()).code(); }, "member_not_found"},
         {"invite a member", [&] { return invite(*admin, member->entity()).code(); }, "already_member"},
         {"apply as a member", [&] { return apply(*member, member->entity()).code(); }, "already_member"},
         {"apply for someone else", [&] { return apply(*outsider, third->entity()).code(); }, "not_owner"},
-        {"create for someone else", [&] {
-             return outsider->call<online::CreateGroupResult>(&BackendClient::create_group,
-                                                              online::CreateGroupRequest{"Stolen Name", admin->entity()}).code();
-         }, "not_owner"},
-        {"duplicate name", [&] {
-             return outsider->call<online::CreateGroupResult>(&BackendClient::create_group,
-                                                              online::CreateGroupRequest{"Murgia Rangers", outsider->entity()}).code();
-         }, "group_name_taken"},
-        {"group key of wrong type", [&] {
-             return admin->call<GroupEntityResult>(&BackendClient::invite_to_group,
-                                                   GroupEntityRequest{{group.id, "player"}, outsider->entity()}).code();
-         }, "invalid_group_key"},
-        {"unknown group", [&] {
-             return admin->call<GroupEntityResult>(&BackendClient::invite_to_group,
-                                                   GroupEntityRequest{{"0000000000000000", "group"}, outsider->entity()}).code();
-         }, "group_not_found"},
-        {"unknown entity", [&] { return invite(*admin, {"0000000000000000", "player"}).code(); }, "entity_not_found"},
+        {"create for someone else",
+         [&] {
+             return outsider
+                 ->call<online::CreateGroupResult>(&BackendClient::create_group,
+                                                   online::CreateGroupRequest{"Stolen Name", admin->entity()})
+                 .code();
+         },
+         "not_owner"},
+        {"duplicate name",
+         [&] {
+             return outsider
+                 ->call<online::CreateGroupResult>(
+                     &BackendClient::create_group,
+                     online::CreateGroupRequest{"Murgia Rangers", outsider->entity()})
+                 .code();
+         },
+         "group_name_taken"},
+        {"group key of wrong type",
+         [&] {
+             return admin
+                 ->call<GroupEntityResult>(&BackendClient::invite_to_group,
+                                           GroupEntityRequest{{group.id, "player"}, outsider->entity()})
+                 .code();
+         },
+         "invalid_group_key"},
+        {"unknown group",
+         [&] {
+             return admin
+                 ->call<GroupEntityResult>(
+                     &BackendClient::invite_to_group,
+                     GroupEntityRequest{{"0000000000000000", "group"}, outsider->entity()})
+                 .code();
+         },
+         "group_not_found"},
+        {"unknown entity",
+         [&] {
+             return invite(*admin, {"0000000000000000", "player"}).code();
+         },
+         "entity_not_found"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.code) << c.what;
 
@@ -187,8 +223,8 @@ TEST_F(PlatformLeaderboards, EachLocationKeepsEveryPlayersBest) {
                                                          online::ReportPlatformScoreRequest{board, score});
     };
     auto read = [](TestPlayer& p, const std::string& board) {
-        auto outcome = p.call<online::GetPlatformLeaderboardResult>(&BackendClient::get_platform_leaderboard,
-                                                                    online::GetPlatformLeaderboardRequest{board, 0, 10});
+        auto outcome = p.call<online::GetPlatformLeaderboardResult>(
+            &BackendClient::get_platform_leaderboard, online::GetPlatformLeaderboardRequest{board, 0, 10});
         EXPECT_TRUE(outcome.ok()) << outcome.code();
         return outcome.ok() ? outcome.result->leaderboard : std::vector<online::LeaderboardEntry>{};
     };

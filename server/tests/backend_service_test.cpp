@@ -18,11 +18,12 @@ class PlayerData : public ServerFixture {};
 class Statistics : public ServerFixture {};
 
 Outcome<online::UpdatePlayerStatisticsResult> submit(TestPlayer& p, const std::string& name, int value) {
-    return p.call<online::UpdatePlayerStatisticsResult>(&BackendClient::update_player_statistics,
-                                                        online::UpdatePlayerStatisticsRequest{{{name, value}}});
+    return p.call<online::UpdatePlayerStatisticsResult>(
+        &BackendClient::update_player_statistics, online::UpdatePlayerStatisticsRequest{{{name, value}}});
 }
 
-std::vector<online::LeaderboardEntry> board(TestPlayer& p, const std::string& name, int start = 0, int count = 20) {
+std::vector<online::LeaderboardEntry> board(TestPlayer& p, const std::string& name, int start = 0,
+                                            int count = 20) {
     auto outcome = p.call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
                                                         online::GetLeaderboardRequest{name, start, count});
     EXPECT_TRUE(outcome.ok()) << outcome.code();
@@ -34,10 +35,11 @@ Outcome<online::GetPlayerDataResult> read_data(TestPlayer& reader, const std::st
                                                     online::GetPlayerDataRequest{player_id, {}});
 }
 
-Outcome<online::UpdatePlayerDataResult> write_data(TestPlayer& p, std::map<std::string, std::optional<std::string>> data,
+Outcome<online::UpdatePlayerDataResult> write_data(TestPlayer& p,
+                                                   std::map<std::string, std::optional<std::string>> data,
                                                    DataPermission permission) {
-    return p.call<online::UpdatePlayerDataResult>(&BackendClient::update_player_data,
-                                                  online::UpdatePlayerDataRequest{std::move(data), permission});
+    return p.call<online::UpdatePlayerDataResult>(
+        &BackendClient::update_player_data, online::UpdatePlayerDataRequest{std::move(data), permission});
 }
 
 TEST_F(Login, SameDeviceSignsInToSamePlayer) {
@@ -100,8 +102,8 @@ TEST_F(PlayerData, OwnerReadsEveryKeyOthersOnlyPublicOnes) {
 TEST_F(PlayerData, KeyFilterAndUnknownPlayer) {
     auto owner = player("device-owner-02");
     ASSERT_TRUE(write_data(*owner, {{"A", "1"}, {"B", "2"}}, DataPermission::Public).ok());
-    auto filtered = owner->call<online::GetPlayerDataResult>(&BackendClient::get_player_data,
-                                                            online::GetPlayerDataRequest{owner->player_id(), {"B"}});
+    auto filtered = owner->call<online::GetPlayerDataResult>(
+        &BackendClient::get_player_data, online::GetPlayerDataRequest{owner->player_id(), {"B"}});
     ASSERT_TRUE(filtered.ok());
     ASSERT_EQ(filtered.result->data.size(), 1u);
     EXPECT_EQ(filtered.result->data.at("B").value, "2");
@@ -141,10 +143,10 @@ TEST_F(Statistics, EachStatisticAggregatesAsConfigured) {
         int expected;
     };
     const Case cases[] = {
-        {"MonsterKilled", {5, 9, 3}, 3},   // last value
-        {"Best Players", {10, 15, -5}, 20}, // sum
-        {"HighScore", {7, 12, 4}, 12},      // best
-        {"FastestRun", {70, 42, 55}, 42},   // lowest
+        {"MonsterKilled", {5, 9, 3}, 3},     // last value
+        {"Best Players", {10, 15, -5}, 20},  // sum
+        {"HighScore", {7, 12, 4}, 12},       // best
+        {"FastestRun", {70, 42, 55}, 42},    // lowest
     };
     for (const Case& c : cases) {
         for (int v : c.submissions) ASSERT_TRUE(submit(*p, c.statistic, v).ok()) << c.statistic;

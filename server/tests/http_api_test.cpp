@@ -18,7 +18,7 @@ struct RawReply {
 };
 
 class HttpApi : public ServerFixture {
-protected:
+  protected:
     RawReply post(const std::string& path, const std::string& body, const std::string& ticket = "") {
         httplib::Client client("127.0.0.1", server->port());
         client.set_read_timeout(std::chrono::seconds(15));
@@ -47,7 +47,7 @@ protected:
 };
 
 class RateLimits : public ServerFixture {
-protected:
+  protected:
     std::string config() const override {
         return R"({"rate_limits": {"per_address": {"per_second": 0.5, "burst": 8},
                                    "per_session": {"per_second": 0.5, "burst": 3}}})";
@@ -62,7 +62,7 @@ int health_status(int port, const std::string& forwarded_for) {
 }
 
 class ForwardedAddresses : public ServerFixture {
-protected:
+  protected:
     std::string config() const override {
         return R"({"trust_forwarded_for": true, "rate_limits": {"per_address": {"per_second": 0.1, "burst": 2}}})";
     }
@@ -143,8 +143,10 @@ TEST_F(HttpApi, WritingAnotherPlayersRecordsIsRefused) {
         json body;
     };
     const Case cases[] = {
-        {"/v1/player/data/update", {{"PlayerId", other}, {"Data", {{"ProfilePictureID", "666"}}}, {"Permission", "public"}}},
-        {"/v1/statistics/update", {{"PlayerId", other}, {"Statistics", {{{"StatisticName", "Best Players"}, {"Value", 9}}}}}},
+        {"/v1/player/data/update",
+         {{"PlayerId", other}, {"Data", {{"ProfilePictureID", "666"}}}, {"Permission", "public"}}},
+        {"/v1/statistics/update",
+         {{"PlayerId", other}, {"Statistics", {{{"StatisticName", "Best Players"}, {"Value", 9}}}}}},
         {"/v1/player/display-name", {{"PlayerId", other}, {"DisplayName", "Hacked"}}},
         {"/v1/player/data/update", {{"PlayerId", 12}, {"Data", {{"ProfilePictureID", "666"}}}}},
     };
@@ -153,12 +155,12 @@ TEST_F(HttpApi, WritingAnotherPlayersRecordsIsRefused) {
         EXPECT_EQ(reply.status, 403) << c.path;
         EXPECT_EQ(reply.code, "not_owner") << c.path;
     }
-    auto data = victim->call<online::GetPlayerDataResult>(&BackendClient::get_player_data,
-                                                          online::GetPlayerDataRequest{victim->player_id(), {}});
+    auto data = victim->call<online::GetPlayerDataResult>(
+        &BackendClient::get_player_data, online::GetPlayerDataRequest{victim->player_id(), {}});
     ASSERT_TRUE(data.ok());
     EXPECT_TRUE(data.result->data.empty());
-    auto top = victim->call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
-                                                          online::GetLeaderboardRequest{"Best Players", 0, 10});
+    auto top = victim->call<online::GetLeaderboardResult>(
+        &BackendClient::get_leaderboard, online::GetLeaderboardRequest{"Best Players", 0, 10});
     EXPECT_TRUE(top.result->leaderboard.empty());
 }
 
@@ -171,60 +173,114 @@ TEST_F(HttpApi, InjectionShapedTextIsRefusedOrStoredVerbatim) {
         const char* code;
     };
     const Case cases[] = {
-        {"display name with quote", [&] {
-             return p->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
-                                                            online::UpdateDisplayNameRequest{"Rob'); --"}).code();
-         }, "invalid_display_name"},
-        {"display name with semicolon", [&] {
-             return p->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
-                                                            online::UpdateDisplayNameRequest{"a;b;c"}).code();
-         }, "invalid_display_name"},
-        {"display name too short", [&] {
-             return p->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
-                                                            online::UpdateDisplayNameRequest{"ab"}).code();
-         }, "invalid_display_name"},
-        {"display name with direction mark", [&] {
-             return p->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
-                                                            online::UpdateDisplayNameRequest{"abc\u202Edef"}).code();
-         }, "invalid_display_name"},
-        {"data key with SQL", [&] {
-             return p->call<online::UpdatePlayerDataResult>(&BackendClient::update_player_data,
-                                                           online::UpdatePlayerDataRequest{{{drop, "1"}}, online::DataPermission::Public}).code();
-         }, "invalid_data_key"},
-        {"data key with double quote", [&] {
-             return p->call<online::UpdatePlayerDataResult>(&BackendClient::update_player_data,
-                                                           online::UpdatePlayerDataRequest{{{"a\"b", "1"}}, online::DataPermission::Public}).code();
-         }, "invalid_data_key"},
-        {"statistic name with SQL", [&] {
-             return p->call<online::UpdatePlayerStatisticsResult>(&BackendClient::update_player_statistics,
-                                                                 online::UpdatePlayerStatisticsRequest{{{drop, 1}}}).code();
-         }, "invalid_statistic_name"},
-        {"statistic not configured", [&] {
-             return p->call<online::UpdatePlayerStatisticsResult>(&BackendClient::update_player_statistics,
-                                                                 online::UpdatePlayerStatisticsRequest{{{"GoldEarned", 1}}}).code();
-         }, "unknown_statistic"},
-        {"leaderboard of statistic not configured", [&] {
-             return p->call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
-                                                         online::GetLeaderboardRequest{"GoldEarned", 0, 10}).code();
-         }, "unknown_statistic"},
-        {"player id with SQL", [&] {
-             return p->call<online::GetPlayerDataResult>(&BackendClient::get_player_data,
-                                                        online::GetPlayerDataRequest{"1' OR '1'='1", {}}).code();
-         }, "invalid_player_id"},
-        {"group name with SQL", [&] {
-             return p->call<online::CreateGroupResult>(&BackendClient::create_group,
-                                                      online::CreateGroupRequest{drop, p->entity()}).code();
-         }, "invalid_group_name"},
-        {"leaderboard count too large", [&] {
-             return p->call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
-                                                         online::GetLeaderboardRequest{"Best Players", 0, 100000}).code();
-         }, "invalid_request"},
+        {"display name with quote",
+         [&] {
+             return p
+                 ->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
+                                                         online::UpdateDisplayNameRequest{"Rob'); --"})
+                 .code();
+         },
+         "invalid_display_name"},
+        {"display name with semicolon",
+         [&] {
+             return p
+                 ->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
+                                                         online::UpdateDisplayNameRequest{"a;b;c"})
+                 .code();
+         },
+         "invalid_display_name"},
+        {"display name too short",
+         [&] {
+             return p
+                 ->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
+                                                         online::UpdateDisplayNameRequest{"ab"})
+                 .code();
+         },
+         "invalid_display_name"},
+        {"display name with direction mark",
+         [&] {
+             return p
+                 ->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
+                                                         online::UpdateDisplayNameRequest{"abc\u202Edef"})
+                 .code();
+         },
+         "invalid_display_name"},
+        {"data key with SQL",
+         [&] {
+             return p
+                 ->call<online::UpdatePlayerDataResult>(
+                     &BackendClient::update_player_data,
+                     online::UpdatePlayerDataRequest{{{drop, "1"}}, online::DataPermission::Public})
+                 .code();
+         },
+         "invalid_data_key"},
+        {"data key with double quote",
+         [&] {
+             return p
+                 ->call<online::UpdatePlayerDataResult>(
+                     &BackendClient::update_player_data,
+                     online::UpdatePlayerDataRequest{{{"a\"b", "1"}}, online::DataPermission::Public})
+                 .code();
+         },
+         "invalid_data_key"},
+        {"statistic name with SQL",
+         [&] {
+             return p
+                 ->call<online::UpdatePlayerStatisticsResult>(
+                     &BackendClient::update_player_statistics,
+                     online::UpdatePlayerStatisticsRequest{{{drop, 1}}})
+                 .code();
+         },
+         "invalid_statistic_name"},
+        {"statistic not configured",
+         [&] {
+             return p
+                 ->call<online::UpdatePlayerStatisticsResult>(
+                     &BackendClient::update_player_statistics,
+                     online::UpdatePlayerStatisticsRequest{{{"GoldEarned", 1}}})
+                 .code();
+         },
+         "unknown_statistic"},
+        {"leaderboard of statistic not configured",
+         [&] {
+             return p
+                 ->call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
+                                                      online::GetLeaderboardRequest{"GoldEarned", 0, 10})
+                 .code();
+         },
+         "unknown_statistic"},
+        {"player id with SQL",
+         [&] {
+             return p
+                 ->call<online::GetPlayerDataResult>(&BackendClient::get_player_data,
+                                                     online::GetPlayerDataRequest{"1' OR '1'='1", {}})
+                 .code();
+         },
+         "invalid_player_id"},
+        {"group name with SQL",
+         [&] {
+             return p
+                 ->call<online::CreateGroupResult>(&BackendClient::create_group,
+                                                   online::CreateGroupRequest{drop, p->entity()})
+                 .code();
+         },
+         "invalid_group_name"},
+        {"leaderboard count too large",
+         [&] {
+             return p
+                 ->call<online::GetLeaderboardResult>(
+                     &BackendClient::get_leaderboard,
+                     online::GetLeaderboardRequest{"Best Players", 0, 100000})
+                 .code();
+         },
+         "invalid_request"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), c.code) << c.what;
 
     // Values are data: stored and returned exactly, the tables still there.
-    ASSERT_TRUE(p->call<online::UpdatePlayerDataResult>(&BackendClient::update_player_data,
-                                                       online::UpdatePlayerDataRequest{{{"Motto", drop}}, online::DataPermission::Public})
+    ASSERT_TRUE(p->call<online::UpdatePlayerDataResult>(
+                     &BackendClient::update_player_data,
+                     online::UpdatePlayerDataRequest{{{"Motto", drop}}, online::DataPermission::Public})
                     .ok());
     TestPlayer again(server->address());
     EXPECT_EQ(again.login("device-injector-01").player_id, p->player_id());
@@ -237,7 +293,8 @@ TEST_F(HttpApi, InjectionShapedTextIsRefusedOrStoredVerbatim) {
 TEST_F(HttpApi, StatisticValuesOutsideThirtyTwoBitsAreRefused) {
     const std::string ticket = ticket_of("device-hostile-04");
     for (const char* value : {"2147483648", "-2147483649", "18446744073709551615", "1.5", "\"7\""}) {
-        const std::string body = std::string(R"({"Statistics": [{"StatisticName": "HighScore", "Value": )") + value + "}]}";
+        const std::string body =
+            std::string(R"({"Statistics": [{"StatisticName": "HighScore", "Value": )") + value + "}]}";
         EXPECT_EQ(post("/v1/statistics/update", body, ticket).code, "invalid_statistic_value") << value;
     }
 }
@@ -247,8 +304,8 @@ TEST_F(RateLimits, SessionAndAddressLimitsAnswerRateLimited) {
     int refused = 0;
     std::string code;
     for (int i = 0; i < 5; ++i) {
-        auto outcome = p->call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
-                                                             online::GetLeaderboardRequest{"Best Players", 0, 10});
+        auto outcome = p->call<online::GetLeaderboardResult>(
+            &BackendClient::get_leaderboard, online::GetLeaderboardRequest{"Best Players", 0, 10});
         if (!outcome.ok()) {
             ++refused;
             code = outcome.code();
@@ -260,11 +317,17 @@ TEST_F(RateLimits, SessionAndAddressLimitsAnswerRateLimited) {
     // Address budget: 8 in all, 6 spent above; a fresh session gets one more call, then nothing.
     TestPlayer q(server->address());
     EXPECT_EQ(q.call<online::LoginResult>(&BackendClient::login_with_device,
-                                          online::LoginWithDeviceRequest{"device-limited-02", true}).code(), "ok");
+                                          online::LoginWithDeviceRequest{"device-limited-02", true})
+                  .code(),
+              "ok");
     EXPECT_EQ(q.call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
-                                                   online::GetLeaderboardRequest{"Best Players", 0, 10}).code(), "ok");
+                                                   online::GetLeaderboardRequest{"Best Players", 0, 10})
+                  .code(),
+              "ok");
     EXPECT_EQ(q.call<online::GetLeaderboardResult>(&BackendClient::get_leaderboard,
-                                                   online::GetLeaderboardRequest{"Best Players", 0, 10}).code(), "rate_limited");
+                                                   online::GetLeaderboardRequest{"Best Players", 0, 10})
+                  .code(),
+              "rate_limited");
 }
 
 }  // namespace

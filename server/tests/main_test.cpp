@@ -44,14 +44,16 @@ TEST_F(WayfarerServer, HealthLogLinesAndCleanShutdown) {
 
 TEST_F(WayfarerServer, InstancesShareOneDatabaseAndSurviveRestarts) {
     auto p = player("device-ops-00002");
-    ASSERT_TRUE(p->call<online::UpdatePlayerStatisticsResult>(&BackendClient::update_player_statistics,
-                                                             online::UpdatePlayerStatisticsRequest{{{"Best Players", 42}}})
+    ASSERT_TRUE(p->call<online::UpdatePlayerStatisticsResult>(
+                     &BackendClient::update_player_statistics,
+                     online::UpdatePlayerStatisticsRequest{{{"Best Players", 42}}})
                     .ok());
     // A second instance on the same database honours the first one's ticket.
     ServerProcess second(kTestConfig, {}, server->database());
     httplib::Client client("127.0.0.1", second.port());
     httplib::Headers headers{{"Authorization", "Bearer " + p->client().session_ticket()}};
-    auto res = client.Post("/v1/leaderboard/get", headers, R"({"StatisticName": "Best Players"})", "application/json");
+    auto res = client.Post("/v1/leaderboard/get", headers, R"({"StatisticName": "Best Players"})",
+                           "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body;
     auto board = nlohmann::json::parse(res->body)["Leaderboard"];

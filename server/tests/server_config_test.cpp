@@ -19,7 +19,7 @@ TEST(ServerConfig, PeriodsChangeExactlyAtUtcBoundaries) {
         {ResetPeriod::Daily, kLastSecond + 1, kLastSecond + 86400, true},
         {ResetPeriod::Monthly, kLastSecond, kLastSecond + 1, false},
         {ResetPeriod::Monthly, kLastSecond - 29 * 86400, kLastSecond, true},
-        {ResetPeriod::Weekly, kLastSecond, kLastSecond + 1, true},                  // Monday into Tuesday
+        {ResetPeriod::Weekly, kLastSecond, kLastSecond + 1, true},                   // Monday into Tuesday
         {ResetPeriod::Weekly, kLastSecond - 86400, kLastSecond - 86400 + 1, false},  // Sunday into Monday
         {ResetPeriod::Never, 0, kLastSecond, true},
         {ResetPeriod::Daily, -1, 0, false},  // before 1970 still rounds down
@@ -47,7 +47,8 @@ TEST(ServerConfig, DefaultsAndOverrides) {
     EXPECT_EQ(custom.per_address.per_second, defaults.per_address.per_second);
     EXPECT_EQ(custom.threads, 4);
     EXPECT_THROW(ServerConfig::parse(R"({"statistics": {"K": {"reset": "hourly"}}})"), std::runtime_error);
-    EXPECT_THROW(ServerConfig::parse(R"({"rate_limits": {"per_address": {"per_second": -1}}})"), std::runtime_error);
+    EXPECT_THROW(ServerConfig::parse(R"({"rate_limits": {"per_address": {"per_second": -1}}})"),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ inline const char* kTestConfig = R"({
 })";
 
 class ServerFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { server = std::make_unique<ServerProcess>(config()); }
     void TearDown() override { server.reset(); }
     virtual std::string config() const { return kTestConfig; }

@@ -39,7 +39,8 @@ std::string with_database(const std::string& url, const std::string& name) {
     const auto scheme = url.find("://");
     const auto slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
     const auto query = url.find('?');
-    std::string base = url.substr(0, slash == std::string::npos ? (query == std::string::npos ? url.size() : query) : slash);
+    std::string base =
+        url.substr(0, slash == std::string::npos ? (query == std::string::npos ? url.size() : query) : slash);
     std::string tail = query == std::string::npos ? "" : url.substr(query);
     return base + "/" + name + tail;
 }
@@ -61,7 +62,9 @@ void admin_command(const std::string& sql) {
 
 }  // namespace
 
-bool ServerProcess::using_postgres() { return !postgres_base().empty(); }
+bool ServerProcess::using_postgres() {
+    return !postgres_base().empty();
+}
 
 ServerProcess::ServerProcess(const std::string& config_json, std::vector<std::string> extra_args,
                              const std::string& database) {
@@ -86,10 +89,14 @@ void ServerProcess::start(const std::string& config_json, std::vector<std::strin
         database_ = "sqlite:" + (folder_ / "backend.db").string();
     }
     std::vector<std::string> args = {WAYFARER_SERVER_BINARY,
-                                     "--listen", "127.0.0.1:0",
-                                     "--db", database_,
-                                     "--port-file", (folder_ / "port").string(),
-                                     "--fake-clock-file", (folder_ / "clock").string()};
+                                     "--listen",
+                                     "127.0.0.1:0",
+                                     "--db",
+                                     database_,
+                                     "--port-file",
+                                     (folder_ / "port").string(),
+                                     "--fake-clock-file",
+                                     (folder_ / "clock").string()};
     if (!config_json.empty()) {
         std::ofstream(folder_ / "config.json") << config_json;
         args.push_back("--config");
@@ -124,7 +131,9 @@ void ServerProcess::start(const std::string& config_json, std::vector<std::strin
     throw std::runtime_error("wayfarer-server did not start:\n" + log());
 }
 
-ServerProcess::~ServerProcess() { cleanup(); }
+ServerProcess::~ServerProcess() {
+    cleanup();
+}
 
 void ServerProcess::cleanup() {
     stop();
@@ -174,6 +183,8 @@ void ServerProcess::create_postgres_database() {
     database_ = with_database(postgres_base(), postgres_name_);
 }
 
-void ServerProcess::drop_postgres_database() { admin_command("DROP DATABASE IF EXISTS " + postgres_name_); }
+void ServerProcess::drop_postgres_database() {
+    admin_command("DROP DATABASE IF EXISTS " + postgres_name_);
+}
 
 }  // namespace backend_test

@@ -13,7 +13,7 @@ namespace backend_test {
 // SQLite in a temporary folder by default; when WAYFARER_TEST_PG holds a
 // postgresql:// address, a fresh database on that server instead (dropped on stop).
 class ServerProcess {
-public:
+  public:
     // `config_json` is written to the --config file (empty: the built-in defaults).
     // `database` reuses another instance's database (several instances behind one store).
     explicit ServerProcess(const std::string& config_json = "", std::vector<std::string> extra_args = {},
@@ -36,8 +36,9 @@ public:
 
     static bool using_postgres();
 
-private:
-    void start(const std::string& config_json, std::vector<std::string> extra_args, const std::string& database);
+  private:
+    void start(const std::string& config_json, std::vector<std::string> extra_args,
+               const std::string& database);
     void cleanup();
     void create_postgres_database();
     void drop_postgres_database();

@@ -23,8 +23,9 @@ struct Outcome {
 };
 
 class TestPlayer {
-public:
-    explicit TestPlayer(const std::string& address) : client_({address, 1, std::chrono::milliseconds(10000)}) {}
+  public:
+    explicit TestPlayer(const std::string& address)
+        : client_({address, 1, std::chrono::milliseconds(10000)}) {}
 
     // Sends through the client library and polls on this thread, as the frame
     // loop does, until the result or the error handler has run.
@@ -69,7 +70,7 @@ public:
     const online::EntityKey& entity() const { return login_.entity; }
     online::BackendClient& client() { return client_; }
 
-private:
+  private:
     online::BackendClient client_;
     online::LoginResult login_;
 };

@@ -24,9 +24,9 @@ TEST(TextRules, AcceptAndRefuseByTable) {
         {is_valid_display_name, "name", "O'Brien", false},
         {is_valid_display_name, "name", "Robert\"; --", false},
         {is_valid_display_name, "name", "tab\tname", false},
-        {is_valid_display_name, "name", "bad\xC3", false},        // cut UTF-8
+        {is_valid_display_name, "name", "bad\xC3", false},           // cut UTF-8
         {is_valid_display_name, "name", "over\xC0\xAFlong", false},  // overlong '/'
-        {is_valid_display_name, "name", "mark\u200Bhere", false},   // zero-width space
+        {is_valid_display_name, "name", "mark\u200Bhere", false},    // zero-width space
         {is_valid_data_key, "key", "ProfilePictureID", true},
         {is_valid_data_key, "key", "", false},
         {is_valid_data_key, "key", "a b", false},

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Animation : public Component {
-public:
+  public:
     // Declares a clip and its length in seconds.
     void AddClip(const std::string& name, double seconds) { clips_[name] = seconds; }
     bool HasClip(const std::string& name) const { return clips_.contains(name); }
@@ -26,7 +26,7 @@ public:
 
     std::string kindName() const override { return "Animation"; }
 
-private:
+  private:
     std::map<std::string, double> clips_;
     std::string current_, last_;
     double elapsed_ = 0;

@@ -18,7 +18,9 @@ void Button::RemoveListener(ListenerId id) {
     std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 bool Button::CanClick() const {
     return interactable && isActiveAndEnabled() && node() && ReceivesInput(*node());

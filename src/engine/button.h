@@ -13,7 +13,7 @@ namespace engine {
 using ListenerId = std::uint64_t;
 
 class Button : public Component {
-public:
+  public:
     ListenerId AddListener(std::function<void()> fn);
     void RemoveListener(ListenerId id);
     void RemoveAllListeners();
@@ -32,7 +32,7 @@ public:
 
     std::string kindName() const override { return "Button"; }
 
-private:
+  private:
     std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
     ListenerId next_ = 1;
 };

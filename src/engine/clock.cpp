@@ -24,7 +24,9 @@ std::int64_t SystemClock::UtcTicks() const {
 
 FakeClock::FakeClock(DateTime utc) : ticks_(utc.ToUniversalTime().ticks) {}
 
-void FakeClock::SetUtc(DateTime utc) { ticks_ = utc.ToUniversalTime().ticks; }
+void FakeClock::SetUtc(DateTime utc) {
+    ticks_ = utc.ToUniversalTime().ticks;
+}
 
 void FakeClock::SetLocal(DateTime local) {
     local.kind = DateTimeKind::Local;
@@ -39,10 +41,16 @@ void SetWallClock(std::shared_ptr<WallClock> clock) {
     current() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
-WallClock& GetWallClock() { return *current(); }
+WallClock& GetWallClock() {
+    return *current();
+}
 
-DateTime UtcNow() { return DateTime{GetWallClock().UtcTicks(), DateTimeKind::Utc}; }
+DateTime UtcNow() {
+    return DateTime{GetWallClock().UtcTicks(), DateTimeKind::Utc};
+}
 
-DateTime LocalNow() { return UtcNow().ToLocalTime(); }
+DateTime LocalNow() {
+    return UtcNow().ToLocalTime();
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     // Current UTC time in ticks of 100 ns since 0001-01-01.
     virtual std::int64_t UtcTicks() const = 0;
@@ -17,13 +17,13 @@ public:
 
 // The device clock.
 class SystemClock final : public WallClock {
-public:
+  public:
     std::int64_t UtcTicks() const override;
 };
 
 // A clock that stands still until a test or a script moves it (forwards or back).
 class FakeClock final : public WallClock {
-public:
+  public:
     explicit FakeClock(DateTime utc);
     std::int64_t UtcTicks() const override { return ticks_; }
     void SetUtc(DateTime utc);
@@ -31,7 +31,7 @@ public:
     void SetLocal(DateTime local);
     void AdvanceSeconds(double seconds);
 
-private:
+  private:
     std::int64_t ticks_;
 };
 

@@ -16,7 +16,9 @@ Component::~Component() {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -44,12 +46,16 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return Runtime::Current().scheduler().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { Runtime::Current().scheduler().Stop(id); }
+void Component::StopCoroutine(RoutineId id) {
+    Runtime::Current().scheduler().Stop(id);
+}
 
 void Component::StopAllCoroutines() {
     if (Runtime::HasCurrent()) Runtime::Current().scheduler().StopAll(this);
 }
 
-std::size_t Component::RunningCoroutines() const { return Runtime::Current().scheduler().CountOwnedBy(this); }
+std::size_t Component::RunningCoroutines() const {
+    return Runtime::Current().scheduler().CountOwnedBy(this);
+}
 
 }  // namespace engine

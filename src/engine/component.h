@@ -12,7 +12,7 @@ class Node;
 class Runtime;
 
 class Component {
-public:
+  public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -44,10 +44,10 @@ public:
     // A short kind name for scene dumps ("Label", "Button", or the component's class).
     virtual std::string kindName() const { return "Component"; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class Node;
     friend class Runtime;
     Node* node_ = nullptr;

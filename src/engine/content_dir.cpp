@@ -50,8 +50,12 @@ std::string ContentDir::Locate(const std::string& override) {
     return "the content folder was not found beside the program or in the source tree";
 }
 
-const std::filesystem::path& ContentDir::Path() { return current(); }
+const std::filesystem::path& ContentDir::Path() {
+    return current();
+}
 
-void ContentDir::Set(std::filesystem::path p) { current() = std::move(p); }
+void ContentDir::Set(std::filesystem::path p) {
+    current() = std::move(p);
+}
 
 }  // namespace engine

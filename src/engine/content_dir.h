@@ -7,7 +7,7 @@
 namespace engine {
 
 class ContentDir {
-public:
+  public:
     // Picks the folder once: `override` when given, else <program dir>/content,
     // <program dir>/../share/wayfarer/content, then the source tree's content folder.
     // Returns an error message when none holds lang/en.json.

@@ -10,7 +10,7 @@
 namespace engine {
 
 class ContentFaults {
-public:
+  public:
     static void Report(std::string fault) {
         Log::Warning(fault);
         list().push_back(std::move(fault));
@@ -18,7 +18,7 @@ public:
     static const std::vector<std::string>& All() { return list(); }
     static void Clear() { list().clear(); }
 
-private:
+  private:
     static std::vector<std::string>& list() {
         static std::vector<std::string> faults;
         return faults;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class GameServices {
-public:
+  public:
     virtual ~GameServices() = default;
     // Sends a score to the leaderboard with this identifier; the result is not reported back.
     virtual void ReportScore(const std::string& leaderboardId, std::int64_t score) = 0;

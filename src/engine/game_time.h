@@ -6,13 +6,13 @@
 namespace engine {
 
 class GameTime {
-public:
+  public:
     // Advances both clocks by one frame of `realDelta` seconds.
     void Advance(double realDelta);
 
-    double time() const { return time_; }            // game seconds since start
-    double realtime() const { return realtime_; }    // real seconds since start
-    double deltaTime() const { return delta_; }      // game seconds of the last frame
+    double time() const { return time_; }          // game seconds since start
+    double realtime() const { return realtime_; }  // real seconds since start
+    double deltaTime() const { return delta_; }    // game seconds of the last frame
     double unscaledDeltaTime() const { return unscaledDelta_; }
     std::uint64_t frameCount() const { return frame_; }
 
@@ -21,7 +21,7 @@ public:
     bool paused() const { return paused_; }
     void setPaused(bool paused) { paused_ = paused; }
 
-private:
+  private:
     double time_ = 0, realtime_ = 0, delta_ = 0, unscaledDelta_ = 0;
     std::uint64_t frame_ = 0;
     float scale_ = 1.f;

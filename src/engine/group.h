@@ -6,7 +6,7 @@
 namespace engine {
 
 class Group : public Component {
-public:
+  public:
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -13,7 +13,7 @@ enum class FontRole { Body, Title, Number, Small, Large };
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Component {
-public:
+  public:
     Label() = default;
     explicit Label(std::string text) : text_(std::move(text)) {}
 
@@ -43,7 +43,7 @@ public:
 
     std::string kindName() const override { return "Label"; }
 
-private:
+  private:
     std::string text_;
     std::string term_;
     std::map<std::string, std::string> params_;

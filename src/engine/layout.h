@@ -32,8 +32,8 @@ struct Layout {
     float grow = 0;
     float padding = 0, spacing = 0;
     int columns = 1;
-    Align align = Align::Stretch;      // cross-axis alignment of the children
-    Align justify = Align::Start;      // main-axis placement of the children
+    Align align = Align::Stretch;  // cross-axis alignment of the children
+    Align justify = Align::Start;  // main-axis placement of the children
     Color background{0, 0, 0, 0};
     Color border{0, 0, 0, 0};
     float corner = 0;

@@ -19,7 +19,7 @@ struct LocalNotification {
 };
 
 class LocalNotifications {
-public:
+  public:
     virtual ~LocalNotifications() = default;
     virtual void Schedule(const LocalNotification& n) = 0;
     virtual void CancelAll() = 0;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -71,7 +70,8 @@ std::optional<std::string> Localization::TryTranslate(const std::string& term) c
     return TryTranslate(term, current_);
 }
 
-std::optional<std::string> Localization::TryTranslate(const std::string& term, const std::string& language) const {
+std::optional<std::string> Localization::TryTranslate(const std::string& term,
+                                                      const std::string& language) const {
     auto t = tables_.find(language);
     if (t == tables_.end()) return std::nullopt;
     auto it = t->second.find(term);
@@ -79,7 +79,8 @@ std::optional<std::string> Localization::TryTranslate(const std::string& term, c
     return it->second;
 }
 
-std::string Localization::Translate(const std::string& term, const std::map<std::string, std::string>& params) const {
+std::string Localization::Translate(const std::string& term,
+                                    const std::map<std::string, std::string>& params) const {
     auto text = TryTranslate(term);
     if (!text) {
         if (!term.empty()) Log::Once("term:" + current_ + ":" + term, "no translation for term " + term);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Localization {
-public:
+  public:
     static Localization& Instance();
 
     // Loads every <language>.json and <language>.<part>.json in `langDir` (parts merge into their
@@ -31,13 +31,14 @@ public:
     std::optional<std::string> TryTranslate(const std::string& term) const;
     std::optional<std::string> TryTranslate(const std::string& term, const std::string& language) const;
     // The text of `term` with its parameters filled; the term itself when it has no translation.
-    std::string Translate(const std::string& term, const std::map<std::string, std::string>& params = {}) const;
+    std::string Translate(const std::string& term,
+                          const std::map<std::string, std::string>& params = {}) const;
     static std::string FillParameters(std::string text, const std::map<std::string, std::string>& params);
 
     // Raised on every language change so labels can tell they must redraw.
     unsigned revision() const { return revision_; }
 
-private:
+  private:
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> tables_;
     std::string current_ = "en";
     unsigned revision_ = 0;

@@ -29,9 +29,13 @@ void append(std::string line) {
 
 }  // namespace
 
-void Log::Debug(std::string_view line) { append(std::string(line)); }
+void Log::Debug(std::string_view line) {
+    append(std::string(line));
+}
 
-void Log::Warning(std::string_view line) { append("warning: " + std::string(line)); }
+void Log::Warning(std::string_view line) {
+    append("warning: " + std::string(line));
+}
 
 void Log::Once(std::string_view key, std::string_view line) {
     auto& s = state();
@@ -40,7 +44,9 @@ void Log::Once(std::string_view key, std::string_view line) {
     Warning(line);
 }
 
-const std::vector<std::string>& Log::Lines() { return state().lines; }
+const std::vector<std::string>& Log::Lines() {
+    return state().lines;
+}
 
 bool Log::Contains(std::string_view fragment) {
     for (const auto& l : state().lines)
@@ -53,6 +59,8 @@ void Log::Clear() {
     state().onceKeys.clear();
 }
 
-void Log::SetEcho(bool echo) { state().echo = echo; }
+void Log::SetEcho(bool echo) {
+    state().echo = echo;
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     // A debug line of the game ("Error. Check internet connection!" and the like).
     static void Debug(std::string_view line);
     static void Warning(std::string_view line);

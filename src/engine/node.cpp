@@ -20,7 +20,9 @@ Node* Node::AddChild(std::string name) {
     return children_.back().get();
 }
 
-Node* Node::Instantiate(const Template& tmpl) { return tmpl ? tmpl(*this) : nullptr; }
+Node* Node::Instantiate(const Template& tmpl) {
+    return tmpl ? tmpl(*this) : nullptr;
+}
 
 Node* Node::Child(std::string_view name) const {
     for (auto& c : children_)
@@ -112,8 +114,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
 void Node::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (Runtime::HasCurrent())
-        Runtime::Current().QueueDestroy(this);
+    if (Runtime::HasCurrent()) Runtime::Current().QueueDestroy(this);
 }
 
 void Node::DestroyChildren() {

@@ -17,7 +17,7 @@ class Node;
 using Template = std::function<Node*(Node& parent)>;
 
 class Node {
-public:
+  public:
     explicit Node(std::string name, Node* parent = nullptr);
     ~Node();
     Node(const Node&) = delete;
@@ -82,7 +82,7 @@ public:
 
     Layout layout;
 
-private:
+  private:
     friend class Runtime;
     void Attach(std::unique_ptr<Component> c);
     void HierarchyActivated();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -55,12 +54,15 @@ std::string PictureMap::Load(const std::filesystem::path& file) {
             for (auto m = v.begin(); m != v.end(); ++m) {
                 if (!m.value().is_string()) return where + "\"" + m.key() + "\" must be a string";
                 const auto s = m.value().get<std::string>();
-                if (m.key() == "emoji") p.emoji = s;
-                else if (m.key() == "file") p.file = s;
+                if (m.key() == "emoji")
+                    p.emoji = s;
+                else if (m.key() == "file")
+                    p.file = s;
                 else if (m.key() == "tint") {
                     if (!parseColor(s, p.tint)) return where + "tint must be #rrggbb or #rrggbbaa";
                 } else if (m.key() == "background") {
-                    if (!parseColor(s, p.background)) return where + "background must be #rrggbb or #rrggbbaa";
+                    if (!parseColor(s, p.background))
+                        return where + "background must be #rrggbb or #rrggbbaa";
                 } else {
                     return where + "unknown key \"" + m.key() + "\"";
                 }

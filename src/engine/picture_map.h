@@ -11,14 +11,14 @@
 namespace engine {
 
 struct Picture {
-    std::string emoji;   // UTF-8 text of one emoji; empty when `file` is used
-    std::string file;    // image file under the content folder
+    std::string emoji;  // UTF-8 text of one emoji; empty when `file` is used
+    std::string file;   // image file under the content folder
     Color tint{1, 1, 1, 1};
     Color background{0, 0, 0, 0};  // optional plate drawn behind the emoji
 };
 
 class PictureMap {
-public:
+  public:
     static PictureMap& Instance();
 
     // Loads content/pictures.json; returns an error message naming the entry, or empty.
@@ -33,7 +33,7 @@ public:
     bool Has(const std::string& path) const { return Resolve(path) != nullptr; }
     std::vector<std::string> Paths() const;
 
-private:
+  private:
     std::unordered_map<std::string, Picture> exact_;
     std::vector<std::pair<std::string, Picture>> prefixes_;  // longest first
 };

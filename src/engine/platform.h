@@ -7,41 +7,40 @@
 
 #include "engine/game_services.h"
 #include "engine/local_notifications.h"
-
 #include "engine/rewarded_ads.h"
 
 namespace engine {
 
 // The persistent data folder of the application (where the save file lives).
 class DataFolder {
-public:
+  public:
     virtual ~DataFolder() = default;
     virtual std::filesystem::path Path() const = 0;
 };
 
 class VersionInfo {
-public:
+  public:
     virtual ~VersionInfo() = default;
     virtual std::string Version() const = 0;
 };
 
 // Network reachability as the platform reports it; contacts no server.
 class Connectivity {
-public:
+  public:
     virtual ~Connectivity() = default;
     virtual bool Reachable() const = 0;
 };
 
 // The "date" header of a well-known web server, for a clock that the player cannot set back.
 class NetworkTime {
-public:
+  public:
     virtual ~NetworkTime() = default;
     // The header's text, or empty when there is no answer (or no server is configured).
     virtual std::string FetchDateHeader() = 0;
 };
 
 class DeviceIdentifier {
-public:
+  public:
     virtual ~DeviceIdentifier() = default;
     virtual std::string DeviceId() const = 0;
 };

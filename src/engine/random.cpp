@@ -25,10 +25,16 @@ float Random::Range(float a, float b) {
     return static_cast<float>(a + (static_cast<double>(b) - a) * f);
 }
 
-float Random::Value() { return Range(0.f, 1.f); }
+float Random::Value() {
+    return Range(0.f, 1.f);
+}
 
-void Random::Seed(std::uint64_t seed) { generator().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
-std::mt19937_64& Random::Generator() { return generator(); }
+std::mt19937_64& Random::Generator() {
+    return generator();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     // An integer in [a, b - 1]; a when b <= a.
     static int Range(int a, int b);
     // A float in [a, b], both ends included.

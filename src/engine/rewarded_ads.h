@@ -10,7 +10,7 @@
 namespace engine {
 
 class RewardedAds {
-public:
+  public:
     // Raised on the main thread, between frames, when a rewarded ad was watched to the end.
     // An ad that is skipped, fails or is closed early raises nothing.
     using CompletedHandler = std::function<void(const std::string& network, const std::string& placement)>;
@@ -34,7 +34,7 @@ public:
     }
     std::size_t CompletedHandlerCount() const { return handlers_.size(); }
 
-protected:
+  protected:
     // Calls a copy of the list, so a handler may unsubscribe (or subscribe) while it runs.
     void RaiseCompleted(const std::string& network, const std::string& placement) {
         const auto handlers = handlers_;
@@ -42,7 +42,7 @@ protected:
             if (handler) handler(network, placement);
     }
 
-private:
+  private:
     std::vector<std::pair<SubscriptionId, CompletedHandler>> handlers_;
     SubscriptionId next_ = 1;
 };

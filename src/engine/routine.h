@@ -22,7 +22,7 @@ struct RoutinePromise;
 
 // The return type of every routine. Owns the coroutine until a scheduler takes it.
 class Routine {
-public:
+  public:
     using promise_type = RoutinePromise;
     using Handle = std::coroutine_handle<RoutinePromise>;
 
@@ -39,7 +39,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -69,13 +69,21 @@ struct WaitAwaiter {
 };
 
 // Waits `seconds` of game time (scaled; stands still while paused).
-inline WaitAwaiter wait_seconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
+inline WaitAwaiter wait_seconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
 // Waits `seconds` of real time.
-inline WaitAwaiter wait_realtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter wait_realtime(double seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 // Resumes in the next frame.
-inline WaitAwaiter next_frame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter next_frame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Resumes after the fixed ticks of this frame, before drawing.
-inline WaitAwaiter end_of_frame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter end_of_frame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 // Resumes in the first frame in which `condition` holds (checked once per frame).
 inline WaitAwaiter wait_until(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};

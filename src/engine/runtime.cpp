@@ -30,9 +30,13 @@ Runtime& Runtime::Current() {
     return *g_runtime;
 }
 
-bool Runtime::HasCurrent() { return g_runtime != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_runtime != nullptr;
+}
 
-void Runtime::Register(Component* c) { components_.push_back(c); }
+void Runtime::Register(Component* c) {
+    components_.push_back(c);
+}
 
 void Runtime::Unregister(Component* c) {
     for (auto& p : components_)
@@ -42,9 +46,13 @@ void Runtime::Unregister(Component* c) {
     compactComponents_ = true;
 }
 
-void Runtime::RequestStart(Component* c) { pendingStart_.push_back(c); }
+void Runtime::RequestStart(Component* c) {
+    pendingStart_.push_back(c);
+}
 
-void Runtime::QueueDestroy(Node* n) { pendingDestroy_.push_back(n); }
+void Runtime::QueueDestroy(Node* n) {
+    pendingDestroy_.push_back(n);
+}
 
 void Runtime::RunStarts() {
     // Components created by a Start get theirs in the same pass.

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Runtime {
-public:
+  public:
     // Fixed tick of 50 Hz, the usual physics rate of mobile engines.
     static constexpr double kDefaultFixedStep = 0.02;
     // At most this many fixed ticks per frame; a longer frame drops the rest.
@@ -70,7 +70,7 @@ public:
     // Called by the front end after each frame to draw it; empty when headless.
     std::function<void()> onDraw;
 
-private:
+  private:
     friend class Node;
     friend class Component;
     void Register(Component* c);

@@ -45,18 +45,31 @@ Scheduler::~Scheduler() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return g_current; }
-void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
+void Scheduler::SetCurrent(Scheduler* scheduler) {
+    g_current = scheduler;
+}
 
 void Scheduler::Arm(RoutinePromise& p, const WaitAwaiter& a) const {
     p.wait = a.kind;
     switch (a.kind) {
-        case WaitKind::GameSeconds: p.wakeAt = time_.time() + a.seconds; break;
-        case WaitKind::RealSeconds: p.wakeAt = time_.realtime() + a.seconds; break;
-        case WaitKind::NextFrame: p.wakeFrame = time_.frameCount() + 1; break;
-        case WaitKind::Until: p.until = a.until; break;
+        case WaitKind::GameSeconds:
+            p.wakeAt = time_.time() + a.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            p.wakeAt = time_.realtime() + a.seconds;
+            break;
+        case WaitKind::NextFrame:
+            p.wakeFrame = time_.frameCount() + 1;
+            break;
+        case WaitKind::Until:
+            p.until = a.until;
+            break;
         case WaitKind::EndOfFrame:
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
     }
 }
 
@@ -102,12 +115,17 @@ std::size_t Scheduler::Count() const {
 bool Scheduler::Due(const Entry& e) const {
     const auto& p = e.handle.promise();
     switch (p.wait) {
-        case WaitKind::GameSeconds: return time_.time() >= p.wakeAt;
-        case WaitKind::RealSeconds: return time_.realtime() >= p.wakeAt;
-        case WaitKind::NextFrame: return time_.frameCount() >= p.wakeFrame;
-        case WaitKind::Until: return !p.until || p.until();
+        case WaitKind::GameSeconds:
+            return time_.time() >= p.wakeAt;
+        case WaitKind::RealSeconds:
+            return time_.realtime() >= p.wakeAt;
+        case WaitKind::NextFrame:
+            return time_.frameCount() >= p.wakeFrame;
+        case WaitKind::Until:
+            return !p.until || p.until();
         case WaitKind::EndOfFrame:
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

@@ -13,7 +13,7 @@ class GameTime;
 using RoutineId = std::uint64_t;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const GameTime& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -41,7 +41,7 @@ public:
     static Scheduler* Current();
     static void SetCurrent(Scheduler* scheduler);
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         const void* owner;

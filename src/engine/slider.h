@@ -9,7 +9,7 @@
 namespace engine {
 
 class Slider : public Component {
-public:
+  public:
     float minValue = 0.f;
     float maxValue = 1.f;
     bool interactable = false;
@@ -22,7 +22,7 @@ public:
 
     std::string kindName() const override { return "Slider"; }
 
-private:
+  private:
     float value_ = 0.f;
     std::vector<std::function<void(float)>> listeners_;
 };

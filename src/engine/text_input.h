@@ -10,7 +10,7 @@
 namespace engine {
 
 class TextInput : public Component {
-public:
+  public:
     const std::string& text() const { return text_; }
     // Sets the text (cut to `characterLimit` characters when set) and calls the change listeners.
     void SetText(std::string text, bool notify = true);
@@ -30,7 +30,7 @@ public:
 
     std::string kindName() const override { return "TextInput"; }
 
-private:
+  private:
     std::string text_;
     std::vector<std::function<void(const std::string&)>> onChange_, onEnd_;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Toggle : public Component {
-public:
+  public:
     bool isOn() const { return on_; }
     // Changes the flag; listeners run when it changes and `notify` is set.
     void SetIsOn(bool on, bool notify = true);
@@ -22,7 +22,7 @@ public:
 
     std::string kindName() const override { return "Toggle"; }
 
-private:
+  private:
     bool on_ = false;
     std::vector<std::function<void(bool)>> listeners_;
 };

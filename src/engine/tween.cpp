@@ -26,7 +26,8 @@ void Tweens::CancelAll(const void* owner) {
 }
 
 bool Tweens::Active(TweenId id) const {
-    return std::any_of(items_.begin(), items_.end(), [id](const Item& i) { return i.id == id && !i.cancelled; });
+    return std::any_of(items_.begin(), items_.end(),
+                       [id](const Item& i) { return i.id == id && !i.cancelled; });
 }
 
 void Tweens::Update(const GameTime& time) {

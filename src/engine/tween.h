@@ -11,7 +11,7 @@ class GameTime;
 using TweenId = std::uint64_t;
 
 class Tweens {
-public:
+  public:
     // Calls `apply(t)` every frame with t rising from 0 to 1 over `duration` seconds, then
     // `onComplete`. `owner` lets a component cancel its tweens.
     TweenId Add(const void* owner, double duration, bool realtime, std::function<void(float)> apply,
@@ -22,7 +22,7 @@ public:
     std::size_t Count() const { return items_.size(); }
     void Update(const GameTime& time);
 
-private:
+  private:
     struct Item {
         TweenId id;
         const void* owner;

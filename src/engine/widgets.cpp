@@ -95,7 +95,9 @@ void Animation::Play(const std::string& name) {
     elapsed_ = 0;
 }
 
-void Animation::Stop() { current_.clear(); }
+void Animation::Stop() {
+    current_.clear();
+}
 
 float Animation::progress() const {
     if (current_.empty()) return 0.f;

@@ -1,15 +1,16 @@
 // Treasure log entries.
 #include "exploration/ad_tresure_template.h"
 
+#include "engine/log.h"
+#include "engine/node.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
-#include "engine/node.h"
-#include "engine/log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/explore_tresure_manager.h"
 
 void AdTresureTemplate::OnEnable() {
-    if (!manager && engine::Runtime::HasCurrent()) manager = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!manager && engine::Runtime::HasCurrent())
+        manager = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
     if (!manager || !manager->CurrentLocation) return;
     const auto& texts = manager->CurrentLocation->ExploreTresuresFoundTexts;
     if (texts.empty()) return;

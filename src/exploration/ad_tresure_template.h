@@ -11,7 +11,7 @@ class ExploreManager;
 class ExploreTresureManager;
 
 class AdTresureTemplate : public engine::Component {
-public:
+  public:
     // Each time the entry is shown it picks a "found" story of the current location.
     void OnEnable() override;
     // The log must not keep an entry that is gone.
@@ -23,18 +23,18 @@ public:
     // Removes the entry once opened if it had left the log (it waits there only to be opened).
     void Check();
 
-    engine::Label* lblTitle = nullptr;   // not written
+    engine::Label* lblTitle = nullptr;  // not written
     engine::Label* Desc = nullptr;
     engine::Button* btnOpen = nullptr;
     std::string StepText;
     ExploreManager* manager = nullptr;
     // Shows the treasure popups; found when first opened.
     ExploreTresureManager* tresureManager = nullptr;
-    bool isUsed = false;                 // not read
+    bool isUsed = false;  // not read
     bool isWaiting = false;
 
     std::string kindName() const override { return "AdTresureTemplate"; }
 
-private:
+  private:
     ExploreTresureManager* TresureManager();
 };

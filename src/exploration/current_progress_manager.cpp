@@ -25,7 +25,9 @@ constexpr const char* kAvailableTerm = "LOCATION_AVAIABLE";
 
 }  // namespace
 
-void CurrentProgressManager::OnEnable() { Wire(); }
+void CurrentProgressManager::OnEnable() {
+    Wire();
+}
 
 void CurrentProgressManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
@@ -95,13 +97,15 @@ void CurrentProgressManager::RefreshCurrentProgress() {
     if (!r) return;
     if (CurrentLevelProgress) {
         CurrentLevelProgress->SetLocalize(false);
-        CurrentLevelProgress->SetText(CurrencyConverter::CurrencyToString(static_cast<double>(r->currentPoints)) + " / " +
-                                      CurrencyConverter::CurrencyToString(static_cast<double>(r->currentMaxPoints)));
+        CurrentLevelProgress->SetText(
+            CurrencyConverter::CurrencyToString(static_cast<double>(r->currentPoints)) + " / " +
+            CurrencyConverter::CurrencyToString(static_cast<double>(r->currentMaxPoints)));
     }
     if (ProgressFill)
-        ProgressFill->SetFill(r->currentMaxPoints <= 0 ? 1.f
-                                                       : static_cast<float>(static_cast<double>(r->currentPoints) /
-                                                                            static_cast<double>(r->currentMaxPoints)));
+        ProgressFill->SetFill(r->currentMaxPoints <= 0
+                                  ? 1.f
+                                  : static_cast<float>(static_cast<double>(r->currentPoints) /
+                                                       static_cast<double>(r->currentMaxPoints)));
     if (r->currentPoints >= r->currentMaxPoints) {
         ShowAvailable();
         if (r->currentLocation == r->maxUnlockedLocation) {
@@ -145,7 +149,8 @@ void CurrentProgressManager::LoadNextLocation() {
         }
         if (CurrentLevelProgress) CurrentLevelProgress->SetLocalize(false);
         r->currentPoints = 0;
-        r->currentMaxPoints = GetCurrentLevelExpToLevelUpLocation(r->currentLocation + location.expStartPoint + 1);
+        r->currentMaxPoints =
+            GetCurrentLevelExpToLevelUpLocation(r->currentLocation + location.expStartPoint + 1);
         if (missionManager) missionManager->CheckNewQuestAvaiable();
         auto& services = engine::Platform::Instance().gameServices;
         if (services && InternetChecker::isInternetConnected())

@@ -19,7 +19,7 @@ class CanvasManager;
 }
 
 class CurrentProgressManager : public engine::Component {
-public:
+  public:
     void LoadCurrentProgress();
     void RefreshCurrentProgress();
     void RefreshLevelNumbers();
@@ -56,7 +56,7 @@ public:
 
     std::string kindName() const override { return "CurrentProgressManager"; }
 
-private:
+  private:
     // The progress record of the explored location; made empty when missing, so a caller never
     // reads a record that is not there.
     LocationSaveData* Record();

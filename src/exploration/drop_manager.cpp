@@ -2,9 +2,8 @@
 #include "exploration/drop_manager.h"
 
 #include <cstdint>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/content_json.h"
 #include "engine/image.h"
@@ -40,15 +39,20 @@ const std::string& AnyOf(const std::vector<std::string>& list, const char* what)
     static const std::string none;
     const int i = engine::Random::Range(0, static_cast<int>(list.size()));
     if (list.empty()) {
-        engine::Log::Once(std::string("DropManager.empty:") + what, std::string("loot list ") + what + " is empty");
+        engine::Log::Once(std::string("DropManager.empty:") + what,
+                          std::string("loot list ") + what + " is empty");
         return none;
     }
     return list[static_cast<std::size_t>(i)];
 }
 
 // 32-bit sums and products wrap like the game's integers instead of being undefined.
-int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t Mul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+int32_t Add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Mul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 // Truncation toward zero, saturated at the int range.
 int32_t Trunc(float x) {
@@ -59,7 +63,9 @@ int32_t Trunc(float x) {
 }
 
 // A random integer in [0, max], both ends included.
-int UpTo(int max) { return engine::Random::Range(0, Add(max, 1)); }
+int UpTo(int max) {
+    return engine::Random::Range(0, Add(max, 1));
+}
 
 }  // namespace
 
@@ -110,20 +116,36 @@ Item::Rarity DropManager::SetRarity() {
 Item::Type DropManager::SetItemType() {
     // 5 -> Health is in the game's table too, but a draw between 1 and 5 never yields it.
     switch (engine::Random::Range(1, 5)) {
-        case 1: type = Item::Type::Weapon; break;
-        case 2: type = Item::Type::Armor; break;
-        case 3: type = Item::Type::Boots; break;
-        default: type = Item::Type::Health; break;
+        case 1:
+            type = Item::Type::Weapon;
+            break;
+        case 2:
+            type = Item::Type::Armor;
+            break;
+        case 3:
+            type = Item::Type::Boots;
+            break;
+        default:
+            type = Item::Type::Health;
+            break;
     }
     return type;
 }
 
 Item::Genre DropManager::SetItemGenre() {
     switch (type) {
-        case Item::Type::Weapon: genre = Item::Genre::Sword; break;
-        case Item::Type::Armor: genre = Item::Genre::Armor; break;
-        case Item::Type::Boots: genre = Item::Genre::Buts; break;
-        default: genre = Item::Genre::Ring; break;
+        case Item::Type::Weapon:
+            genre = Item::Genre::Sword;
+            break;
+        case Item::Type::Armor:
+            genre = Item::Genre::Armor;
+            break;
+        case Item::Type::Boots:
+            genre = Item::Genre::Buts;
+            break;
+        default:
+            genre = Item::Genre::Ring;
+            break;
     }
     return genre;
 }
@@ -164,10 +186,18 @@ std::string DropManager::SetItemIcon() {
     const bool rare = rarity == Item::Rarity::Rare;
     const std::vector<std::string>* list = nullptr;
     switch (genre) {
-        case Item::Genre::Sword: list = rare ? &RareSwordImages : &CommonSwordImages; break;
-        case Item::Genre::Armor: list = rare ? &RareArmorImages : &CommonArmorImages; break;
-        case Item::Genre::Buts: list = rare ? &RareSpeedImages : &CommonSpeedImages; break;
-        default: list = rare ? &RareRingImages : &CommonRingImages; break;
+        case Item::Genre::Sword:
+            list = rare ? &RareSwordImages : &CommonSwordImages;
+            break;
+        case Item::Genre::Armor:
+            list = rare ? &RareArmorImages : &CommonArmorImages;
+            break;
+        case Item::Genre::Buts:
+            list = rare ? &RareSpeedImages : &CommonSpeedImages;
+            break;
+        default:
+            list = rare ? &RareRingImages : &CommonRingImages;
+            break;
     }
     // Between 0 and length - 1: the last picture of a longer list is never drawn.
     const int i = engine::Random::Range(0, static_cast<int>(list->size()) - 1);
@@ -187,7 +217,9 @@ std::string DropManager::SetIconPath() {
     return iconPath;
 }
 
-void DropManager::SetStats() { ItemStats(rarity == Item::Rarity::Rare ? kRareMultiplier : 1.0f); }
+void DropManager::SetStats() {
+    ItemStats(rarity == Item::Rarity::Rare ? kRareMultiplier : 1.0f);
+}
 
 void DropManager::ItemStats(float multiplier) {
     if (!loc) {
@@ -203,10 +235,18 @@ void DropManager::ItemStats(float multiplier) {
     };
     NewItem.DamageBonus = NewItem.ArmorBonus = NewItem.LifeBonus = NewItem.SpeedBonus = 0;
     switch (type) {
-        case Item::Type::Weapon: NewItem.DamageBonus = main(l.MinAttack, l.MaxAttack); break;
-        case Item::Type::Armor: NewItem.ArmorBonus = main(l.MinDefense, l.MaxDefense); break;
-        case Item::Type::Boots: NewItem.SpeedBonus = main(l.MinSpeed, l.MaxSpeed); break;
-        default: NewItem.LifeBonus = main(l.MinHealth, l.MaxHealth); break;
+        case Item::Type::Weapon:
+            NewItem.DamageBonus = main(l.MinAttack, l.MaxAttack);
+            break;
+        case Item::Type::Armor:
+            NewItem.ArmorBonus = main(l.MinDefense, l.MaxDefense);
+            break;
+        case Item::Type::Boots:
+            NewItem.SpeedBonus = main(l.MinSpeed, l.MaxSpeed);
+            break;
+        default:
+            NewItem.LifeBonus = main(l.MinHealth, l.MaxHealth);
+            break;
     }
     if (engine::Random::Range(0, 100) < kExtraBonusFrom) return;
     // Small extras on the three other bonuses, bounded by the level's unscaled minimum.
@@ -242,8 +282,9 @@ int DropManager::SetCost() {
     const int f2 = engine::Random::Range(lo, hi);
     const int f3 = engine::Random::Range(lo, hi);
     const int f4 = engine::Random::Range(lo, hi);
-    cost = Add(Add(Add(Mul(f1, NewItem.DamageBonus), Mul(f2, NewItem.ArmorBonus)), Mul(f3, NewItem.SpeedBonus)),
-               Mul(f4, NewItem.LifeBonus));
+    cost =
+        Add(Add(Add(Mul(f1, NewItem.DamageBonus), Mul(f2, NewItem.ArmorBonus)), Mul(f3, NewItem.SpeedBonus)),
+            Mul(f4, NewItem.LifeBonus));
     NewItem.SellCostInSilver = cost;
     return cost;
 }
@@ -277,7 +318,8 @@ struct LootContent {
 };
 
 // Reads a non-empty array of non-empty, distinct texts.
-std::string ReadTexts(const nlohmann::json& j, const std::string& file, const char* field, std::vector<std::string>& out) {
+std::string ReadTexts(const nlohmann::json& j, const std::string& file, const char* field,
+                      std::vector<std::string>& out) {
     const std::string where = file + ": \"" + field + "\": ";
     if (!j.contains(field)) return where + "missing";
     const auto& a = j.at(field);
@@ -288,7 +330,8 @@ std::string ReadTexts(const nlohmann::json& j, const std::string& file, const ch
         if (!a[i].is_string() || a[i].get<std::string>().empty())
             return where + "entry " + std::to_string(i) + " must be a non-empty text";
         const auto s = a[i].get<std::string>();
-        if (!seen.insert(s).second) return where + "entry " + std::to_string(i) + " \"" + s + "\" is listed twice";
+        if (!seen.insert(s).second)
+            return where + "entry " + std::to_string(i) + " \"" + s + "\" is listed twice";
         texts.push_back(s);
     }
     out = std::move(texts);
@@ -296,8 +339,8 @@ std::string ReadTexts(const nlohmann::json& j, const std::string& file, const ch
 }
 
 // Reads a picture list of resource paths, each directly inside `folder`; keeps the asset names.
-std::string ReadPictures(const nlohmann::json& j, const std::string& file, const char* field, const std::string& folder,
-                         std::vector<std::string>& out) {
+std::string ReadPictures(const nlohmann::json& j, const std::string& file, const char* field,
+                         const std::string& folder, std::vector<std::string>& out) {
     std::vector<std::string> paths;
     if (auto err = ReadTexts(j, file, field, paths); !err.empty()) return err;
     std::vector<std::string> names;
@@ -306,8 +349,8 @@ std::string ReadPictures(const nlohmann::json& j, const std::string& file, const
         const auto& p = paths[i];
         const std::string asset = p.starts_with(prefix) ? p.substr(prefix.size()) : std::string{};
         if (asset.empty() || asset.find('/') != std::string::npos)
-            return file + ": \"" + field + "\": entry " + std::to_string(i) + " \"" + p + "\" must be a picture directly in \"" +
-                   prefix + "\"";
+            return file + ": \"" + field + "\": entry " + std::to_string(i) + " \"" + p +
+                   "\" must be a picture directly in \"" + prefix + "\"";
         names.push_back(asset);
     }
     out = std::move(names);
@@ -320,23 +363,38 @@ std::string DropManager::Load(const std::string& file) {
     nlohmann::json j;
     if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object()) return file + ": expected an object";
-    static const std::set<std::string> known = {
-        "ChanceOnCashDrop", "CommonIconPath", "RareIconPath", "CommonFirstPartOfName", "CommonAllSwordName",
-        "CommonAllArmorName", "CommonFirstPartOfNameBoots", "CommonFirstPartOfNameRing", "CommonSwordImages",
-        "CommonArmorImages", "CommonSpeedImages", "CommonRingImages", "RareSwordImages", "RareArmorImages",
-        "RareSpeedImages", "RareRingImages"};
+    static const std::set<std::string> known = {"ChanceOnCashDrop",
+                                                "CommonIconPath",
+                                                "RareIconPath",
+                                                "CommonFirstPartOfName",
+                                                "CommonAllSwordName",
+                                                "CommonAllArmorName",
+                                                "CommonFirstPartOfNameBoots",
+                                                "CommonFirstPartOfNameRing",
+                                                "CommonSwordImages",
+                                                "CommonArmorImages",
+                                                "CommonSpeedImages",
+                                                "CommonRingImages",
+                                                "RareSwordImages",
+                                                "RareArmorImages",
+                                                "RareSpeedImages",
+                                                "RareRingImages"};
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!it.key().starts_with("_") && !known.contains(it.key())) return file + ": unknown field \"" + it.key() + "\"";
+        if (!it.key().starts_with("_") && !known.contains(it.key()))
+            return file + ": unknown field \"" + it.key() + "\"";
 
     // Everything is read into a copy first, so a broken file changes nothing.
     LootContent c;
     const auto chance = j.find("ChanceOnCashDrop");
-    if (chance == j.end() || !chance->is_number_integer() || chance->get<long long>() < 0 || chance->get<long long>() > 99)
+    if (chance == j.end() || !chance->is_number_integer() || chance->get<long long>() < 0 ||
+        chance->get<long long>() > 99)
         return file + ": \"ChanceOnCashDrop\": needs a whole number from 0 to 99";
     c.chance = chance->get<int>();
-    for (auto [field, out] : {std::pair{"CommonIconPath", &c.commonPath}, std::pair{"RareIconPath", &c.rarePath}}) {
+    for (auto [field, out] :
+         {std::pair{"CommonIconPath", &c.commonPath}, std::pair{"RareIconPath", &c.rarePath}}) {
         const auto f = j.find(field);
-        if (f == j.end() || !f->is_string() || f->get<std::string>().empty() || f->get<std::string>().back() == '/')
+        if (f == j.end() || !f->is_string() || f->get<std::string>().empty() ||
+            f->get<std::string>().back() == '/')
             return file + ": \"" + field + "\": needs a folder path without a trailing \"/\"";
         *out = f->get<std::string>();
     }
@@ -393,15 +451,20 @@ void DropManager::Start() {
 
 const char* DropManager::GenreFolder(Item::Genre g) {
     switch (g) {
-        case Item::Genre::Sword: return "/Sword";
-        case Item::Genre::Armor: return "/Armor";
-        case Item::Genre::Buts: return "/Boots";
-        default: return "/Ring";
+        case Item::Genre::Sword:
+            return "/Sword";
+        case Item::Genre::Armor:
+            return "/Armor";
+        case Item::Genre::Buts:
+            return "/Boots";
+        default:
+            return "/Ring";
     }
 }
 
 const ExplorerLevelData* DropManager::LevelData() {
-    if (!explore && engine::Runtime::HasCurrent()) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!explore && engine::Runtime::HasCurrent())
+        explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
     if (explore && explore->CurrentData) return explore->CurrentData;
     engine::Log::Once("DropManager.noLevel", "no exploration level: drops use empty ranges");
     return nullptr;

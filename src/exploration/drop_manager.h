@@ -12,7 +12,7 @@
 class ExploreManager;
 
 class DropManager : public engine::Component {
-public:
+  public:
     // Drop of a won fight: silver or an item.
     void SetType();
     void GetCash();
@@ -75,7 +75,7 @@ public:
 
     std::string kindName() const override { return "DropManager"; }
 
-private:
+  private:
     // The current level of the exploration, or null (logged) when exploring has no level yet.
     const ExplorerLevelData* LevelData();
     // Type, genre, name, picture, folder, bonuses and price of NewItem, in the game's order.

@@ -14,7 +14,8 @@ void ExploreLevelPrefab::LoadExploreLevel() {
     if (!manager) return;
     auto* canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
     if (isFormMainMenu) {
-        if (manager->ExplorerModeRun || !manager->CurrentLocation || manager->CurrentLocation->ExloperDevelData.empty())
+        if (manager->ExplorerModeRun || !manager->CurrentLocation ||
+            manager->CurrentLocation->ExloperDevelData.empty())
             return;
         if (canvas) canvas->ChangeSubPanel(CanvasZeziduv::CanvasManager::SubPanels::World_Explore);
         const auto& levels = manager->CurrentLocation->ExloperDevelData;

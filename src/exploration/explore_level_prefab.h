@@ -8,7 +8,7 @@
 class ExploreManager;
 
 class ExploreLevelPrefab : public engine::Component {
-public:
+  public:
     void FromMM() { isFormMainMenu = true; }
     void LoadExploreLevel();
 

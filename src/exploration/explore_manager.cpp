@@ -7,8 +7,8 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
-#include "exploration/current_progress_manager.h"
 #include "exploration/ad_tresure_template.h"
+#include "exploration/current_progress_manager.h"
 #include "exploration/fight_manager.h"
 #include "exploration/story_template_parent.h"
 #include "exploration/trap_template_parent.h"
@@ -48,7 +48,9 @@ const typename V::value_type& Pick(const V& list, int first, int end) {
     return list[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(list.size()) - 1))];
 }
 
-int Size(const auto& list) { return static_cast<int>(list.size()); }
+int Size(const auto& list) {
+    return static_cast<int>(list.size());
+}
 
 StoryTemplateParent* StoryOfEntry(engine::Node* entry) {
     return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
@@ -56,7 +58,9 @@ StoryTemplateParent* StoryOfEntry(engine::Node* entry) {
 
 }  // namespace
 
-void ExploreManager::Start() { Wire(); }
+void ExploreManager::Start() {
+    Wire();
+}
 
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
@@ -105,7 +109,8 @@ void ExploreManager::SelectCurrentLocation() {
         const int last = Size(location.ExloperDevelData) - 1;
         // An old save may reach here before the version check has made its record from the
         // single-location progress; read that progress instead of failing or making an empty one.
-        const auto* record = Player::locationData ? Player::locationData->find(location.LocationName) : nullptr;
+        const auto* record =
+            Player::locationData ? Player::locationData->find(location.LocationName) : nullptr;
         const int saved = record && *record ? (*record)->currentLocation : Player::CurrentLevel;
         const int index = std::clamp(saved, 0, last);
         CurrentData = &location.ExloperDevelData[static_cast<std::size_t>(index)];
@@ -140,9 +145,13 @@ void ExploreManager::RefreshCurrentProgress() {
     if (currentProgressManager) currentProgressManager->RefreshCurrentProgress();
 }
 
-void ExploreManager::StartAfterEvent() { StartStepRoutine(); }
+void ExploreManager::StartAfterEvent() {
+    StartStepRoutine();
+}
 
-void ExploreManager::StartStepRoutine() { stepRoutine_ = StartCoroutine(NextStep()); }
+void ExploreManager::StartStepRoutine() {
+    stepRoutine_ = StartCoroutine(NextStep());
+}
 
 void ExploreManager::ChangeLocation(int NumberInArray) {
     if (!CurrentLocation || NumberInArray < 0 || NumberInArray >= Size(CurrentLocation->ExloperDevelData)) {
@@ -183,7 +192,8 @@ void ExploreManager::AnimateProgress(float seconds) {
     if (progressTween_) tweens.Cancel(progressTween_);
     engine::Slider* slider = ProgressSlider;
     const float from = slider->value();
-    progressTween_ = tweens.Add(this, seconds, false, [slider, from](float t) { slider->SetValue(from + (100.f - from) * t); });
+    progressTween_ = tweens.Add(this, seconds, false,
+                                [slider, from](float t) { slider->SetValue(from + (100.f - from) * t); });
 }
 
 void ExploreManager::StartCountdown(float time) {
@@ -279,7 +289,8 @@ void ExploreManager::StepAction() {
                 return;
             }
             StopAllCoroutines();
-            if (progressTween_ && engine::Runtime::HasCurrent()) engine::Runtime::Current().tweens().Cancel(progressTween_);
+            if (progressTween_ && engine::Runtime::HasCurrent())
+                engine::Runtime::Current().tweens().Cancel(progressTween_);
             ChooseEnemy();
             fightManager->StartFight();
             break;
@@ -289,27 +300,33 @@ void ExploreManager::StepAction() {
             const auto& texts = location.ExploreTresuresFoundTexts;
             if (texts.empty()) break;
             StepText = Pick(texts, 0, Size(texts) - 1);
-            if (auto* ad = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr; ad && ad->Desc)
+            if (auto* ad = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr;
+                ad && ad->Desc)
                 ad->Desc->SetTerm(StepText);
             else
-                StoryOf(template_, StepText);  // a step entry has no treasure widget: its story shows the find
+                StoryOf(template_,
+                        StepText);  // a step entry has no treasure widget: its story shows the find
             break;
         }
         case StepType::Rest:
             StopAllCoroutines();
-            if (progressTween_ && engine::Runtime::HasCurrent()) engine::Runtime::Current().tweens().Cancel(progressTween_);
+            if (progressTween_ && engine::Runtime::HasCurrent())
+                engine::Runtime::Current().tweens().Cancel(progressTween_);
             isRest = true;
             StartCoroutine(Rest());
             if (MainExploreButton) MainExploreButton->interactable = false;
             break;
-        case StepType::ExploreTresure: NewAdTresure(); break;
+        case StepType::ExploreTresure:
+            NewAdTresure();
+            break;
         case StepType::Trap:
             TintLog(TrapLogColor);
             isTrapActive = true;
             NewTrap();
             StartCoroutine(Trap());
             break;
-        case StepType::ExploreWithCrapLoot: break;
+        case StepType::ExploreWithCrapLoot:
+            break;
     }
 }
 
@@ -327,7 +344,8 @@ void ExploreManager::AddJunkItem(const LootItem& item) {
 
 void ExploreManager::PopulateInventory() {
     // Redraws the grid so a find shows at once while the inventory is open.
-    if (auto* inventory = engine::Runtime::Current().FindObjectOfType<InventoryManager>()) inventory->Populate();
+    if (auto* inventory = engine::Runtime::Current().FindObjectOfType<InventoryManager>())
+        inventory->Populate();
 }
 
 void ExploreManager::ChooseEnemy() {
@@ -416,7 +434,8 @@ engine::Routine ExploreManager::Rest() {
             TintLog(NormalLogColor);
             if (MainExploreButton) MainExploreButton->interactable = true;
         }
-        if (Player::CurrentLevel == Player::MaxUnlockedLevel) Player::CurrentLevelProgress += GetPlayerStats::GetHealExp(expForStep);
+        if (Player::CurrentLevel == Player::MaxUnlockedLevel)
+            Player::CurrentLevelProgress += GetPlayerStats::GetHealExp(expForStep);
         RefreshCurrentProgress();
         if (sceneStartManager) sceneStartManager->RefreshData();
     }
@@ -473,16 +492,36 @@ void ExploreManager::NewEntry(const engine::Template& kind) {
     CreateText();
 }
 
-void ExploreManager::NewText() { NewEntry(StepTemplate); }
-void ExploreManager::NewTextWithCrapLoot() { NewEntry(StepWithCrapLootTemplate); }
-void ExploreManager::NewItemTresureText() { NewEntry(ItemTresureTemplate); }
-void ExploreManager::NewAdTresure() { NewEntry(AdTresureTemplate); }
-void ExploreManager::NewTrap() { NewEntry(TrapTemplate); }
-void ExploreManager::NewHeal() { NewEntry(HealTemplate); }
-void ExploreManager::NewFightText() { NewEntry(FightTemplate); }
-void ExploreManager::NewFightDropText() { NewEntry(FightDropTemplate); }
-void ExploreManager::NewDeathText() { NewEntry(PlayerDeathTemplate); }
-void ExploreManager::NewHeroLevelUpText() { NewEntry(HeroLevelUpTemplate); }
+void ExploreManager::NewText() {
+    NewEntry(StepTemplate);
+}
+void ExploreManager::NewTextWithCrapLoot() {
+    NewEntry(StepWithCrapLootTemplate);
+}
+void ExploreManager::NewItemTresureText() {
+    NewEntry(ItemTresureTemplate);
+}
+void ExploreManager::NewAdTresure() {
+    NewEntry(AdTresureTemplate);
+}
+void ExploreManager::NewTrap() {
+    NewEntry(TrapTemplate);
+}
+void ExploreManager::NewHeal() {
+    NewEntry(HealTemplate);
+}
+void ExploreManager::NewFightText() {
+    NewEntry(FightTemplate);
+}
+void ExploreManager::NewFightDropText() {
+    NewEntry(FightDropTemplate);
+}
+void ExploreManager::NewDeathText() {
+    NewEntry(PlayerDeathTemplate);
+}
+void ExploreManager::NewHeroLevelUpText() {
+    NewEntry(HeroLevelUpTemplate);
+}
 
 void ExploreManager::NewFinishMissionText(const std::string& missionName) {
     NewEntry(FinishMissionTemplate);

@@ -20,8 +20,16 @@ class FightManager;
 class SceneStartManager;
 
 class ExploreManager : public engine::Component {
-public:
-    enum class StepType { Explore = 0, Fight = 1, Tresure = 2, Rest = 3, ExploreTresure = 4, Trap = 5, ExploreWithCrapLoot = 6 };
+  public:
+    enum class StepType {
+        Explore = 0,
+        Fight = 1,
+        Tresure = 2,
+        Rest = 3,
+        ExploreTresure = 4,
+        Trap = 5,
+        ExploreWithCrapLoot = 6
+    };
 
     void StartExplore();
     void StartAfterEvent();
@@ -96,16 +104,16 @@ public:
     engine::Image* StoryLog = nullptr;
     engine::Label* CurrentTimeLabel = nullptr;
     engine::Button* MainExploreButton = nullptr;
-    engine::Slider* ProgressSlider = nullptr;        // of the world explore view
-    engine::Label* LocationNameLabel = nullptr;      // of the world explore view
+    engine::Slider* ProgressSlider = nullptr;    // of the world explore view
+    engine::Label* LocationNameLabel = nullptr;  // of the world explore view
     engine::Node* StoryLogParent = nullptr;
     engine::Template StepTemplate, StepWithCrapLootTemplate, HealTemplate, FightTemplate, FightDropTemplate,
-        PlayerDeathTemplate, FinishMissionTemplate, ItemTresureTemplate, HeroLevelUpTemplate, AdTresureTemplate,
-        TrapTemplate;
+        PlayerDeathTemplate, FinishMissionTemplate, ItemTresureTemplate, HeroLevelUpTemplate,
+        AdTresureTemplate, TrapTemplate;
     engine::Color TrapLogColor{0.85f, 0.55f, 0.25f, 1.f};
-    engine::Color NormalLogColor{1.f, 1.f, 1.f, 1.f};   // "white"
+    engine::Color NormalLogColor{1.f, 1.f, 1.f, 1.f};     // "white"
     engine::Color RestLogColor{0.4f, 0.85f, 0.45f, 1.f};  // "green"
-    engine::Label* MainExploreButtonLabel = nullptr;    // "explore" outside fights, "fight" during them
+    engine::Label* MainExploreButtonLabel = nullptr;      // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
     SceneStartManager* sceneStartManager = nullptr;
     CurrentProgressManager* currentProgressManager = nullptr;
@@ -114,7 +122,7 @@ public:
 
     std::string kindName() const override { return "ExploreManager"; }
 
-private:
+  private:
     // Entry operations share this: build the kind's template as the newest entry.
     void NewEntry(const engine::Template& kind);
     void StartStepRoutine();

@@ -17,7 +17,9 @@ std::int32_t WithBonus(int max, float bonusPercent) {
 
 }  // namespace
 
-void ExploreTresureManager::Start() { Wire(); }
+void ExploreTresureManager::Start() {
+    Wire();
+}
 
 void ExploreTresureManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
@@ -29,8 +31,10 @@ void ExploreTresureManager::Wire() {
 void ExploreTresureManager::RefreshRewards() {
     Wire();
     if (explore && explore->CurrentData) {
-        CurrentMaxGoldReward = WithBonus(explore->CurrentData->MaxGoldTresure, Player::OrbRewardFromChestBonus);
-        CurrentMaxSilverReward = WithBonus(explore->CurrentData->MaxSilverTresure, Player::OrbRewardFromChestBonus);
+        CurrentMaxGoldReward =
+            WithBonus(explore->CurrentData->MaxGoldTresure, Player::OrbRewardFromChestBonus);
+        CurrentMaxSilverReward =
+            WithBonus(explore->CurrentData->MaxSilverTresure, Player::OrbRewardFromChestBonus);
     } else {
         CurrentMaxGoldReward = 10;
         CurrentMaxSilverReward = 100;
@@ -55,7 +59,9 @@ engine::Node* ExploreTresureManager::ShowPopup(const engine::Template& popup) {
     return node;
 }
 
-void ExploreTresureManager::OpenTresure() { ShowPopup(ExploreTresurePopUpTemplate); }
+void ExploreTresureManager::OpenTresure() {
+    ShowPopup(ExploreTresurePopUpTemplate);
+}
 
 void ExploreTresureManager::OpenItemTresure() {
     Wire();

@@ -13,7 +13,7 @@ class ItemTresurePopup;
 class PopUpExploreTresureManager;
 
 class ExploreTresureManager : public engine::Component {
-public:
+  public:
     // Maxima of the current level raised by the orb's chest bonus (gold 10, silver 100 without a level).
     void RefreshRewards();
     // The maxima of the current level without the orb bonus.
@@ -49,7 +49,7 @@ public:
 
     std::string kindName() const override { return "ExploreTresureManager"; }
 
-private:
+  private:
     engine::Node* ShowPopup(const engine::Template& popup);
     void DropCommon();
     void Wire();

@@ -27,8 +27,12 @@ constexpr float kProgressFull = 100.f;
 // The countdown label is shown only for steps of a second or more.
 constexpr float kCountdownShownFrom = 1.0f;
 
-int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t Add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Sub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 StoryTemplateParent* StoryOf(engine::Node* entry) {
     return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
@@ -289,7 +293,8 @@ void FightManager::Update() {
     const unsigned revision = engine::Localization::Instance().revision();
     if (revision == languageRevision_) return;
     languageRevision_ = revision;
-    if (exploreManager && exploreManager->StoryLogParent) RetranslateTermParameters(*exploreManager->StoryLogParent);
+    if (exploreManager && exploreManager->StoryLogParent)
+        RetranslateTermParameters(*exploreManager->StoryLogParent);
 }
 
 void FightManager::StartEndCheck() {
@@ -304,7 +309,8 @@ void FightManager::RunProgress(float seconds) {
         auto& tweens = engine::Runtime::Current().tweens();
         tweens.CancelAll(this);
         const float from = slider->value();
-        tweens.Add(this, seconds, false, [slider, from](float t) { slider->SetValue(from + (kProgressFull - from) * t); });
+        tweens.Add(this, seconds, false,
+                   [slider, from](float t) { slider->SetValue(from + (kProgressFull - from) * t); });
     }
     StartCoroutine(em->LabelCountdown(seconds));
 }
@@ -316,7 +322,8 @@ void FightManager::ResetProgress() {
 
 void FightManager::ShowButtonSkin(const std::string& picture) {
     if (!exploreManager || !exploreManager->MainExploreButton) return;
-    if (auto* image = exploreManager->MainExploreButton->node()->FindInChildren<engine::Image>()) image->picture = picture;
+    if (auto* image = exploreManager->MainExploreButton->node()->FindInChildren<engine::Image>())
+        image->picture = picture;
 }
 
 void FightManager::ShowPortrait(StoryTemplateParent* story, const std::string& picture) {
@@ -326,7 +333,8 @@ void FightManager::ShowPortrait(StoryTemplateParent* story, const std::string& p
 }
 
 void FightManager::TintLogForRest() {
-    if (exploreManager && exploreManager->StoryLog) exploreManager->StoryLog->color = exploreManager->RestLogColor;
+    if (exploreManager && exploreManager->StoryLog)
+        exploreManager->StoryLog->color = exploreManager->RestLogColor;
 }
 
 void FightManager::RefreshCurrentExp() {

@@ -12,7 +12,7 @@ class PlayerMainReference;
 class StoryTemplateParent;
 
 class FightManager : public engine::Component {
-public:
+  public:
     enum class Turn { PlayerTurn = 0, EnemyTurn = 1 };
 
     void StartFight();
@@ -50,7 +50,7 @@ public:
 
     std::string kindName() const override { return "FightManager"; }
 
-private:
+  private:
     // Starts the end check unless one has already decided this fight.
     void StartEndCheck();
     // Countdown label, progress bar fill over `seconds` and the countdown routine of one fight step.

@@ -3,8 +3,8 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
-#include "engine/runtime.h"
 #include "engine/platform.h"
+#include "engine/runtime.h"
 #include "exploration/explore_tresure_manager.h"
 #include "monetisation/ad_manager.h"
 #include "state/internet_checker.h"

@@ -10,7 +10,7 @@ class AdManager;
 class ExploreTresureManager;
 
 class ItemTresurePopup : public engine::Component {
-public:
+  public:
     // Offline the ad cannot be asked for.
     void OnEnable() override;
     void OnDestroy() override;

@@ -2,10 +2,9 @@
 #include "exploration/location_data.h"
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content_json.h"
 
@@ -21,7 +20,7 @@ struct ContentError : std::runtime_error {
 // Reads the fields of one JSON object, naming the entry in every fault, and rejects keys that
 // nothing reads (a misspelt key would otherwise silently keep its default).
 class Reader {
-public:
+  public:
     Reader(const json& object, std::string where) : obj_(object), where_(std::move(where)) {
         if (!obj_.is_object()) Fail("", "expected an object");
     }
@@ -113,7 +112,7 @@ public:
         }
     }
 
-private:
+  private:
     const json& obj_;
     std::string where_;
     std::set<std::string> known_;
@@ -126,7 +125,8 @@ LootItem ReadLootItem(const json& j, const std::string& where) {
     item.Name = r.String("Name");
     item.Icon = r.String("Icon");
     item.Value = r.Int("Value", 0);
-    item.type = r.Enum<Item::Type>("type", {"Crap", "Weapon", "Armor", "Boots", "Book", "Luck", "Health", "Mounth"});
+    item.type =
+        r.Enum<Item::Type>("type", {"Crap", "Weapon", "Armor", "Boots", "Book", "Luck", "Health", "Mounth"});
     r.NoUnknownKeys();
     return item;
 }
@@ -162,7 +162,8 @@ ExplorerLevelData ReadLevel(const json& j, const std::string& where) {
     Reader r(j, where);
     ExplorerLevelData d;
     d.ExploreLevelName = r.String("ExploreLevelName");
-    d.Location = r.Enum<ExplorerLevelData::Name>("Location", {"Murgia_1", "Murgia_2", "Murgia_3", "Murgia_4", "Murgia_5"});
+    d.Location = r.Enum<ExplorerLevelData::Name>(
+        "Location", {"Murgia_1", "Murgia_2", "Murgia_3", "Murgia_4", "Murgia_5"});
     d.type = r.Enum<ExplorerLevelData::Type>("type", {"Forest", "Desert", "Mountains"});
 
     d.ExplorerStepChance = r.Float("ExplorerStepChance", 0, 1);
@@ -226,13 +227,15 @@ LocationData ReadLocation(const json& j, const std::string& where) {
     loc.locationLevelToUnlock = r.Int("locationLevelToUnlock", 0, false);
     loc.expStartPoint = r.Int("expStartPoint", 0);
     loc.crystalIcon = r.String("crystalIcon");
-    loc.crystalType = r.Enum<LocationData::CrystalType>("crystalType", {"Frylite", "Inum", "Uldar", "Errote"});
+    loc.crystalType =
+        r.Enum<LocationData::CrystalType>("crystalType", {"Frylite", "Inum", "Uldar", "Errote"});
     loc.leaderboardData = r.String("leaderboardData");
     // Junk and crystal finds draw their story from index 1 up to length - 2.
     loc.ExploreTresuresFoundTexts = r.Strings("ExploreTresuresFoundTexts", 2);
     const json& levels = r.Array("ExloperDevelData", 1);
     for (std::size_t i = 0; i < levels.size(); ++i)
-        loc.ExloperDevelData.push_back(ReadLevel(levels[i], where + ", ExloperDevelData[" + std::to_string(i) + "]"));
+        loc.ExloperDevelData.push_back(
+            ReadLevel(levels[i], where + ", ExloperDevelData[" + std::to_string(i) + "]"));
     r.NoUnknownKeys();
     return loc;
 }
@@ -241,10 +244,14 @@ LocationData ReadLocation(const json& j, const std::string& where) {
 
 const char* LocationData::CrystalName(CrystalType t) {
     switch (t) {
-        case CrystalType::Frylite: return "Frylite";
-        case CrystalType::Inum: return "Inum";
-        case CrystalType::Uldar: return "Uldar";
-        case CrystalType::Errote: return "Errote";
+        case CrystalType::Frylite:
+            return "Frylite";
+        case CrystalType::Inum:
+            return "Inum";
+        case CrystalType::Uldar:
+            return "Uldar";
+        case CrystalType::Errote:
+            return "Errote";
     }
     return "Frylite";
 }
@@ -270,15 +277,16 @@ std::string LocationDatabase::Load(const std::string& file) {
             const std::string where = file + ", locations[" + std::to_string(i) + "]";
             LocationData loc = ReadLocation(list[i], where);
             if (!ids.insert(loc.LocationID).second)
-                throw ContentError(where + ", field \"LocationID\": repeats " + std::to_string(loc.LocationID));
+                throw ContentError(where + ", field \"LocationID\": repeats " +
+                                   std::to_string(loc.LocationID));
             if (!names.insert(loc.LocationName).second)
                 throw ContentError(where + ", field \"LocationName\": repeats \"" + loc.LocationName + "\"");
             // Kill records are keyed by the enemy's name, so one name must mean one enemy.
             for (std::size_t l = 0; l < loc.ExloperDevelData.size(); ++l) {
                 const auto& enemies = loc.ExloperDevelData[l].Enemy;
                 for (std::size_t e = 0; e < enemies.size(); ++e) {
-                    const std::string at =
-                        where + ", ExloperDevelData[" + std::to_string(l) + "], Enemy[" + std::to_string(e) + "]";
+                    const std::string at = where + ", ExloperDevelData[" + std::to_string(l) + "], Enemy[" +
+                                           std::to_string(e) + "]";
                     if (!enemyNames.insert(enemies[e].Name).second)
                         throw ContentError(at + ", field \"Name\": repeats \"" + enemies[e].Name + "\"");
                     if (!enemyIds.insert(enemies[e].id).second)

@@ -10,16 +10,16 @@
 // A fixed item of the content (junk loot and the like).
 struct LootItem {
     int ID = 0;
-    std::string Name;   // term key
-    std::string Icon;   // picture path
-    int Value = 0;      // sell price in silver
+    std::string Name;  // term key
+    std::string Icon;  // picture path
+    int Value = 0;     // sell price in silver
     Item::Type type = Item::Type::Crap;
 };
 
 struct EnemyData {
     int id = 0;
-    std::string Icon;   // picture path
-    std::string Name;   // term key of the name; also the key of its kill record
+    std::string Icon;                       // picture path
+    std::string Name;                       // term key of the name; also the key of its kill record
     int MaxHP = 0, MinDmg = 0, MaxDmg = 0;  // not read: health and damage come from the level
     int ExpForKill = 0;
     void OnDeath() {}
@@ -51,9 +51,9 @@ struct ExplorerLevelData {
     int MaxSilverFightReward = 0;
     std::vector<LootItem> Items;
     std::vector<LootItem> TrashItemsToFind;
-    std::string ExploreLevelName;             // term key
+    std::string ExploreLevelName;  // term key
     std::vector<EnemyData> Enemy;
-    std::vector<std::string> StepDatapbase;   // term keys of plain step stories
+    std::vector<std::string> StepDatapbase;  // term keys of plain step stories
     int EnemyMaxHealth = 0;
     int EnemyMinDMG = 0, EnemyMaxDMG = 0;
 };
@@ -62,7 +62,7 @@ struct LocationData {
     enum class CrystalType { Frylite = 0, Inum = 1, Uldar = 2, Errote = 3 };
 
     int LocationID = 0;
-    std::string LocationName;                       // "Murgia"
+    std::string LocationName;                         // "Murgia"
     std::vector<ExplorerLevelData> ExloperDevelData;  // index = level number
     std::vector<std::string> ExploreTresuresFoundTexts;
     float StepTime = 0;
@@ -70,7 +70,7 @@ struct LocationData {
     int locationLevelToUnlock = 0;
     int expStartPoint = 0;
     std::vector<InventoryItem> rewardItem;
-    std::string crystalIcon;                        // picture path
+    std::string crystalIcon;  // picture path
     CrystalType crystalType = CrystalType::Frylite;
     std::string leaderboardData;
 

@@ -108,16 +108,27 @@ void PopUpExploreTresureManager::RollReward() {
 
 void PopUpExploreTresureManager::NormalOpen() {
     switch (rewType) {
-        case RewType::exp: Player::PlayerCurrentExp += Reward; break;
-        case RewType::gold: Player::PlayerGold = AddClamped(Player::PlayerGold, Reward); break;
-        case RewType::silver: Player::PlayerSilver = AddClamped(Player::PlayerSilver, Reward); break;
-        case RewType::none: break;
+        case RewType::exp:
+            Player::PlayerCurrentExp += Reward;
+            break;
+        case RewType::gold:
+            Player::PlayerGold = AddClamped(Player::PlayerGold, Reward);
+            break;
+        case RewType::silver:
+            Player::PlayerSilver = AddClamped(Player::PlayerSilver, Reward);
+            break;
+        case RewType::none:
+            break;
     }
     Close();
 }
 
-void PopUpExploreTresureManager::Open() { RequestAd(true); }
-void PopUpExploreTresureManager::Openx1() { RequestAd(false); }
+void PopUpExploreTresureManager::Open() {
+    RequestAd(true);
+}
+void PopUpExploreTresureManager::Openx1() {
+    RequestAd(false);
+}
 
 void PopUpExploreTresureManager::RequestAd(bool doubled) {
     if (!adManager) {
@@ -126,9 +137,15 @@ void PopUpExploreTresureManager::RequestAd(bool doubled) {
     }
     adManager->adType = doubled ? AdManager::AdType::OpenAdTresure : AdManager::AdType::OpenAdTresurex1;
     switch (rewType) {
-        case RewType::exp: adManager->adTresureType = AdManager::AdTresureType::Exp; break;
-        case RewType::gold: adManager->adTresureType = AdManager::AdTresureType::Gold; break;
-        default: adManager->adTresureType = AdManager::AdTresureType::Silver; break;
+        case RewType::exp:
+            adManager->adTresureType = AdManager::AdTresureType::Exp;
+            break;
+        case RewType::gold:
+            adManager->adTresureType = AdManager::AdTresureType::Gold;
+            break;
+        default:
+            adManager->adTresureType = AdManager::AdTresureType::Silver;
+            break;
     }
     // The completion pays this popup's reward, whichever treasure popup asked before.
     if (manager) manager->SetAdPopup(this);

@@ -13,7 +13,7 @@ class AdManager;
 class ExploreTresureManager;
 
 class PopUpExploreTresureManager : public engine::Component {
-public:
+  public:
     enum class RewType : std::int32_t { none = 0, silver = 1, gold = 2, exp = 3 };
 
     // Each time the popup is shown: the buttons (a free starter chest, or by roll) and the reward.
@@ -45,7 +45,7 @@ public:
 
     std::string kindName() const override { return "PopUpExploreTresureManager"; }
 
-private:
+  private:
     void ChooseButtons();
     void RollReward();
     void RequestAd(bool doubled);

@@ -11,20 +11,20 @@
 class ExploreManager;
 
 class StoryTemplateParent : public engine::Component {
-public:
+  public:
     // Bound to the search mark: marks it as used.
     void TakeAction();
     // The log must not keep an entry that is gone.
     void OnDestroy() override;
 
     engine::Label* StoryText = nullptr;
-    engine::Label* RewardText = nullptr;          // experience label; null on entries without one
-    engine::Image* ItemPreviewPrefab = nullptr;   // found item, crystal or drop
-    engine::Image* PortraitImage = nullptr;       // striker of a fight blow
+    engine::Label* RewardText = nullptr;         // experience label; null on entries without one
+    engine::Image* ItemPreviewPrefab = nullptr;  // found item, crystal or drop
+    engine::Image* PortraitImage = nullptr;      // striker of a fight blow
     engine::Image* SearchIcon = nullptr;
-    engine::Button* SearchButton = nullptr;       // the button of SearchIcon
+    engine::Button* SearchButton = nullptr;  // the button of SearchIcon
     std::string SearchComplete = "UI/Explore/SearchComplete";
-    engine::Label* Tresures = nullptr;            // not read
+    engine::Label* Tresures = nullptr;  // not read
     ExploreManager* manager = nullptr;
 
     std::string kindName() const override { return "StoryTemplateParent"; }

@@ -46,7 +46,8 @@ void WorldLocationPrefab::OnShow() {
     if (Player::PlayerLevel < thisLocation->playerLevelToUnlock) {
         if (exploreButton) exploreButton->interactable = false;
         if (lockParent) lockParent->Show();
-        if (unlockLevelParam) unlockLevelParam->SetParameter("LEVEL", std::to_string(thisLocation->playerLevelToUnlock));
+        if (unlockLevelParam)
+            unlockLevelParam->SetParameter("LEVEL", std::to_string(thisLocation->playerLevelToUnlock));
         return;
     }
     if (lockParent) lockParent->Hide();
@@ -79,5 +80,6 @@ void WorldLocationPrefab::GoToLocation() {
 
 void WorldLocationPrefab::showLeaderboard() {
     if (!thisLocation) return;
-    if (auto& services = engine::Platform::Instance().gameServices) services->ShowLeaderboard(thisLocation->leaderboardData);
+    if (auto& services = engine::Platform::Instance().gameServices)
+        services->ShowLeaderboard(thisLocation->leaderboardData);
 }

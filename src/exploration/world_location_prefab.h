@@ -16,7 +16,7 @@ class ExploreManager;
 class CurrentProgressManager;
 
 class WorldLocationPrefab : public engine::Component {
-public:
+  public:
     void OnShow();
     void setCrystalToFind();
     void GoToLocation();
@@ -26,7 +26,7 @@ public:
     const LocationData* thisLocation = nullptr;
     engine::Label* LocationName = nullptr;
     engine::Image* crystalIcon = nullptr;
-    engine::Label* progressLabel = nullptr;   // parameters "CURRENT" and "MAX"
+    engine::Label* progressLabel = nullptr;  // parameters "CURRENT" and "MAX"
     engine::Button* exploreButton = nullptr;
     engine::Node* lockParent = nullptr;
     engine::Label* unlockLevelParam = nullptr;  // parameter "LEVEL"
@@ -36,6 +36,6 @@ public:
 
     std::string kindName() const override { return "WorldLocationPrefab"; }
 
-private:
+  private:
     void Wire();
 };

@@ -14,7 +14,7 @@ class CanvasManager;
 }
 
 class WorldManager : public engine::Component {
-public:
+  public:
     void Populate();
 
     // The map is a screen over the exploration: it closes whenever another main panel is chosen.

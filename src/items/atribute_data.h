@@ -8,7 +8,7 @@
 class AttributeItem;
 
 class AtributeData : public engine::Component {
-public:
+  public:
     // Writes attributeValue as a decimal number into attributeLabel.
     void SetAtributeValue();
     int SetAttributeValue() { return 0; }

@@ -5,7 +5,7 @@
 #include "state/records.h"
 
 class AttributeItem : public InventorySlotObject {
-public:
+  public:
     // Opens the item details for the item equipped in this slot (weapon, armour, boots and ring
     // slots holding an item; other slots open nothing).
     void ShowItem();

@@ -24,11 +24,13 @@ void EquipedPrevManager::ShowCurrentItem(Item::Type type) {
 
 void EquipedPrevManager::SetItemLevel(const InventoryItem& equipped) {
     if (Main->EquipedItemLevel)
-        Main->EquipedItemLevel->SetParameter("ITEMLEVEL", std::to_string(EquipmentSlots::ItemPower(equipped)));
+        Main->EquipedItemLevel->SetParameter("ITEMLEVEL",
+                                             std::to_string(EquipmentSlots::ItemPower(equipped)));
 }
 
 void EquipedPrevManager::SetUpgradeLevel(const InventoryItem& equipped) {
-    if (Main->EquipedUpgradeLevel) Main->EquipedUpgradeLevel->SetParameter("UPGRADELEVEL", std::to_string(equipped.itemLevel));
+    if (Main->EquipedUpgradeLevel)
+        Main->EquipedUpgradeLevel->SetParameter("UPGRADELEVEL", std::to_string(equipped.itemLevel));
 }
 
 void EquipedPrevManager::SetParams(const InventoryItem& equipped) {

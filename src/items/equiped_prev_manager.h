@@ -7,7 +7,7 @@
 class ItemPreview;
 
 class EquipedPrevManager : public engine::Component {
-public:
+  public:
     // Fills Main's comparison labels from the item equipped for `type` (weapon, armour, boots, ring).
     void ShowCurrentItem(Item::Type type);
     void SetItemLevel(const InventoryItem& equipped);

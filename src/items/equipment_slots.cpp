@@ -8,14 +8,27 @@
 Ref<InventoryItem>* EquipmentSlots::For(Item::Type type) {
     Ref<InventoryItem>* slot = nullptr;
     switch (type) {
-        case Item::Type::Weapon: slot = &Player::WeaponItem; break;
-        case Item::Type::Armor: slot = &Player::ArmorItem; break;
-        case Item::Type::Boots: slot = &Player::SpeedItem; break;
-        case Item::Type::Book: slot = &Player::IntelectItem; break;
-        case Item::Type::Luck: slot = &Player::LuckItem; break;
-        case Item::Type::Health: slot = &Player::HealthItem; break;
+        case Item::Type::Weapon:
+            slot = &Player::WeaponItem;
+            break;
+        case Item::Type::Armor:
+            slot = &Player::ArmorItem;
+            break;
+        case Item::Type::Boots:
+            slot = &Player::SpeedItem;
+            break;
+        case Item::Type::Book:
+            slot = &Player::IntelectItem;
+            break;
+        case Item::Type::Luck:
+            slot = &Player::LuckItem;
+            break;
+        case Item::Type::Health:
+            slot = &Player::HealthItem;
+            break;
         case Item::Type::Crap:
-        case Item::Type::Mounth: return nullptr;
+        case Item::Type::Mounth:
+            return nullptr;
     }
     if (slot && !*slot) *slot = std::make_shared<InventoryItem>();
     return slot;

@@ -4,7 +4,7 @@
 #include "state/records.h"
 
 class EquipmentSlots {
-public:
+  public:
     // The Player field that holds equipment of `type`, or null for junk and mounts. A slot that
     // lost its record (a save with null) gets an empty one, so callers always find an object.
     static Ref<InventoryItem>* For(Item::Type type);

@@ -4,7 +4,8 @@
 #include "engine/log.h"
 #include "state/player.h"
 
-bool ExplorerInventoryManager::AddItemToPlayerInventory(int id, const std::string& name, const InventoryItem& item) {
+bool ExplorerInventoryManager::AddItemToPlayerInventory(int id, const std::string& name,
+                                                        const InventoryItem& item) {
     if (!Player::Inventory) Player::Inventory = NewList<Ref<InventoryItem>>();
     if (static_cast<long long>(Player::Inventory->size()) >= Player::NumberOfSlotsInInventory) {
         engine::Log::Debug("Inventory is full");

@@ -7,7 +7,7 @@
 #include "state/records.h"
 
 class ExplorerInventoryManager : public engine::Component {
-public:
+  public:
     // Stores a copy of `item` (all fields but SpeedMultiplier, with the given id and name) at the
     // end of Player::Inventory, unless it already holds NumberOfSlotsInInventory items; then
     // nothing is stored. Returns whether it was stored.

@@ -22,11 +22,16 @@ std::string pictureOf(const InventoryItem& item) {
 
 const char* rarityStyle(Item::Rarity rarity) {
     switch (rarity) {
-        case Item::Rarity::Common: return "rarity-common";
-        case Item::Rarity::Rare: return "rarity-rare";
-        case Item::Rarity::Epic: return "rarity-epic";
-        case Item::Rarity::Legendary: return "rarity-legendary";
-        case Item::Rarity::none: break;
+        case Item::Rarity::Common:
+            return "rarity-common";
+        case Item::Rarity::Rare:
+            return "rarity-rare";
+        case Item::Rarity::Epic:
+            return "rarity-epic";
+        case Item::Rarity::Legendary:
+            return "rarity-legendary";
+        case Item::Rarity::none:
+            break;
     }
     return "";
 }
@@ -40,7 +45,8 @@ void InventoryManager::Populate() {
     RefreshCrystalCounters();
 
     const std::size_t items = Player::Inventory ? Player::Inventory->size() : 0;
-    const std::size_t capacity = Player::NumberOfSlotsInInventory > 0 ? static_cast<std::size_t>(Player::NumberOfSlotsInInventory) : 0;
+    const std::size_t capacity =
+        Player::NumberOfSlotsInInventory > 0 ? static_cast<std::size_t>(Player::NumberOfSlotsInInventory) : 0;
     EnsureSlots(std::max(items, capacity));
 
     for (InventorySlotObject* slot : InventorySlot) {
@@ -158,16 +164,20 @@ void InventoryManager::CloseDetails() {
 int InventoryManager::SaleValue(int cost) {
     int value = cost + TradeLevel();
     if (Player::CartSkillsData)
-        if (const auto* cart = Player::CartSkillsData->find("CartSkill_3"); cart && *cart) value += 2 * (*cart)->Level;
+        if (const auto* cart = Player::CartSkillsData->find("CartSkill_3"); cart && *cart)
+            value += 2 * (*cart)->Level;
     if (Player::ExplorerSkillDatabase)
-        if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade"); trade && *trade && (*trade)->UpgradeBoost != 0)
-            value += static_cast<int>(static_cast<float>((*trade)->UpgradeBoost) / 100.0f * static_cast<float>(cost));
+        if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade");
+            trade && *trade && (*trade)->UpgradeBoost != 0)
+            value += static_cast<int>(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
+                                      static_cast<float>(cost));
     return value;
 }
 
 int InventoryManager::TradeLevel() {
     if (Player::ExplorerSkillDatabase)
-        if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade"); trade && *trade) return (*trade)->level;
+        if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade"); trade && *trade)
+            return (*trade)->level;
     engine::Log::Once("missing-skill-Trade", "Skill record \"Trade\" is missing; counted as level 0");
     return 0;
 }

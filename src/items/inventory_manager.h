@@ -17,7 +17,7 @@ class InventorySlotObject;
 class ItemPreview;
 
 class InventoryManager : public engine::Component {
-public:
+  public:
     // Rebuilds the panel from Player::Inventory.
     void Populate();
     // Adds the sale values of all shown items to `bank` (callers zero it first); returns `bank`.
@@ -49,7 +49,8 @@ public:
     std::function<InventorySlotObject*(engine::Node& parent, int slotId)> SlotTemplate;
     engine::Node* SlotParent = nullptr;
     std::string InventoryEmptySlot = "UI/Inventory/EmptySlot";
-    std::string CommonIcon = "Rarity/Common", RareIcon = "Rarity/Rare", EpicIcon = "Rarity/Epic";  // not shown
+    std::string CommonIcon = "Rarity/Common", RareIcon = "Rarity/Rare",
+                EpicIcon = "Rarity/Epic";  // not shown
 
     engine::Template InventoryPrefab;
     engine::Node* PrefabParent = nullptr;  // where the details panel is created
@@ -69,7 +70,7 @@ public:
 
     std::string kindName() const override { return "InventoryManager"; }
 
-private:
+  private:
     void EnsureSlots(std::size_t count);
     // The crystal counters of the panel belong to the artifacts screen, which is not built yet.
     void RefreshCrystalCounters() {}

@@ -8,7 +8,7 @@
 class InventoryManager;
 
 class InventorySlotObject : public engine::Component {
-public:
+  public:
     // Opens the item details for the item this slot shows; an empty slot opens nothing.
     void ShowDetails();
     void ShowItemUsed() {}

@@ -30,7 +30,9 @@ void statLine(engine::Node* parent, engine::Label* label, int bonus) {
 
 void compare(engine::Label* label, int shown, int equipped) {
     if (!label) return;
-    label->color = shown > equipped ? ItemPreview::kBetter : shown < equipped ? ItemPreview::kWorse : ItemPreview::kEqual;
+    label->color = shown > equipped   ? ItemPreview::kBetter
+                   : shown < equipped ? ItemPreview::kWorse
+                                      : ItemPreview::kEqual;
 }
 
 std::string upgradeSuffix(const InventoryItem& item) {
@@ -46,41 +48,63 @@ bool inventoryFull() {
 
 engine::Color ItemPreview::RarityColor(Item::Rarity rarity) {
     switch (rarity) {
-        case Item::Rarity::Rare: return {0.f, 1.f, 0.f, 1.f};
-        case Item::Rarity::Epic: return {0.f, 0.f, 1.f, 1.f};
-        case Item::Rarity::Legendary: return {1.f, 0.92156863f, 0.015686275f, 1.f};
+        case Item::Rarity::Rare:
+            return {0.f, 1.f, 0.f, 1.f};
+        case Item::Rarity::Epic:
+            return {0.f, 0.f, 1.f, 1.f};
+        case Item::Rarity::Legendary:
+            return {1.f, 0.92156863f, 0.015686275f, 1.f};
         case Item::Rarity::Common:
-        case Item::Rarity::none: break;
+        case Item::Rarity::none:
+            break;
     }
     return {1.f, 1.f, 1.f, 1.f};
 }
 
 const char* ItemPreview::RarityTerm(Item::Rarity rarity) {
     switch (rarity) {
-        case Item::Rarity::Common: return "RARITY_COMMON";
-        case Item::Rarity::Rare: return "RARITY_RARE";
-        case Item::Rarity::Epic: return "RARITY_EPIC";
-        case Item::Rarity::Legendary: return "RARITY_LEGENDARY";
-        case Item::Rarity::none: break;
+        case Item::Rarity::Common:
+            return "RARITY_COMMON";
+        case Item::Rarity::Rare:
+            return "RARITY_RARE";
+        case Item::Rarity::Epic:
+            return "RARITY_EPIC";
+        case Item::Rarity::Legendary:
+            return "RARITY_LEGENDARY";
+        case Item::Rarity::none:
+            break;
     }
     return nullptr;
 }
 
 const char* ItemPreview::GenreTerm(Item::Genre genre) {
     switch (genre) {
-        case Item::Genre::Sword: return "WEAPON_TYPE_SWORD";
-        case Item::Genre::Maul: return "WEAPON_TYPE_MAUL";
-        case Item::Genre::Dagger: return "WEAPON_TYPE_DAGGER";
-        case Item::Genre::Staff: return "WEAPON_TYPE_STAFF";
-        case Item::Genre::Axe: return "WEAPON_TYPE_AXE";
-        case Item::Genre::Spear: return "WEAPON_TYPE_SPEAR";
-        case Item::Genre::Scythe: return "WEAPON_TYPE_SCYTHE";
-        case Item::Genre::Armor: return "WEAPON_TYPE_ARMOR";
-        case Item::Genre::Shield: return "WEAPON_TYPE_SHIELD";
-        case Item::Genre::Ring: return "WEAPON_TYPE_RING";
-        case Item::Genre::Neclace: return "WEAPON_TYPE_NECLACE";
-        case Item::Genre::Buts: return "WEAPON_TYPE_BUTS";
-        case Item::Genre::Mount: break;
+        case Item::Genre::Sword:
+            return "WEAPON_TYPE_SWORD";
+        case Item::Genre::Maul:
+            return "WEAPON_TYPE_MAUL";
+        case Item::Genre::Dagger:
+            return "WEAPON_TYPE_DAGGER";
+        case Item::Genre::Staff:
+            return "WEAPON_TYPE_STAFF";
+        case Item::Genre::Axe:
+            return "WEAPON_TYPE_AXE";
+        case Item::Genre::Spear:
+            return "WEAPON_TYPE_SPEAR";
+        case Item::Genre::Scythe:
+            return "WEAPON_TYPE_SCYTHE";
+        case Item::Genre::Armor:
+            return "WEAPON_TYPE_ARMOR";
+        case Item::Genre::Shield:
+            return "WEAPON_TYPE_SHIELD";
+        case Item::Genre::Ring:
+            return "WEAPON_TYPE_RING";
+        case Item::Genre::Neclace:
+            return "WEAPON_TYPE_NECLACE";
+        case Item::Genre::Buts:
+            return "WEAPON_TYPE_BUTS";
+        case Item::Genre::Mount:
+            break;
     }
     return nullptr;
 }
@@ -118,7 +142,8 @@ void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Imag
     setShown(DustButton, true);
     setShown(Data, true);
     setShown(UseButton, true);
-    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    if (UpgradeCost)
+        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
     CheckUpgradePossible();
     setShown(Desc, false);
     setShown(UpgradeButton, true);
@@ -135,8 +160,8 @@ void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Imag
     setShown(EquipedPrevParent, compared);
 }
 
-void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon, Item::Type typeObject,
-                                Ref<InventoryItem> item) {
+void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon,
+                                Item::Type typeObject, Ref<InventoryItem> item) {
     if (!item) return;
     setShown(EquipedPrevParent, false);
     setShown(Message ? Message->node() : nullptr, false);
@@ -167,7 +192,8 @@ void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engin
     setShown(UpgradeButton, true);
     setShown(Desc, false);
     RefreshLabel(*currentItem);
-    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    if (UpgradeCost)
+        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
     CheckUpgradePossible();
     if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(*currentItem));
 }
@@ -191,12 +217,13 @@ void ItemPreview::Use() {
             Refuse("ITEM_SWAP_INVENTORY_FULL");
             return;
         }
-        RemovePrevStats(old->DamageBonus, old->ArmorBonus, old->IntelectBonus, old->SpeedBonus, old->LuckBonus,
-                        old->LifeBonus);
-        if (old->id != 0) ExplorerInventoryManager::AddItemToPlayerInventory(old->id, old->name.value_or(""), *old);
+        RemovePrevStats(old->DamageBonus, old->ArmorBonus, old->IntelectBonus, old->SpeedBonus,
+                        old->LuckBonus, old->LifeBonus);
+        if (old->id != 0)
+            ExplorerInventoryManager::AddItemToPlayerInventory(old->id, old->name.value_or(""), *old);
         *slot = currentItem;
-        AddStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus, currentItem->SpeedBonus,
-                 currentItem->LuckBonus, currentItem->LifeBonus);
+        AddStats(currentItem->DamageBonus, currentItem->ArmorBonus, currentItem->IntelectBonus,
+                 currentItem->SpeedBonus, currentItem->LuckBonus, currentItem->LifeBonus);
         Player::Inventory->erase(Player::Inventory->begin() + index);
         if (slotP) {
             slotP->isTaken = false;
@@ -211,14 +238,14 @@ void ItemPreview::Use() {
             Close();
             return;
         }
-        if (!ExplorerInventoryManager::AddItemToPlayerInventory(currentItem->id, currentItem->name.value_or(""),
-                                                                *currentItem)) {
+        if (!ExplorerInventoryManager::AddItemToPlayerInventory(
+                currentItem->id, currentItem->name.value_or(""), *currentItem)) {
             Refuse("ITEM_REMOVE_INVENTORY_FULL");
             return;
         }
         InventoryItem& equipped = **slot;
-        RemovePrevStats(equipped.DamageBonus, equipped.ArmorBonus, equipped.IntelectBonus, equipped.SpeedBonus,
-                        equipped.LuckBonus, equipped.LifeBonus);
+        RemovePrevStats(equipped.DamageBonus, equipped.ArmorBonus, equipped.IntelectBonus,
+                        equipped.SpeedBonus, equipped.LuckBonus, equipped.LifeBonus);
         EquipmentSlots::Empty(equipped);
         AfterEquipmentChange();
         Close();
@@ -258,13 +285,15 @@ void ItemPreview::Upgrade() {
             if (equipped) ++Player::ItemHealthBonus;
             break;
         case Item::Type::Crap:
-        case Item::Type::Mounth: break;
+        case Item::Type::Mounth:
+            break;
     }
     if (equipped) AfterEquipmentChange();
     Player::PlayerSilver -= cost;
     ++currentItem->itemLevel;
 
-    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    if (UpgradeCost)
+        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
     // The power grew: the dust offered and the "+N" suffix follow it.
     dust = EquipmentSlots::ItemPower(*currentItem);
     if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
@@ -333,7 +362,8 @@ void ItemPreview::Close() {
     node()->Hide();
 }
 
-void ItemPreview::AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck, int ItemHeal) {
+void ItemPreview::AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
+                           int ItemHeal) {
     Player::ItemAttackBonus += ItemAttack;
     Player::ItemDefenseBonus += ItemDefense;
     Player::ItemIntelectBonus += ItemInt;
@@ -360,7 +390,8 @@ void ItemPreview::RefreshLabel(const InventoryItem& item) {
     statLine(LuckParent, LuckLabel, item.LuckBonus);
     statLine(HealthParent, HealthLabel, item.LifeBonus);
     if (!currentItem) return;
-    if (UpgradeCost) UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+    if (UpgradeCost)
+        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
     SetItemData(*currentItem);
     CompareItems(currentItem->type);
 }
@@ -386,7 +417,8 @@ void ItemPreview::SetItemRarity(const InventoryItem& item) {
     if (ItemName) ItemName->color = color;
     if (FullName) FullName->color = color;
     if (IconFrame) {
-        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic", "rarity-legendary", "slot"};
+        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic",
+                                                  "rarity-legendary", "slot"};
         const int r = static_cast<int>(item.rarity);
         IconFrame->node()->layout.style = r >= 0 && r <= 4 ? kFrames[r] : "slot";
     }
@@ -416,20 +448,23 @@ void ItemPreview::CheckUpgradePossible() {
 void ItemPreview::SetName(const InventoryItem& item) {
     if (!FullName) return;
     const std::string second = item.secoundPartOfName.value_or("");
-    FullName->SetParameter("TWO", second.empty() ? std::string{} : engine::Localization::Instance().Translate(second));
+    FullName->SetParameter(
+        "TWO", second.empty() ? std::string{} : engine::Localization::Instance().Translate(second));
     if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(item));
 }
 
 void ItemPreview::SetIcon(engine::Image* itemIcon, const InventoryItem& item) {
     if (!ItemIcon) return;
-    ItemIcon->picture = itemIcon && !itemIcon->picture.empty() ? itemIcon->picture
-                                                               : item.IconPath.value_or("") + "/" + item.IconName.value_or("");
+    ItemIcon->picture = itemIcon && !itemIcon->picture.empty()
+                            ? itemIcon->picture
+                            : item.IconPath.value_or("") + "/" + item.IconName.value_or("");
 }
 
 int ItemPreview::CurrentInventoryIndex() const {
     const auto& inv = Player::Inventory;
     if (!inv || !currentItem) return -1;
-    if (slotid >= 0 && static_cast<std::size_t>(slotid) < inv->size() && (*inv)[slotid] == currentItem) return slotid;
+    if (slotid >= 0 && static_cast<std::size_t>(slotid) < inv->size() && (*inv)[slotid] == currentItem)
+        return slotid;
     for (std::size_t i = 0; i < inv->size(); ++i)
         if ((*inv)[i] == currentItem) return static_cast<int>(i);
     engine::Log::Debug("ItemPreview: the shown item is no longer in the inventory");

@@ -18,7 +18,7 @@ class InventorySlotObject;
 class MainStatsAndItems;
 
 class ItemPreview : public engine::Component {
-public:
+  public:
     enum class Source { none = 0, Inventory = 1, Equip = 2 };
 
     // Colours of the comparison with the equipped item.
@@ -35,8 +35,8 @@ public:
     void OnShow(const std::string& itemName, int itemCost, engine::Image* itemIcon, int slot,
                 InventorySlotObject* SlotParent, Item::Type typeObject, Ref<InventoryItem> item);
     // An equipped item; sets source Equip.
-    void ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon, Item::Type typeObject,
-                       Ref<InventoryItem> item);
+    void ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon,
+                       Item::Type typeObject, Ref<InventoryItem> item);
 
     // Buttons.
     void Use();
@@ -46,7 +46,8 @@ public:
     void Close();
 
     // Hero item bonuses, in the order attack, defence, intellect, speed, luck, health.
-    static void AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck, int ItemHeal);
+    static void AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
+                         int ItemHeal);
     static void RemovePrevStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
                                 int ItemHeal);
 
@@ -123,7 +124,7 @@ public:
 
     std::string kindName() const override { return "ItemPreview"; }
 
-private:
+  private:
     void SetName(const InventoryItem& item);
     void SetIcon(engine::Image* itemIcon, const InventoryItem& item);
     // The index of currentItem in Player::Inventory: slotid while it still holds it, else where

@@ -32,7 +32,8 @@ std::string decimal(float v) {
 void MainStatsAndItems::WhenShow() {
     RefreshArtifacts();
     if (lblItemPower) lblItemPower->SetParameter("POWER", std::to_string(GetAllItemPower()));
-    if (!heroLevelUP && engine::Runtime::HasCurrent()) heroLevelUP = engine::Runtime::Current().FindObjectOfType<HeroLevelUP>();
+    if (!heroLevelUP && engine::Runtime::HasCurrent())
+        heroLevelUP = engine::Runtime::Current().FindObjectOfType<HeroLevelUP>();
     if (heroLevelUP) heroLevelUP->ShowLevel();
 
     const std::string empty = inventory ? inventory->InventoryEmptySlot : std::string{};
@@ -77,9 +78,11 @@ void MainStatsAndItems::ShowSlot(AtributeData* data, const InventoryItem* item, 
     slot.isTaken = has;
     slot.cost = has ? item->SellCostInSilver : 0;
     if (slot.ItemImage)
-        slot.ItemImage->picture = has ? item->IconPath.value_or("") + "/" + item->IconName.value_or("") : picture;
+        slot.ItemImage->picture =
+            has ? item->IconPath.value_or("") + "/" + item->IconName.value_or("") : picture;
     if (slot.RarityImage) {
-        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic", "rarity-legendary"};
+        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic",
+                                                  "rarity-legendary"};
         const int r = has ? static_cast<int>(item->rarity) : -1;
         slot.RarityImage->node()->SetActive(r >= 0 && r <= 3);
         if (r >= 0 && r <= 3) slot.RarityImage->node()->layout.style = kFrames[r];

@@ -14,7 +14,7 @@ class InventoryManager;
 class PlayerMainPanel;
 
 class MainStatsAndItems : public engine::Component {
-public:
+  public:
     // Redraws the panel; runs when it is shown and after every equipment change.
     void WhenShow();
     // WhenShow, then hides the level-up indicator of the top bar.
@@ -45,7 +45,7 @@ public:
 
     std::string kindName() const override { return "MainStatsAndItems"; }
 
-private:
+  private:
     // The artifact grid shares this panel; it belongs to the artifacts screen, not built yet.
     void RefreshArtifacts() {}
     void ShowSlot(AtributeData* data, const InventoryItem* item, const std::string& picture);

@@ -9,7 +9,7 @@ class CanvasManager;
 }
 
 class OpenInventory : public engine::Component {
-public:
+  public:
     void Open();
 
     CanvasZeziduv::CanvasManager* canvasManager = nullptr;

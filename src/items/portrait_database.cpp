@@ -1,9 +1,8 @@
 // Portrait list loading.
 #include "items/portrait_database.h"
 
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/content_json.h"
 
@@ -21,7 +20,8 @@ std::string PortraitDatabase::Load(const std::string& file) {
         return file + ": needs a non-empty array \"Avatars\"";
     std::vector<Portraits> out;
     std::set<int> ids;
-    static const std::set<std::string> known = {"id", "Portrait", "GoldCost", "rarity", "isSpecial", "DescKeyIfIsSpecial"};
+    static const std::set<std::string> known = {"id",     "Portrait",  "GoldCost",
+                                                "rarity", "isSpecial", "DescKeyIfIsSpecial"};
     int index = 0;
     for (const auto& e : j["Avatars"]) {
         const std::string where = file + ": Avatars[" + std::to_string(index++) + "]: ";

@@ -4,7 +4,7 @@
 #include "state/records.h"
 
 class UpgradeItem {
-public:
+  public:
     // (damage + armour + speed + life) x (itemLevel + 1) x 50 + 10.
     static int SetUpgradeCost(const InventoryItem& data);
 };

@@ -14,11 +14,15 @@ const char* const kBonusSkill = "Special_Skill_2";
 const char* const kMissionLocation = "Murgia";
 
 // trunc(a x b) in 32-bit floats, as the reward rules compute it.
-int TruncFloat(float value) { return static_cast<int>(value); }
+int TruncFloat(float value) {
+    return static_cast<int>(value);
+}
 
 }  // namespace
 
-void MissionManager::actionButton() { StartCoroutine(PopulateNextFrame()); }
+void MissionManager::actionButton() {
+    StartCoroutine(PopulateNextFrame());
+}
 
 engine::Routine MissionManager::PopulateNextFrame() {
     co_await engine::next_frame();
@@ -92,7 +96,8 @@ void MissionManager::Populate() {
 void MissionManager::RefreshExpReward() {
     const int skill = SpecialSkill2Level();
     for (auto* entry : CurrentMission) {
-        if (!entry || entry->node()->destroyed() || entry->ExpRew == 0 || entry->newExpRewardCalculation) continue;
+        if (!entry || entry->node()->destroyed() || entry->ExpRew == 0 || entry->newExpRewardCalculation)
+            continue;
         entry->ExpRew += TruncFloat(static_cast<float>(skill) * 0.1f * static_cast<float>(entry->ExpRew));
         if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(entry->ExpRew));
         entry->newExpRewardCalculation = true;
@@ -150,7 +155,9 @@ int MissionManager::SpecialSkill2Level() {
     return rec && *rec ? (*rec)->level : 0;
 }
 
-bool MissionManager::IsCollected(int id) { return Player::FinishedMissions && Player::FinishedMissions->contains(id); }
+bool MissionManager::IsCollected(int id) {
+    return Player::FinishedMissions && Player::FinishedMissions->contains(id);
+}
 
 void MissionManager::Start() {
     if (auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>()) {

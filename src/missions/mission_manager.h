@@ -14,7 +14,7 @@
 class MissionPrefab;
 
 class MissionManager : public engine::Component {
-public:
+  public:
     // The missions button: lists after one frame.
     void actionButton();
     engine::Routine PopulateNextFrame();
@@ -55,6 +55,6 @@ public:
 
     std::string kindName() const override { return "MissionManager"; }
 
-private:
+  private:
     void RefreshLockedPreview();
 };

@@ -91,7 +91,9 @@ void MissionPrefab::AddReward() {
     if (auto* m = Manager()) m->UnlockLockStartButton();
 }
 
-int MissionPrefab::SetSkipGoldCost() const { return static_cast<int>(MissionTime / kSecondsPerGold); }
+int MissionPrefab::SetSkipGoldCost() const {
+    return static_cast<int>(MissionTime / kSecondsPerGold);
+}
 
 void MissionPrefab::CheckAdButton() {
     if (AdButton) AdButton->interactable = InternetChecker::isInternetConnected();
@@ -110,7 +112,8 @@ void MissionPrefab::CreateRecord() {
     if (!list) list = NewList<Ref<PlayerMissionData>>();
     while (static_cast<int>(list->size()) <= id) list->push_back(std::make_shared<PlayerMissionData>());
     // A save may hold null in a slot; a mission starting there gets a fresh record.
-    if (!(*list)[static_cast<std::size_t>(id)]) (*list)[static_cast<std::size_t>(id)] = std::make_shared<PlayerMissionData>();
+    if (!(*list)[static_cast<std::size_t>(id)])
+        (*list)[static_cast<std::size_t>(id)] = std::make_shared<PlayerMissionData>();
 }
 
 void MissionPrefab::Quest() {

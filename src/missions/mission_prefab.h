@@ -15,7 +15,7 @@ class ExploreManager;
 class MissionManager;
 
 class MissionPrefab : public engine::Component {
-public:
+  public:
     // Button operations.
     void StartMission();
     void SkipForGold();
@@ -69,16 +69,16 @@ public:
 
     // The card's own widgets besides the game's fields.
     engine::Image* Picture = nullptr;
-    engine::Image* ProgressBar = nullptr;   // fill of the elapsed share while running
-    engine::Node* TimerParent = nullptr;    // clock icon, timer and progress bar
-    float FullTime = 0;                     // the mission's whole duration
+    engine::Image* ProgressBar = nullptr;  // fill of the elapsed share while running
+    engine::Node* TimerParent = nullptr;   // clock icon, timer and progress bar
+    float FullTime = 0;                    // the mission's whole duration
 
     std::string kindName() const override { return "MissionPrefab"; }
 
     // "mm:ss" with at least two digits each; 100 minutes read 100:00.
     static std::string FormatTime(float secondsLeft);
 
-private:
+  private:
     MissionManager* Manager();
     void StartCountdown();
     void ShowRunningButtons();

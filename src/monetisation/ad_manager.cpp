@@ -45,27 +45,56 @@ void AdManager::ShowRewardedAd(const std::string& adtype) {
 
 void AdManager::RewardedAdCompletedHandler(const std::string& /*network*/, const std::string& /*location*/) {
     switch (adType) {
-        case AdType::OpenAdTresure: OpenTresure(2); break;
-        case AdType::OpenAdTresurex1: OpenTresure(1); break;
-        case AdType::ReadBook: Call(slots.readBook, "book panel"); break;
-        case AdType::Mission: Call(slots.mission, "mission entry"); break;
-        case AdType::Back: WelcomeBackDoubled(); break;
-        case AdType::AdGold: Player::PlayerGold = AddClamped(Player::PlayerGold, 5); break;
-        case AdType::AdSilver: Player::PlayerSilver = AddClamped(Player::PlayerSilver, 100); break;
-        case AdType::DoubleInventory: Call(slots.doubleInventory, "inventory panel"); break;
-        case AdType::ElixirBoost: Call(slots.elixirBoost, "elixir panel"); break;
-        case AdType::DoubleDaily: Call(slots.doubleDaily, "daily reward popup"); break;
-        case AdType::ItemTresure: ItemTresure(); break;
-        case AdType::resetSkillTree: Call(slots.resetSkillTree, "talent tree"); break;
-        case AdType::doubleTrainingClick: Call(slots.doubleTrainingClick, "fame panel", *this); break;
-        default: engine::Log::Warning("AdManager: unknown ad type " + std::to_string(static_cast<int>(adType)));
+        case AdType::OpenAdTresure:
+            OpenTresure(2);
+            break;
+        case AdType::OpenAdTresurex1:
+            OpenTresure(1);
+            break;
+        case AdType::ReadBook:
+            Call(slots.readBook, "book panel");
+            break;
+        case AdType::Mission:
+            Call(slots.mission, "mission entry");
+            break;
+        case AdType::Back:
+            WelcomeBackDoubled();
+            break;
+        case AdType::AdGold:
+            Player::PlayerGold = AddClamped(Player::PlayerGold, 5);
+            break;
+        case AdType::AdSilver:
+            Player::PlayerSilver = AddClamped(Player::PlayerSilver, 100);
+            break;
+        case AdType::DoubleInventory:
+            Call(slots.doubleInventory, "inventory panel");
+            break;
+        case AdType::ElixirBoost:
+            Call(slots.elixirBoost, "elixir panel");
+            break;
+        case AdType::DoubleDaily:
+            Call(slots.doubleDaily, "daily reward popup");
+            break;
+        case AdType::ItemTresure:
+            ItemTresure();
+            break;
+        case AdType::resetSkillTree:
+            Call(slots.resetSkillTree, "talent tree");
+            break;
+        case AdType::doubleTrainingClick:
+            Call(slots.doubleTrainingClick, "fame panel", *this);
+            break;
+        default:
+            engine::Log::Warning("AdManager: unknown ad type " + std::to_string(static_cast<int>(adType)));
     }
     // Every completed ad counts toward the orb, whatever it granted.
     Player::OrbCurrentProgress += 1;
     RefreshOrb();
 }
 
-AdManager::~AdManager() { Unsubscribe(); }
+AdManager::~AdManager() {
+    Unsubscribe();
+}
 
 void AdManager::Start() {
     service_ = engine::Platform::Instance().ads;
@@ -74,11 +103,15 @@ void AdManager::Start() {
         return;
     }
     service_->GrantDataPrivacyConsent();
-    subscription_ = service_->AddCompletedHandler(
-        [this](const std::string& network, const std::string& placement) { RewardedAdCompletedHandler(network, placement); });
+    subscription_ =
+        service_->AddCompletedHandler([this](const std::string& network, const std::string& placement) {
+            RewardedAdCompletedHandler(network, placement);
+        });
 }
 
-void AdManager::OnDestroy() { Unsubscribe(); }
+void AdManager::OnDestroy() {
+    Unsubscribe();
+}
 
 void AdManager::OpenTresure(int multiplier) {
     if (!slots.tresureReward) {
@@ -87,9 +120,15 @@ void AdManager::OpenTresure(int multiplier) {
     }
     const std::int64_t amount = static_cast<std::int64_t>(multiplier) * slots.tresureReward();
     switch (adTresureType) {
-        case AdTresureType::Exp: Player::PlayerCurrentExp += amount; break;
-        case AdTresureType::Silver: Player::PlayerSilver = AddClamped(Player::PlayerSilver, amount); break;
-        case AdTresureType::Gold: Player::PlayerGold = AddClamped(Player::PlayerGold, amount); break;
+        case AdTresureType::Exp:
+            Player::PlayerCurrentExp += amount;
+            break;
+        case AdTresureType::Silver:
+            Player::PlayerSilver = AddClamped(Player::PlayerSilver, amount);
+            break;
+        case AdTresureType::Gold:
+            Player::PlayerGold = AddClamped(Player::PlayerGold, amount);
+            break;
     }
     if (scene) {
         scene->RefreshCurrentSilver();

@@ -17,7 +17,7 @@ class SceneStartManager;
 class SkillTreeMain;
 
 class AdManager : public engine::Component {
-public:
+  public:
     enum class AdType : std::int32_t {
         OpenAdTresure = 0,
         OpenAdTresurex1 = 1,
@@ -95,7 +95,7 @@ public:
     void OnDestroy() override;
     std::string kindName() const override { return "AdManager"; }
 
-private:
+  private:
     void OpenTresure(int multiplier);
     void WelcomeBackDoubled();
     void ItemTresure();

@@ -107,79 +107,91 @@ void BackendClient::work() {
     }
 }
 
-void BackendClient::login_with_device(const LoginWithDeviceRequest& request, ResultHandler<LoginResult> on_result,
-                                      ErrorHandler on_error) {
+void BackendClient::login_with_device(const LoginWithDeviceRequest& request,
+                                      ResultHandler<LoginResult> on_result, ErrorHandler on_error) {
     send<LoginResult>("/v1/login/device", request, std::move(on_result), std::move(on_error));
 }
 
 void BackendClient::update_display_name(const UpdateDisplayNameRequest& request,
-                                        ResultHandler<UpdateDisplayNameResult> on_result, ErrorHandler on_error) {
-    send<UpdateDisplayNameResult>("/v1/player/display-name", request, std::move(on_result), std::move(on_error));
+                                        ResultHandler<UpdateDisplayNameResult> on_result,
+                                        ErrorHandler on_error) {
+    send<UpdateDisplayNameResult>("/v1/player/display-name", request, std::move(on_result),
+                                  std::move(on_error));
 }
 
 void BackendClient::update_player_data(const UpdatePlayerDataRequest& request,
-                                       ResultHandler<UpdatePlayerDataResult> on_result, ErrorHandler on_error) {
-    send<UpdatePlayerDataResult>("/v1/player/data/update", request, std::move(on_result), std::move(on_error));
+                                       ResultHandler<UpdatePlayerDataResult> on_result,
+                                       ErrorHandler on_error) {
+    send<UpdatePlayerDataResult>("/v1/player/data/update", request, std::move(on_result),
+                                 std::move(on_error));
 }
 
-void BackendClient::get_player_data(const GetPlayerDataRequest& request, ResultHandler<GetPlayerDataResult> on_result,
-                                    ErrorHandler on_error) {
+void BackendClient::get_player_data(const GetPlayerDataRequest& request,
+                                    ResultHandler<GetPlayerDataResult> on_result, ErrorHandler on_error) {
     send<GetPlayerDataResult>("/v1/player/data/get", request, std::move(on_result), std::move(on_error));
 }
 
 void BackendClient::update_player_statistics(const UpdatePlayerStatisticsRequest& request,
                                              ResultHandler<UpdatePlayerStatisticsResult> on_result,
                                              ErrorHandler on_error) {
-    send<UpdatePlayerStatisticsResult>("/v1/statistics/update", request, std::move(on_result), std::move(on_error));
+    send<UpdatePlayerStatisticsResult>("/v1/statistics/update", request, std::move(on_result),
+                                       std::move(on_error));
 }
 
-void BackendClient::get_leaderboard(const GetLeaderboardRequest& request, ResultHandler<GetLeaderboardResult> on_result,
-                                    ErrorHandler on_error) {
+void BackendClient::get_leaderboard(const GetLeaderboardRequest& request,
+                                    ResultHandler<GetLeaderboardResult> on_result, ErrorHandler on_error) {
     send<GetLeaderboardResult>("/v1/leaderboard/get", request, std::move(on_result), std::move(on_error));
 }
 
-void BackendClient::list_membership(const ListMembershipRequest& request, ResultHandler<ListMembershipResult> on_result,
-                                    ErrorHandler on_error) {
-    send<ListMembershipResult>("/v1/groups/list-memberships", request, std::move(on_result), std::move(on_error));
+void BackendClient::list_membership(const ListMembershipRequest& request,
+                                    ResultHandler<ListMembershipResult> on_result, ErrorHandler on_error) {
+    send<ListMembershipResult>("/v1/groups/list-memberships", request, std::move(on_result),
+                               std::move(on_error));
 }
 
-void BackendClient::create_group(const CreateGroupRequest& request, ResultHandler<CreateGroupResult> on_result,
-                                 ErrorHandler on_error) {
+void BackendClient::create_group(const CreateGroupRequest& request,
+                                 ResultHandler<CreateGroupResult> on_result, ErrorHandler on_error) {
     send<CreateGroupResult>("/v1/groups/create", request, std::move(on_result), std::move(on_error));
 }
 
-void BackendClient::delete_group(const DeleteGroupRequest& request, ResultHandler<DeleteGroupResult> on_result,
-                                 ErrorHandler on_error) {
+void BackendClient::delete_group(const DeleteGroupRequest& request,
+                                 ResultHandler<DeleteGroupResult> on_result, ErrorHandler on_error) {
     send<DeleteGroupResult>("/v1/groups/delete", request, std::move(on_result), std::move(on_error));
 }
 
-void BackendClient::invite_to_group(const InviteToGroupRequest& request, ResultHandler<GroupEntityResult> on_result,
-                                    ErrorHandler on_error) {
+void BackendClient::invite_to_group(const InviteToGroupRequest& request,
+                                    ResultHandler<GroupEntityResult> on_result, ErrorHandler on_error) {
     send<GroupEntityResult>("/v1/groups/invite", request, std::move(on_result), std::move(on_error));
 }
 
 void BackendClient::accept_group_invitation(const AcceptGroupInvitationRequest& request,
-                                            ResultHandler<GroupEntityResult> on_result, ErrorHandler on_error) {
-    send<GroupEntityResult>("/v1/groups/accept-invitation", request, std::move(on_result), std::move(on_error));
+                                            ResultHandler<GroupEntityResult> on_result,
+                                            ErrorHandler on_error) {
+    send<GroupEntityResult>("/v1/groups/accept-invitation", request, std::move(on_result),
+                            std::move(on_error));
 }
 
-void BackendClient::apply_to_group(const ApplyToGroupRequest& request, ResultHandler<GroupEntityResult> on_result,
-                                   ErrorHandler on_error) {
+void BackendClient::apply_to_group(const ApplyToGroupRequest& request,
+                                   ResultHandler<GroupEntityResult> on_result, ErrorHandler on_error) {
     send<GroupEntityResult>("/v1/groups/apply", request, std::move(on_result), std::move(on_error));
 }
 
 void BackendClient::accept_group_application(const AcceptGroupApplicationRequest& request,
-                                             ResultHandler<GroupEntityResult> on_result, ErrorHandler on_error) {
-    send<GroupEntityResult>("/v1/groups/accept-application", request, std::move(on_result), std::move(on_error));
+                                             ResultHandler<GroupEntityResult> on_result,
+                                             ErrorHandler on_error) {
+    send<GroupEntityResult>("/v1/groups/accept-application", request, std::move(on_result),
+                            std::move(on_error));
 }
 
-void BackendClient::remove_members(const RemoveMembersRequest& request, ResultHandler<RemoveMembersResult> on_result,
-                                   ErrorHandler on_error) {
-    send<RemoveMembersResult>("/v1/groups/remove-members", request, std::move(on_result), std::move(on_error));
+void BackendClient::remove_members(const RemoveMembersRequest& request,
+                                   ResultHandler<RemoveMembersResult> on_result, ErrorHandler on_error) {
+    send<RemoveMembersResult>("/v1/groups/remove-members", request, std::move(on_result),
+                              std::move(on_error));
 }
 
 void BackendClient::report_platform_score(const ReportPlatformScoreRequest& request,
-                                          ResultHandler<ReportPlatformScoreResult> on_result, ErrorHandler on_error) {
+                                          ResultHandler<ReportPlatformScoreResult> on_result,
+                                          ErrorHandler on_error) {
     send<ReportPlatformScoreResult>("/v1/platform-leaderboards/report-score", request, std::move(on_result),
                                     std::move(on_error));
 }

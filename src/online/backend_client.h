@@ -19,7 +19,7 @@ namespace online {
 // error handler is queued and runs inside poll(), which the frame loop calls
 // once per frame. Handlers never run on a worker and never after destruction.
 class BackendClient {
-public:
+  public:
     struct Settings {
         std::string address;  // the "backend address" setting; empty switches the backend off
         int workers = 2;
@@ -45,14 +45,15 @@ public:
 
     void login_with_device(const LoginWithDeviceRequest& request, ResultHandler<LoginResult> on_result,
                            ErrorHandler on_error);
-    void update_display_name(const UpdateDisplayNameRequest& request, ResultHandler<UpdateDisplayNameResult> on_result,
-                             ErrorHandler on_error);
-    void update_player_data(const UpdatePlayerDataRequest& request, ResultHandler<UpdatePlayerDataResult> on_result,
-                            ErrorHandler on_error);
+    void update_display_name(const UpdateDisplayNameRequest& request,
+                             ResultHandler<UpdateDisplayNameResult> on_result, ErrorHandler on_error);
+    void update_player_data(const UpdatePlayerDataRequest& request,
+                            ResultHandler<UpdatePlayerDataResult> on_result, ErrorHandler on_error);
     void get_player_data(const GetPlayerDataRequest& request, ResultHandler<GetPlayerDataResult> on_result,
                          ErrorHandler on_error);
     void update_player_statistics(const UpdatePlayerStatisticsRequest& request,
-                                  ResultHandler<UpdatePlayerStatisticsResult> on_result, ErrorHandler on_error);
+                                  ResultHandler<UpdatePlayerStatisticsResult> on_result,
+                                  ErrorHandler on_error);
     void get_leaderboard(const GetLeaderboardRequest& request, ResultHandler<GetLeaderboardResult> on_result,
                          ErrorHandler on_error);
     void list_membership(const ListMembershipRequest& request, ResultHandler<ListMembershipResult> on_result,
@@ -74,14 +75,16 @@ public:
     void report_platform_score(const ReportPlatformScoreRequest& request,
                                ResultHandler<ReportPlatformScoreResult> on_result, ErrorHandler on_error);
     void get_platform_leaderboard(const GetPlatformLeaderboardRequest& request,
-                                  ResultHandler<GetPlatformLeaderboardResult> on_result, ErrorHandler on_error);
+                                  ResultHandler<GetPlatformLeaderboardResult> on_result,
+                                  ErrorHandler on_error);
 
-private:
+  private:
     using Job = std::function<void(BackendTransport&)>;
     using Completion = std::function<void()>;
 
     template <typename Result, typename Request>
-    void send(const char* path, const Request& request, ResultHandler<Result> on_result, ErrorHandler on_error);
+    void send(const char* path, const Request& request, ResultHandler<Result> on_result,
+              ErrorHandler on_error);
     void enqueue(Job job);
     void complete(Completion completion);
     void work();

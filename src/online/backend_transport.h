@@ -16,7 +16,7 @@ class Client;
 namespace online {
 
 class BackendTransport {
-public:
+  public:
     // `address` is "http://host:port" (or "host:port"); the connection is kept alive between calls.
     BackendTransport(const std::string& address, std::chrono::milliseconds timeout);
     ~BackendTransport();
@@ -49,7 +49,7 @@ public:
         }
     }
 
-private:
+  private:
     std::unique_ptr<httplib::Client> client_;
     std::string address_;
 };

@@ -6,7 +6,9 @@ namespace {
 
 using nlohmann::json;
 
-const char* permission_name(DataPermission p) { return p == DataPermission::Public ? "public" : "private"; }
+const char* permission_name(DataPermission p) {
+    return p == DataPermission::Public ? "public" : "private";
+}
 
 std::vector<std::string> strings(const json& j, const char* key) {
     std::vector<std::string> out;
@@ -20,7 +22,9 @@ std::string BackendError::Report() const {
     return std::to_string(status) + " " + code + ": " + message;
 }
 
-void to_json(json& j, const EntityKey& v) { j = {{"Id", v.id}, {"Type", v.type}}; }
+void to_json(json& j, const EntityKey& v) {
+    j = {{"Id", v.id}, {"Type", v.type}};
+}
 void from_json(const json& j, EntityKey& v) {
     v.id = j.at("Id").get<std::string>();
     v.type = j.at("Type").get<std::string>();
@@ -38,15 +42,21 @@ void from_json(const json& j, LoginResult& v) {
     v.expires_at = j.value("ExpiresAt", std::int64_t{0});
 }
 
-void to_json(json& j, const UpdateDisplayNameRequest& v) { j = {{"DisplayName", v.display_name}}; }
-void from_json(const json& j, UpdateDisplayNameResult& v) { v.display_name = j.at("DisplayName").get<std::string>(); }
+void to_json(json& j, const UpdateDisplayNameRequest& v) {
+    j = {{"DisplayName", v.display_name}};
+}
+void from_json(const json& j, UpdateDisplayNameResult& v) {
+    v.display_name = j.at("DisplayName").get<std::string>();
+}
 
 void to_json(json& j, const UpdatePlayerDataRequest& v) {
     json data = json::object();
     for (const auto& [key, value] : v.data) data[key] = value ? json(*value) : json(nullptr);
     j = {{"Data", data}, {"Permission", permission_name(v.permission)}};
 }
-void from_json(const json& j, UpdatePlayerDataResult& v) { v.updated = j.at("Updated").get<int>(); }
+void from_json(const json& j, UpdatePlayerDataResult& v) {
+    v.updated = j.at("Updated").get<int>();
+}
 
 void to_json(json& j, const GetPlayerDataRequest& v) {
     j = {{"PlayerId", v.player_id}};
@@ -59,7 +69,7 @@ void from_json(const json& j, GetPlayerDataResult& v) {
         PlayerDataRecord r;
         r.value = record.at("Value").get<std::string>();
         r.permission = record.value("Permission", "private") == "public" ? DataPermission::Public
-                                                                          : DataPermission::Private;
+                                                                         : DataPermission::Private;
         r.last_updated = record.value("LastUpdated", std::int64_t{0});
         v.data.emplace(key, std::move(r));
     }
@@ -67,10 +77,13 @@ void from_json(const json& j, GetPlayerDataResult& v) {
 
 void to_json(json& j, const UpdatePlayerStatisticsRequest& v) {
     json list = json::array();
-    for (const StatisticUpdate& u : v.statistics) list.push_back({{"StatisticName", u.statistic_name}, {"Value", u.value}});
+    for (const StatisticUpdate& u : v.statistics)
+        list.push_back({{"StatisticName", u.statistic_name}, {"Value", u.value}});
     j = {{"Statistics", list}};
 }
-void from_json(const json& j, UpdatePlayerStatisticsResult& v) { v.updated = j.at("Updated").get<int>(); }
+void from_json(const json& j, UpdatePlayerStatisticsResult& v) {
+    v.updated = j.at("Updated").get<int>();
+}
 
 void from_json(const json& j, LeaderboardEntry& v) {
     v.position = j.at("Position").get<int>();
@@ -80,7 +93,9 @@ void from_json(const json& j, LeaderboardEntry& v) {
 }
 
 void to_json(json& j, const GetLeaderboardRequest& v) {
-    j = {{"StatisticName", v.statistic_name}, {"StartPosition", v.start_position}, {"MaxResultsCount", v.max_results_count}};
+    j = {{"StatisticName", v.statistic_name},
+         {"StartPosition", v.start_position},
+         {"MaxResultsCount", v.max_results_count}};
 }
 void from_json(const json& j, GetLeaderboardResult& v) {
     v.statistic_name = j.at("StatisticName").get<std::string>();
@@ -88,41 +103,60 @@ void from_json(const json& j, GetLeaderboardResult& v) {
     v.leaderboard = j.at("Leaderboard").get<std::vector<LeaderboardEntry>>();
 }
 
-void to_json(json& j, const ListMembershipRequest& v) { j = {{"Entity", v.entity}}; }
+void to_json(json& j, const ListMembershipRequest& v) {
+    j = {{"Entity", v.entity}};
+}
 void from_json(const json& j, ListMembershipResult& v) {
     v.entity = j.at("Entity").get<EntityKey>();
     v.groups.clear();
     for (const json& g : j.at("Groups"))
-        v.groups.push_back({g.at("Group").get<EntityKey>(), g.at("GroupName").get<std::string>(), strings(g, "Roles")});
+        v.groups.push_back(
+            {g.at("Group").get<EntityKey>(), g.at("GroupName").get<std::string>(), strings(g, "Roles")});
 }
 
-void to_json(json& j, const CreateGroupRequest& v) { j = {{"GroupName", v.group_name}, {"Entity", v.entity}}; }
+void to_json(json& j, const CreateGroupRequest& v) {
+    j = {{"GroupName", v.group_name}, {"Entity", v.entity}};
+}
 void from_json(const json& j, CreateGroupResult& v) {
     v.group = j.at("Group").get<EntityKey>();
     v.group_name = j.at("GroupName").get<std::string>();
     v.roles = strings(j, "Roles");
 }
 
-void to_json(json& j, const DeleteGroupRequest& v) { j = {{"Group", v.group}}; }
-void from_json(const json& j, DeleteGroupResult& v) { v.group = j.at("Group").get<EntityKey>(); }
+void to_json(json& j, const DeleteGroupRequest& v) {
+    j = {{"Group", v.group}};
+}
+void from_json(const json& j, DeleteGroupResult& v) {
+    v.group = j.at("Group").get<EntityKey>();
+}
 
-void to_json(json& j, const GroupEntityRequest& v) { j = {{"Group", v.group}, {"Entity", v.entity}}; }
+void to_json(json& j, const GroupEntityRequest& v) {
+    j = {{"Group", v.group}, {"Entity", v.entity}};
+}
 void from_json(const json& j, GroupEntityResult& v) {
     v.group = j.at("Group").get<EntityKey>();
     v.entity = j.at("Entity").get<EntityKey>();
 }
 
-void to_json(json& j, const RemoveMembersRequest& v) { j = {{"Group", v.group}, {"Members", v.members}}; }
+void to_json(json& j, const RemoveMembersRequest& v) {
+    j = {{"Group", v.group}, {"Members", v.members}};
+}
 void from_json(const json& j, RemoveMembersResult& v) {
     v.group = j.at("Group").get<EntityKey>();
     v.members = j.at("Members").get<std::vector<EntityKey>>();
 }
 
-void to_json(json& j, const ReportPlatformScoreRequest& v) { j = {{"LeaderboardId", v.leaderboard_id}, {"Score", v.score}}; }
-void from_json(const json& j, ReportPlatformScoreResult& v) { v.leaderboard_id = j.at("LeaderboardId").get<std::string>(); }
+void to_json(json& j, const ReportPlatformScoreRequest& v) {
+    j = {{"LeaderboardId", v.leaderboard_id}, {"Score", v.score}};
+}
+void from_json(const json& j, ReportPlatformScoreResult& v) {
+    v.leaderboard_id = j.at("LeaderboardId").get<std::string>();
+}
 
 void to_json(json& j, const GetPlatformLeaderboardRequest& v) {
-    j = {{"LeaderboardId", v.leaderboard_id}, {"StartPosition", v.start_position}, {"MaxResultsCount", v.max_results_count}};
+    j = {{"LeaderboardId", v.leaderboard_id},
+         {"StartPosition", v.start_position},
+         {"MaxResultsCount", v.max_results_count}};
 }
 void from_json(const json& j, GetPlatformLeaderboardResult& v) {
     v.leaderboard_id = j.at("LeaderboardId").get<std::string>();

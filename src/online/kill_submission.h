@@ -5,7 +5,7 @@
 #include <string>
 
 class KillSubmission {
-public:
+  public:
     // Name of the daily kill statistic on the backend.
     static constexpr const char* kStatistic = "MonsterKilled";
 

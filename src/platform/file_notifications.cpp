@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -39,7 +38,8 @@ FileNotifications::FileNotifications(std::filesystem::path dataFolder)
 void FileNotifications::Write() const {
     nlohmann::json arr = nlohmann::json::array();
     for (const auto& n : pending_)
-        arr.push_back({{"title", n.title}, {"text", n.text}, {"dueUtcTicks", n.dueUtc.ToUniversalTime().ticks}});
+        arr.push_back(
+            {{"title", n.title}, {"text", n.text}, {"dueUtcTicks", n.dueUtc.ToUniversalTime().ticks}});
     const auto tmp = file_.string() + ".tmp";
     {
         std::ofstream out(tmp);
@@ -64,7 +64,9 @@ void FileNotifications::CancelAll() {
     Write();
 }
 
-std::vector<engine::LocalNotification> FileNotifications::Pending() const { return pending_; }
+std::vector<engine::LocalNotification> FileNotifications::Pending() const {
+    return pending_;
+}
 
 std::vector<engine::LocalNotification> FileNotifications::TakeDue(engine::DateTime nowUtc) {
     std::vector<engine::LocalNotification> due;

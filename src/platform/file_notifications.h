@@ -12,7 +12,7 @@
 namespace platform {
 
 class FileNotifications final : public engine::LocalNotifications {
-public:
+  public:
     explicit FileNotifications(std::filesystem::path dataFolder);
 
     void Schedule(const engine::LocalNotification& n) override;
@@ -26,7 +26,7 @@ public:
 
     static constexpr const char* kFileName = "notifications.json";
 
-private:
+  private:
     void Write() const;
     std::filesystem::path file_;
     std::vector<engine::LocalNotification> pending_;

@@ -8,11 +8,11 @@
 namespace platform {
 
 class HttpNetworkTime final : public engine::NetworkTime {
-public:
+  public:
     explicit HttpNetworkTime(std::string address) : address_(std::move(address)) {}
     std::string FetchDateHeader() override;
 
-private:
+  private:
     std::string address_;
 };
 

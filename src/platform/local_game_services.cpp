@@ -2,15 +2,15 @@
 #include "platform/local_game_services.h"
 
 #include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/log.h"
 
 namespace platform {
 
-LocalGameServices::LocalGameServices(std::filesystem::path dataFolder) : file_(std::move(dataFolder) / kFileName) {
+LocalGameServices::LocalGameServices(std::filesystem::path dataFolder)
+    : file_(std::move(dataFolder) / kFileName) {
     std::ifstream in(file_);
     if (!in) return;
     try {
@@ -19,7 +19,8 @@ LocalGameServices::LocalGameServices(std::filesystem::path dataFolder) : file_(s
             if (it.value().is_number_integer()) best_[it.key()] = it.value().get<std::int64_t>();
     } catch (const std::exception& e) {
         // A broken file loses only the local bests; it is replaced at the next report.
-        engine::Log::Warning(file_.string() + ": not valid JSON, local leaderboards start empty: " + e.what());
+        engine::Log::Warning(file_.string() +
+                             ": not valid JSON, local leaderboards start empty: " + e.what());
         best_.clear();
     }
 }

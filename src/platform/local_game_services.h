@@ -14,7 +14,7 @@
 namespace platform {
 
 class LocalGameServices final : public engine::GameServices {
-public:
+  public:
     explicit LocalGameServices(std::filesystem::path dataFolder);
 
     void ReportScore(const std::string& leaderboardId, std::int64_t score) override;
@@ -27,7 +27,7 @@ public:
 
     static constexpr const char* kFileName = "leaderboards.json";
 
-private:
+  private:
     void Write() const;
     std::filesystem::path file_;
     std::map<std::string, std::int64_t> best_;

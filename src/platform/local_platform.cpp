@@ -20,7 +20,8 @@ XdgDataFolder::XdgDataFolder(std::filesystem::path override)
 }
 
 std::filesystem::path XdgDataFolder::DefaultPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "wayfarer";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "wayfarer";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "wayfarer";
     return std::filesystem::current_path() / "wayfarer-data";

@@ -10,42 +10,42 @@ namespace platform {
 
 // $XDG_DATA_HOME/wayfarer (or ~/.local/share/wayfarer), or the folder given by --data-dir.
 class XdgDataFolder final : public engine::DataFolder {
-public:
+  public:
     explicit XdgDataFolder(std::filesystem::path override = {});
     std::filesystem::path Path() const override { return path_; }
     static std::filesystem::path DefaultPath();
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class BuildVersion final : public engine::VersionInfo {
-public:
+  public:
     explicit BuildVersion(std::string version = WAYFARER_VERSION) : version_(std::move(version)) {}
     std::string Version() const override { return version_; }
 
-private:
+  private:
     std::string version_;
 };
 
 // Reachable when a network interface other than loopback is up; --offline forces false.
 class LocalConnectivity final : public engine::Connectivity {
-public:
+  public:
     explicit LocalConnectivity(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
     bool Reachable() const override;
     void SetForcedOffline(bool off) { forcedOffline_ = off; }
 
-private:
+  private:
     bool forcedOffline_;
 };
 
 // A random identifier made once and kept in the data folder as "device-id".
 class FileDeviceIdentifier final : public engine::DeviceIdentifier {
-public:
+  public:
     explicit FileDeviceIdentifier(std::filesystem::path dataFolder);
     std::string DeviceId() const override { return id_; }
 
-private:
+  private:
     std::string id_;
 };
 

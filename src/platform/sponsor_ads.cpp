@@ -15,7 +15,9 @@ namespace {
 // Where popups of the main scene go; without it there is nothing to show the ad over.
 constexpr const char* kPopupsNode = "Popups";
 
-double RealNow() { return engine::Runtime::Current().time().realtime(); }
+double RealNow() {
+    return engine::Runtime::Current().time().realtime();
+}
 
 engine::Node* PopupsNode() {
     if (!engine::Runtime::HasCurrent()) return nullptr;

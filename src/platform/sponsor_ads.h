@@ -14,7 +14,7 @@ class SponsorScreen;
 // Watching it to the end raises the completion; closing it early raises nothing. After every ad,
 // watched or not, no ad is ready for `cooldownSeconds`, nor while offline or while one is showing.
 class SponsorAds final : public engine::RewardedAds, public std::enable_shared_from_this<SponsorAds> {
-public:
+  public:
     struct Settings {
         double watchSeconds = 5;
         double cooldownSeconds = 10;
@@ -44,7 +44,7 @@ public:
     // From the screen: it went away with the scene, without being closed.
     void ScreenGone(const SponsorScreen* screen);
 
-private:
+  private:
     Settings settings_;
     SponsorScreen* screen_ = nullptr;
     double readyAt_ = 0;  // the engine's real time at which the cool-down ends

@@ -18,11 +18,14 @@ using engine::TextAlign;
 
 constexpr float kCardWidth = 460;
 
-double RealNow() { return engine::Runtime::Current().time().realtime(); }
+double RealNow() {
+    return engine::Runtime::Current().time().realtime();
+}
 
 }  // namespace
 
-SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAds> ads, int sponsor, double seconds) {
+SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAds> ads, int sponsor,
+                                   double seconds) {
     // A full-screen layer that dims the game and takes all input, with the card in its middle.
     auto* layer = ui::Box(popups, "SponsorScreen", Layout::Kind::Vertical);
     layer->layout.popup = true;
@@ -51,12 +54,14 @@ SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAd
     auto* chip = ui::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
     chip->layout.spacing = 4;
     ui::Icon(*chip, "Icon", "UI/Sponsor/Timer", 18);
-    screen->countdownLabel = ui::Term(*chip, "Label", "SPONSOR_COUNTDOWN", FontRole::Number, ui::colors::Gold);
+    screen->countdownLabel =
+        ui::Term(*chip, "Label", "SPONSOR_COUNTDOWN", FontRole::Number, ui::colors::Gold);
 
     const std::string id = std::to_string(sponsor);
     auto* picture = ui::Icon(*window, "Picture", "UI/Sponsor/" + id, 150);
     picture->node()->layout.style = "portrait";
-    ui::Term(*window, "Name", "SPONSOR_" + id + "_NAME", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+    ui::Term(*window, "Name", "SPONSOR_" + id + "_NAME", FontRole::Title, ui::colors::Gold,
+             TextAlign::Center);
     ui::Term(*window, "Line", "SPONSOR_" + id + "_LINE", FontRole::Body, ui::colors::Text, TextAlign::Center);
     screen->progressFill = ui::Bar(*window, "Progress", ui::colors::Gold, 12);
     screen->progressFill->node()->parent()->layout.width = kCardWidth - 80;
@@ -80,9 +85,13 @@ engine::Routine SponsorScreen::Countdown() {
     Finish(true);
 }
 
-void SponsorScreen::Close() { Finish(false); }
+void SponsorScreen::Close() {
+    Finish(false);
+}
 
-double SponsorScreen::secondsLeft() const { return std::max(0.0, seconds_ - (RealNow() - startedAt_)); }
+double SponsorScreen::secondsLeft() const {
+    return std::max(0.0, seconds_ - (RealNow() - startedAt_));
+}
 
 void SponsorScreen::OnDestroy() {
     if (finished_) return;

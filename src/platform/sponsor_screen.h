@@ -16,9 +16,10 @@ class SponsorAds;
 // Node paths inside the screen (named "SponsorScreen"): Card/{Header/{Badge, Countdown}, Picture, Name,
 // Line, Progress/Fill, Hint, Close}.
 class SponsorScreen : public engine::Component {
-public:
+  public:
     // Builds the screen under `popups` for sponsor `sponsor` (1-based) and starts its countdown.
-    static SponsorScreen* Show(engine::Node& popups, std::weak_ptr<SponsorAds> ads, int sponsor, double seconds);
+    static SponsorScreen* Show(engine::Node& popups, std::weak_ptr<SponsorAds> ads, int sponsor,
+                               double seconds);
 
     engine::Routine Countdown();
     // The close button: ends the ad early, without a reward.
@@ -34,7 +35,7 @@ public:
     void OnDestroy() override;
     std::string kindName() const override { return "SponsorScreen"; }
 
-private:
+  private:
     void Refresh();
     void Finish(bool watchedToEnd);
 

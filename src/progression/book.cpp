@@ -34,10 +34,13 @@ bool Book::isLocked() const {
     if (!ConnectSkill) return true;
     const auto* record = ConnectSkill->Record();
     // The skill's price is still its base price: it has not been levelled.
-    return !record || record->currentCost == static_cast<std::int64_t>(static_cast<std::int32_t>(ConnectSkill->BaseCost));
+    return !record || record->currentCost ==
+                          static_cast<std::int64_t>(static_cast<std::int32_t>(ConnectSkill->BaseCost));
 }
 
-void Book::OnEnable() { Refresh(); }
+void Book::OnEnable() {
+    Refresh();
+}
 
 void Book::Start() {
     // The book level is kept in the skill's saved record too, so a restart does not lose it.
@@ -60,12 +63,15 @@ void Book::Refresh() {
     const bool done = isFullyRead();
     if (bookView->CostLabel) {
         bookView->CostLabel->node()->parent()->SetActive(!done);
-        if (!done) bookView->CostLabel->SetText(CurrencyConverter::CurrencyToString(SilverCostsOnLevel[CurrentLevel]));
+        if (!done)
+            bookView->CostLabel->SetText(
+                CurrencyConverter::CurrencyToString(SilverCostsOnLevel[CurrentLevel]));
     }
     if (bookView->LevelLabel) bookView->LevelLabel->SetParameter("LEVEL", std::to_string(CurrentLevel));
     if (bookView->Lock) bookView->Lock->SetActive(isLocked());
     if (reading_) return;
-    if (bookView->ReadingProgressLabel) bookView->ReadingProgressLabel->SetTerm(done ? "SKILL_BOOK_FULLY_READ" : "SKILL_BOOK_READ");
+    if (bookView->ReadingProgressLabel)
+        bookView->ReadingProgressLabel->SetTerm(done ? "SKILL_BOOK_FULLY_READ" : "SKILL_BOOK_READ");
     if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = !done;
     if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(false);
 }
@@ -87,7 +93,8 @@ void Book::LevelUp() {
     ShowTime();
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>()) top->RefreshCurrentSilver();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
+        top->RefreshCurrentSilver();
 }
 
 engine::Routine Book::Countdown() {
@@ -134,7 +141,8 @@ void Book::CompleteReading() {
     if (!ConnectSkill) return;
     ConnectSkill->BookLevel += 1;
     if (auto* record = ConnectSkill->Record()) record->booklevel = ConnectSkill->BookLevel;
-    TimeToLevelUp = CurrentTimeToLevelUp + LevelUpTimeMultiplier * static_cast<float>(ConnectSkill->BookLevel * 10);
+    TimeToLevelUp =
+        CurrentTimeToLevelUp + LevelUpTimeMultiplier * static_cast<float>(ConnectSkill->BookLevel * 10);
     if (bookView && bookView->ReadingProgressLabel) bookView->ReadingProgressLabel->SetLocalize(true);
     Refresh();
 }

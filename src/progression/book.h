@@ -10,7 +10,7 @@ class BookView;
 class ExplorerSkill;
 
 class Book : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     // Takes the book level kept in the skill's record, once the records exist.
     void Start() override;
@@ -41,7 +41,7 @@ public:
 
     std::string kindName() const override { return "Book"; }
 
-private:
+  private:
     void Refresh();
     void ShowTime();
     void CompleteReading();

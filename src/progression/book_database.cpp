@@ -2,9 +2,8 @@
 #include "progression/book_database.h"
 
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/content_json.h"
 
@@ -16,8 +15,8 @@ constexpr double kMaxPrice = 1e15;
 constexpr long long kMaxBonus = 1000000;
 
 const std::set<std::string> kBookKeys = {"NameKey", "Icon", "ExpBonus", "TimeInSec", "Cost"};
-const std::set<std::string> kSkillBookKeys = {"SkillID", "NameKey", "Icon", "TimeToLevelUp", "LevelUpTimeMultiplier",
-                                              "SilverCostsOnLevel"};
+const std::set<std::string> kSkillBookKeys = {
+    "SkillID", "NameKey", "Icon", "TimeToLevelUp", "LevelUpTimeMultiplier", "SilverCostsOnLevel"};
 
 std::string UnknownKey(const nlohmann::json& e, const std::set<std::string>& known) {
     for (auto it = e.begin(); it != e.end(); ++it)
@@ -33,16 +32,18 @@ std::string ReadString(const nlohmann::json& e, const std::string& key, std::str
 }
 
 std::string ReadNumber(const nlohmann::json& e, const std::string& key, double lo, double hi, double& out) {
-    if (!e.contains(key) || !e[key].is_number() || !std::isfinite(e[key].get<double>()) || e[key].get<double>() < lo ||
-        e[key].get<double>() > hi)
+    if (!e.contains(key) || !e[key].is_number() || !std::isfinite(e[key].get<double>()) ||
+        e[key].get<double>() < lo || e[key].get<double>() > hi)
         return "\"" + key + "\" must be a number from " + std::to_string(lo) + " to " + std::to_string(hi);
     out = e[key].get<double>();
     return {};
 }
 
 std::string ReadInt(const nlohmann::json& e, const std::string& key, long long lo, long long hi, int& out) {
-    if (!e.contains(key) || !e[key].is_number_integer() || e[key].get<long long>() < lo || e[key].get<long long>() > hi)
-        return "\"" + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!e.contains(key) || !e[key].is_number_integer() || e[key].get<long long>() < lo ||
+        e[key].get<long long>() > hi)
+        return "\"" + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+               std::to_string(hi);
     out = static_cast<int>(e[key].get<long long>());
     return {};
 }
@@ -74,11 +75,13 @@ std::string ReadSkillBook(const nlohmann::json& e, SkillBookData& b) {
     if (!fault.empty()) return fault;
     b.TimeToLevelUp = static_cast<float>(time);
     b.LevelUpTimeMultiplier = static_cast<float>(multiplier);
-    if (!e.contains("SilverCostsOnLevel") || !e["SilverCostsOnLevel"].is_array() || e["SilverCostsOnLevel"].empty())
+    if (!e.contains("SilverCostsOnLevel") || !e["SilverCostsOnLevel"].is_array() ||
+        e["SilverCostsOnLevel"].empty())
         return "\"SilverCostsOnLevel\" must be a non-empty array";
     int i = 0;
     for (const auto& v : e["SilverCostsOnLevel"]) {
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > kMaxPrice)
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+            v.get<double>() > kMaxPrice)
             return "\"SilverCostsOnLevel\"[" + std::to_string(i) + "] must be a price from 0 to 1e15";
         b.SilverCostsOnLevel.push_back(v.get<double>());
         ++i;

@@ -8,7 +8,7 @@
 #include "state/records.h"
 
 class BookDatabase {
-public:
+  public:
     std::vector<BookData> Books;
     std::vector<SkillBookData> SkillBooks;
 

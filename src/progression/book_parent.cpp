@@ -51,7 +51,8 @@ float BookParent::ReadingTime() const {
 }
 
 bool BookParent::isOffered() const {
-    return Player::CurrentBookID >= 0 && static_cast<std::size_t>(Player::CurrentBookID) + 1 < data.Books.size();
+    return Player::CurrentBookID >= 0 &&
+           static_cast<std::size_t>(Player::CurrentBookID) + 1 < data.Books.size();
 }
 
 void BookParent::Start() {
@@ -98,14 +99,17 @@ void BookParent::OnShow() {
     const bool idleAndDone = !r.isStart && !r.isFinished && !isOffered();
     SetShown(BookCard, book && !idleAndDone);
     SetShown(AllReadText, !book || idleAndDone);
-    if (currentBonusLabel) currentBonusLabel->SetParameter("BONUS", std::to_string(Player::ExpPermanentBonus));
+    if (currentBonusLabel)
+        currentBonusLabel->SetParameter("BONUS", std::to_string(Player::ExpPermanentBonus));
     if (!book) return;
     if (bookTitle) bookTitle->SetTerm(book->NameKey.value_or(""));
     if (bonusValue) bonusValue->SetParameter("BONUS", "+" + std::to_string(book->ExpBonus));
     if (Cost) Cost->SetParameter("COST", std::to_string(book->Cost));
     // A running reading keeps showing what is left rather than the book's whole time.
     RefreshTimer(r.isStart ? currentTime : (r.isFinished ? 0.f : ReadingTime()));
-    if (ProgressBar) ProgressBar->SetFill(r.isStart && r.TimeInSec > 0 ? currentTime / r.TimeInSec : (r.isFinished ? 0.f : 1.f));
+    if (ProgressBar)
+        ProgressBar->SetFill(r.isStart && r.TimeInSec > 0 ? currentTime / r.TimeInSec
+                                                          : (r.isFinished ? 0.f : 1.f));
     if (BookImage) BookImage->picture = book->Icon;
     if (StartButton) StartButton->interactable = book->Cost < Player::PlayerSilver;
 }
@@ -125,7 +129,8 @@ void BookParent::StartRead() {
     if (ProgressBar) ProgressBar->SetFill(1.f);
     RefreshTimer(currentTime);
     StartCounter();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>()) top->RefreshCurrentSilver();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
+        top->RefreshCurrentSilver();
 }
 
 void BookParent::ChangeButtons() {
@@ -137,7 +142,8 @@ void BookParent::ChangeButtons() {
 }
 
 void BookParent::ChooseAdLabel() {
-    if (AdLabel) AdLabel->SetTerm(currentTime > kAdSkipSeconds ? "BUTTON_FASTER_30_ADS" : "BUTTON_FASTER_ADS");
+    if (AdLabel)
+        AdLabel->SetTerm(currentTime > kAdSkipSeconds ? "BUTTON_FASTER_30_ADS" : "BUTTON_FASTER_ADS");
 }
 
 void BookParent::StartCounter() {
@@ -165,7 +171,9 @@ void BookParent::RefreshTimer(float CurrentTimeToLevelUp) {
     Time->SetParameter("SEC", TwoDigits(static_cast<long long>(std::fmod(t, 60.f))));
 }
 
-int BookParent::SetSkipGoldCost() const { return static_cast<int>(currentTime / kSecondsPerGold); }
+int BookParent::SetSkipGoldCost() const {
+    return static_cast<int>(currentTime / kSecondsPerGold);
+}
 
 void BookParent::Skip() {
     if (!Reading().isStart) return;
@@ -173,7 +181,8 @@ void BookParent::Skip() {
     if (Player::PlayerGold < price) return;
     Player::PlayerGold -= price;
     FinishReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>()) top->RefreshCurrentGold();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
+        top->RefreshCurrentGold();
 }
 
 void BookParent::SkipWithAd() {

@@ -10,7 +10,7 @@
 #include "progression/book_database.h"
 
 class BookParent : public engine::Component {
-public:
+  public:
     // Set-up on the first start: restores a reading that ran across a restart.
     void Start() override;
     // The start button follows the silver.
@@ -37,14 +37,14 @@ public:
 
     BookDatabase data;
     engine::Label* bookTitle = nullptr;
-    engine::Label* bonusValue = nullptr;       // "BONUS"
-    engine::Label* Cost = nullptr;             // "COST"
-    engine::Label* Time = nullptr;             // "MINUTES", "SEC"
+    engine::Label* bonusValue = nullptr;  // "BONUS"
+    engine::Label* Cost = nullptr;        // "COST"
+    engine::Label* Time = nullptr;        // "MINUTES", "SEC"
     engine::Image* ProgressBar = nullptr;
     engine::Image* BookImage = nullptr;
     float currentTime = 0;
     engine::Node* SkipButtons = nullptr;
-    engine::Label* CostLabel = nullptr;        // "COST" of the gold skip
+    engine::Label* CostLabel = nullptr;  // "COST" of the gold skip
     engine::Label* AdLabel = nullptr;
     engine::Button* StartButton = nullptr;
     engine::Button* ClaimButton = nullptr;
@@ -55,7 +55,7 @@ public:
 
     std::string kindName() const override { return "BookParent"; }
 
-private:
+  private:
     void FinishReading();
     void ShowClaim();
     void ShowIdle();

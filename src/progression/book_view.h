@@ -4,7 +4,7 @@
 #include "progression/explorer_skill_view.h"
 
 class BookView : public ExplorerSkillView {
-public:
+  public:
     engine::Label* LevelLabel = nullptr;            // "LEVEL": the book level
     engine::Label* ReadingProgressLabel = nullptr;  // the read button's text: its term, or the time left
     engine::Button* FinishNowButton = nullptr;

@@ -18,7 +18,9 @@ constexpr double kElixirHours = 1.0;
 
 }  // namespace
 
-engine::TimeSpan BoostElixirManager::Remaining() { return Player::boostElixirEndTime - engine::LocalNow(); }
+engine::TimeSpan BoostElixirManager::Remaining() {
+    return Player::boostElixirEndTime - engine::LocalNow();
+}
 
 std::string BoostElixirManager::RemainingText(engine::TimeSpan remaining) {
     if (remaining.ticks < 0) remaining.ticks = 0;
@@ -62,7 +64,8 @@ engine::Routine BoostElixirManager::ElixirTimer() {
         if (elixirTimerLabel) elixirTimerLabel->SetText(RemainingText(remaining));
         AddExpFromElixir();
         // Over once the end had passed by a whole second when it was measured.
-        if (Player::isBoostElixirActive && remaining.Hours() <= 0 && remaining.Minutes() <= 0 && remaining.Seconds() < 0) {
+        if (Player::isBoostElixirActive && remaining.Hours() <= 0 && remaining.Minutes() <= 0 &&
+            remaining.Seconds() < 0) {
             EndElixir();
             co_return;
         }
@@ -77,13 +80,16 @@ void BoostElixirManager::AddExpFromElixir() {
             (*loc)->currentPoints += amount;
     }
     Player::PlayerCurrentExp += amount;
-    if (!sceneStartManager) sceneStartManager = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
+    if (!sceneStartManager)
+        sceneStartManager = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void BoostElixirManager::ShowLabel(bool shown) {
-    if (elixirTimerParent) elixirTimerParent->SetActive(shown);
-    else if (elixirTimerLabel) elixirTimerLabel->node()->SetActive(shown);
+    if (elixirTimerParent)
+        elixirTimerParent->SetActive(shown);
+    else if (elixirTimerLabel)
+        elixirTimerLabel->node()->SetActive(shown);
 }
 
 void BoostElixirManager::EndElixir() {

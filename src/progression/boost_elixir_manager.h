@@ -14,7 +14,7 @@ class ElixirManager;
 class SceneStartManager;
 
 class BoostElixirManager : public engine::Component {
-public:
+  public:
     // Drinking: one hour from now on the local clock.
     void StartElixir();
     // Once from the loading sequence: resumes a running elixir or ends one whose time is over.
@@ -38,7 +38,7 @@ public:
 
     std::string kindName() const override { return "BoostElixirManager"; }
 
-private:
+  private:
     void ShowLabel(bool shown);
     void EndElixir();
     ElixirManager* Page();

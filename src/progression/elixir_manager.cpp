@@ -32,8 +32,10 @@ void ElixirManager::Init() {
 void ElixirManager::StartElixir() {
     boostElixirManager = engine::Runtime::Current().FindObjectOfType<BoostElixirManager>();
     if (elixirTimerLabel) elixirTimerLabel->node()->SetActive(true);
-    if (boostElixirManager) boostElixirManager->StartElixir();
-    else engine::Log::Warning("ElixirManager: no BoostElixirManager in the scene");
+    if (boostElixirManager)
+        boostElixirManager->StartElixir();
+    else
+        engine::Log::Warning("ElixirManager: no BoostElixirManager in the scene");
     StartTimer();
     if (DrinkButton) DrinkButton->interactable = false;
 }
@@ -45,7 +47,8 @@ void ElixirManager::StartTimer() {
 
 engine::Routine ElixirManager::ElixirTimer() {
     while (Player::isBoostElixirActive) {
-        if (elixirTimerLabel) elixirTimerLabel->SetText(BoostElixirManager::RemainingText(BoostElixirManager::Remaining()));
+        if (elixirTimerLabel)
+            elixirTimerLabel->SetText(BoostElixirManager::RemainingText(BoostElixirManager::Remaining()));
         co_await engine::wait_seconds(1);
     }
     timer_ = 0;

@@ -10,7 +10,7 @@ class AdManager;
 class BoostElixirManager;
 
 class ElixirManager : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     // The drink button: an ElixirBoost ad.
     void Init();
@@ -26,7 +26,7 @@ public:
 
     std::string kindName() const override { return "ElixirManager"; }
 
-private:
+  private:
     void StartTimer();
     engine::RoutineId timer_ = 0;
 };

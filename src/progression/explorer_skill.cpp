@@ -32,7 +32,9 @@ std::int64_t TruncToInt64(float x) {
     return static_cast<std::int64_t>(x);
 }
 
-std::string Formatted(std::int64_t amount) { return CurrencyConverter::CurrencyToString(static_cast<double>(amount)); }
+std::string Formatted(std::int64_t amount) {
+    return CurrencyConverter::CurrencyToString(static_cast<double>(amount));
+}
 
 int SkillLevelOf(const char* key) {
     const auto* record = Player::ExplorerSkillDatabase->find(key);
@@ -66,7 +68,8 @@ void ExplorerSkill::SetUp() {
 
     if (isSpecial) return;  // a special skill leaves its upgrade area as designed
     if (!upgrades) {
-        if (explorerSkillView && explorerSkillView->upgradeMainParent) explorerSkillView->upgradeMainParent->Hide();
+        if (explorerSkillView && explorerSkillView->upgradeMainParent)
+            explorerSkillView->upgradeMainParent->Hide();
         return;
     }
     if (!Upgrades.empty()) {
@@ -91,7 +94,8 @@ void ExplorerSkill::LevelUp() {
     SkillLevel += 1;
     record.level = SkillLevel;
     record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
-    if (explorerSkillView && explorerSkillView->CostLabel) explorerSkillView->CostLabel->SetText(Formatted(record.currentCost));
+    if (explorerSkillView && explorerSkillView->CostLabel)
+        explorerSkillView->CostLabel->SetText(Formatted(record.currentCost));
 
     // The old price pays: it leaves the bank and becomes hero-level experience.
     RemoveExpFromBank(CurrentCost);
@@ -99,7 +103,8 @@ void ExplorerSkill::LevelUp() {
     CheckPlayerLevelUp();
     if (skillManager) skillManager->CheckCost();
     SetNewCostAndBookLevel(record.isFirstLoad);
-    if (explorerSkillView && explorerSkillView->LevelUpAnim) explorerSkillView->LevelUpAnim->Play(ExplorerSkillView::kLevelUpClip);
+    if (explorerSkillView && explorerSkillView->LevelUpAnim)
+        explorerSkillView->LevelUpAnim->Play(ExplorerSkillView::kLevelUpClip);
     StartExploreAfterFirstPurchase();
 }
 
@@ -140,9 +145,11 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
     }
     if (auto* v = explorerSkillView) {
         if (v->CostLabel) v->CostLabel->SetText(Formatted(CurrentCost));
-        if (v->CurrentLevel) v->CurrentLevel->SetParameter("LEVEL", std::to_string(record.level + record.ArtifactLevels));
+        if (v->CurrentLevel)
+            v->CurrentLevel->SetParameter("LEVEL", std::to_string(record.level + record.ArtifactLevels));
     }
-    if (SkillLevel > 0 && SkillToUnlock && SkillToUnlock->explorerSkillView && SkillToUnlock->explorerSkillView->Lock)
+    if (SkillLevel > 0 && SkillToUnlock && SkillToUnlock->explorerSkillView &&
+        SkillToUnlock->explorerSkillView->Lock)
         SkillToUnlock->explorerSkillView->Lock->Hide();
 }
 
@@ -162,7 +169,8 @@ void ExplorerSkill::CheckPlayerLevelUp() {
     if (canLevel && sceneStartManager) sceneStartManager->RefreshData();
     // Shown only while the gathered experience covers the next level; a purchase that used the
     // surplus takes it away again instead of leaving a stale mark.
-    if (sceneStartManager && sceneStartManager->playerMainPanel && sceneStartManager->playerMainPanel->LevelUpIndicator)
+    if (sceneStartManager && sceneStartManager->playerMainPanel &&
+        sceneStartManager->playerMainPanel->LevelUpIndicator)
         sceneStartManager->playerMainPanel->LevelUpIndicator->SetActive(canLevel);
     checkUnlockedUpgrade();
 }
@@ -183,7 +191,8 @@ void ExplorerSkill::SetCurrentUpgrade() {
         if (track[i]->isUnlocked) continue;
         auto* v = explorerSkillView;
         if (v->CurrentUpgradeIcon) v->CurrentUpgradeIcon->picture = Upgrades[i].Icon;
-        if (v->CurrentBoostText) v->CurrentBoostText->SetParameter("BONUS", std::to_string(Upgrades[i].boost));
+        if (v->CurrentBoostText)
+            v->CurrentBoostText->SetParameter("BONUS", std::to_string(Upgrades[i].boost));
         if (v->CurrentBoostCost) v->CurrentBoostCost->SetParameter("COST", Formatted(Upgrades[i].Cost));
         return;
     }
@@ -210,7 +219,8 @@ void ExplorerSkill::checkUpgrades() {
     for (const auto& step : track)
         if (step->isUnlocked) ++unlocked;
     if (unlocked == track.size()) {
-        if (explorerSkillView && explorerSkillView->BuyUpgradeButton) explorerSkillView->BuyUpgradeButton->node()->Hide();
+        if (explorerSkillView && explorerSkillView->BuyUpgradeButton)
+            explorerSkillView->BuyUpgradeButton->node()->Hide();
         if (explorerSkillView && explorerSkillView->CurrentUpgradeIcon && !Upgrades.empty())
             explorerSkillView->CurrentUpgradeIcon->picture = Upgrades.back().Icon;
     } else {
@@ -228,7 +238,9 @@ bool ExplorerSkill::isLocked() const {
     return explorerSkillView && explorerSkillView->Lock && explorerSkillView->Lock->activeSelf();
 }
 
-std::int64_t ExplorerSkill::BasePrice() const { return TruncToInt32(BaseCost); }
+std::int64_t ExplorerSkill::BasePrice() const {
+    return TruncToInt32(BaseCost);
+}
 
 ExplorerSkillPlayerData& ExplorerSkill::EnsureRecord() {
     if (auto* record = Record()) return *record;
@@ -243,5 +255,6 @@ void ExplorerSkill::StartExploreAfterFirstPurchase() {
     if (!Player::ExplorerSkillDatabase->contains("Skill_2_Base")) return;
     if (SkillLevelOf("Skill_2_Base") != 1 || SkillLevelOf("Skill_1_Base") != 0) return;
     if (!engine::Runtime::HasCurrent()) return;
-    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>()) explore->StartExplore();
+    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>())
+        explore->StartExplore();
 }

@@ -16,7 +16,7 @@ class HeroLevelUP;
 class SceneStartManager;
 
 class ExplorerSkill : public engine::Component {
-public:
+  public:
     // Set-up on the first start: creates the record when missing and applies it. The skills
     // manager runs it too, so that every record exists before anything reads it.
     void Start() override { SetUp(); }
@@ -41,8 +41,8 @@ public:
     bool isLocked() const;
 
     std::string SkillID;
-    std::string SkillIcon;  // picture path
-    std::string SkillName;  // term
+    std::string SkillIcon;    // picture path
+    std::string SkillName;    // term
     std::string Desctiption;  // term
     ExplorerSkill* SkillToUnlock = nullptr;
     ExplorerSkillView* explorerSkillView = nullptr;
@@ -62,12 +62,12 @@ public:
 
     std::string kindName() const override { return "ExplorerSkill"; }
 
-protected:
+  protected:
     // BaseCost as the first price: truncated toward zero to 32 bits.
     std::int64_t BasePrice() const;
     ExplorerSkillPlayerData& EnsureRecord();
 
-private:
+  private:
     // The first purchase of "Skill_2_Base" sets the exploration loop going.
     void StartExploreAfterFirstPurchase();
     bool setUp_ = false;

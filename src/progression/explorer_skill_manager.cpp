@@ -18,7 +18,8 @@ void ExplorerSkillManager::CheckCost() {
     for (auto* skill : SkillsAvaiable) {
         if (!skill || !skill->explorerSkillView || !skill->explorerSkillView->LevelUpButton) continue;
         const std::int64_t bank = skill->isSpecial ? Player::PlayerGold : Player::PlayerCurrentExp;
-        skill->explorerSkillView->LevelUpButton->interactable = !skill->isLocked() && bank >= skill->CurrentCost;
+        skill->explorerSkillView->LevelUpButton->interactable =
+            !skill->isLocked() && bank >= skill->CurrentCost;
     }
 }
 

@@ -10,12 +10,13 @@
 class ExplorerSkill;
 
 class ExplorerSkillManager : public engine::Component {
-public:
+  public:
     // Every key that other systems read from Player::ExplorerSkillDatabase.
     static constexpr std::array<const char*, 15> SkillKeys = {
-        "Skill_1_Base", "Skill_2_Base", "Ranger",          "Swordsmanship",   "Fancing",
-        "Blocking",     "Guardian",     "Heal",            "Medicine",        "Vitality",
-        "Trade",        "Special_Skill_1", "Special_Skill_2", "Special_Skill_3", "Special_Skill_4"};
+        "Skill_1_Base",    "Skill_2_Base",    "Ranger",         "Swordsmanship",
+        "Fancing",         "Blocking",        "Guardian",       "Heal",
+        "Medicine",        "Vitality",        "Trade",          "Special_Skill_1",
+        "Special_Skill_2", "Special_Skill_3", "Special_Skill_4"};
 
     void Start() override;
 

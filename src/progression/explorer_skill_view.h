@@ -9,7 +9,7 @@
 #include "engine/node.h"
 
 class ExplorerSkillView : public engine::Component {
-public:
+  public:
     // Clip played on a level-up.
     static constexpr const char* kLevelUpClip = "LevelUp";
 
@@ -18,8 +18,8 @@ public:
     engine::Label* DescriptionLabel = nullptr;
     engine::Label* CostLabel = nullptr;
     engine::Button* LevelUpButton = nullptr;
-    engine::Node* Lock = nullptr;             // lock overlay of the entry
-    engine::Label* CurrentLevel = nullptr;    // term with parameter "LEVEL"
+    engine::Node* Lock = nullptr;           // lock overlay of the entry
+    engine::Label* CurrentLevel = nullptr;  // term with parameter "LEVEL"
     engine::Animation* LevelUpAnim = nullptr;
 
     // Upgrade area.
@@ -29,7 +29,7 @@ public:
     engine::Label* CurrentBoostCost = nullptr;  // parameter "COST"
     engine::Node* StarsProgressParent = nullptr;
     engine::Button* BuyUpgradeButton = nullptr;
-    engine::Node* LockUpgrade = nullptr;        // lock overlay of the upgrade area
+    engine::Node* LockUpgrade = nullptr;  // lock overlay of the upgrade area
     engine::Template UpgradeStarLocked;
     engine::Template UpgradeStarUnlocked;
 

@@ -99,7 +99,9 @@ int GetPlayerStats::GetPlayerDefense() {
     return Add(Add(Player::FameDefenseBonus, Player::Defense), Player::ItemDefenseBonus);
 }
 
-int GetPlayerStats::GetPlayerSpeed() { return SpeedSum(); }
+int GetPlayerStats::GetPlayerSpeed() {
+    return SpeedSum();
+}
 
 int GetPlayerStats::GetPlayerExpOnClick() {
     int32_t exp = Add(Add(Add(GetPlayer_SKILL_1_BASE(), Player::ExpPermanentBonus), GetPlayer_Ranger()),
@@ -111,14 +113,17 @@ int GetPlayerStats::GetPlayerExpOnClick() {
 int GetPlayerStats::GetHealExp(int ExpForStep) {
     const SkillTerms vitality = Skill("Vitality");
     const int32_t v = vitality.Shown();
-    int32_t exp = Add(Add(Add(Add(Mul(v, 6), ExpForStep), 1), Player::ExpPermanentBonus), Player::FamePernamentExpBonus);
+    int32_t exp = Add(Add(Add(Add(Mul(v, 6), ExpForStep), 1), Player::ExpPermanentBonus),
+                      Player::FamePernamentExpBonus);
     if (const CartSkillData* cart = CartSkill("CartSkill_2")) exp = Add(exp, cart->Level);
     // Whole hundreds of boost only: 150 adds the same as 100.
     if (vitality.boost != 0) exp = Add(exp, Mul(Mul(v, vitality.boost / 100), 6));
     return exp;
 }
 
-int GetPlayerStats::GetPlayer_Heal() { return NamedSkillBonus("Heal", 1); }
+int GetPlayerStats::GetPlayer_Heal() {
+    return NamedSkillBonus("Heal", 1);
+}
 
 int GetPlayerStats::GetPlayer_Medicine() {
     const SkillTerms s = Skill("Medicine");
@@ -193,12 +198,22 @@ int GetPlayerStats::GetPlayer_SKILL_1_BASE() {
     return Trunc(sum);
 }
 
-int GetPlayerStats::GetPlayer_Ranger() { return NamedSkillBonus("Ranger", 10); }
+int GetPlayerStats::GetPlayer_Ranger() {
+    return NamedSkillBonus("Ranger", 10);
+}
 
-int GetPlayerStats::GetPlayer_Swordsmanship() { return NamedSkillBonus("Swordsmanship", 5); }
+int GetPlayerStats::GetPlayer_Swordsmanship() {
+    return NamedSkillBonus("Swordsmanship", 5);
+}
 
-int GetPlayerStats::GetPlayer_Fencing() { return NamedSkillBonus("Fancing", 2); }
+int GetPlayerStats::GetPlayer_Fencing() {
+    return NamedSkillBonus("Fancing", 2);
+}
 
-int GetPlayerStats::GetPlayer_Blocking() { return NamedSkillBonus("Blocking", 2); }
+int GetPlayerStats::GetPlayer_Blocking() {
+    return NamedSkillBonus("Blocking", 2);
+}
 
-int GetPlayerStats::GetPlayer_Guardian() { return NamedSkillBonus("Guardian", 20); }
+int GetPlayerStats::GetPlayer_Guardian() {
+    return NamedSkillBonus("Guardian", 20);
+}

@@ -2,7 +2,7 @@
 #pragma once
 
 class GetPlayerStats {
-public:
+  public:
     static int GetPlayerMaxHealth();
     static int GetPlayerAttack();
     static int GetPlayerDefense();

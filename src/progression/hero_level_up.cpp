@@ -37,7 +37,8 @@ void HeroLevelUP::LevelUp() {
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRewardForLevel);
     RefreshData();
 
-    if (!exploer && engine::Runtime::HasCurrent()) exploer = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!exploer && engine::Runtime::HasCurrent())
+        exploer = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
     if (exploer) exploer->NewHeroLevelUpText();
 }
 
@@ -46,7 +47,9 @@ void HeroLevelUP::RefreshData() {
     SilverRewardForLevel = GetSilverReward();
 }
 
-int HeroLevelUP::GetSilverReward() const { return Player::PlayerLevel * 200 + 500; }
+int HeroLevelUP::GetSilverReward() const {
+    return Player::PlayerLevel * 200 + 500;
+}
 
 void HeroLevelUP::ShowLevel() {
     if (CurrentLevelLabel) CurrentLevelLabel->SetParameter("LEVEL", std::to_string(Player::PlayerLevel));

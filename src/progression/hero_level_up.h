@@ -10,7 +10,7 @@
 class ExploreManager;
 
 class HeroLevelUP : public engine::Component {
-public:
+  public:
     // Experience needed to go from `level` to `level` + 1, in the curve's single precision.
     static std::int64_t GetCurrentLevelExpToLevelUp(int level);
 
@@ -27,13 +27,13 @@ public:
     int silverRewardForLevel() const { return SilverRewardForLevel; }
     int goldRewardForLevel() const { return GoldRewardForLevel; }
 
-    engine::Label* CurrentLevelLabel = nullptr;             // term with parameter "LEVEL"
+    engine::Label* CurrentLevelLabel = nullptr;  // term with parameter "LEVEL"
     engine::Label* PlayerCurrentExperianceLabel = nullptr;
     engine::Image* CurrentLevelProgress = nullptr;
 
     std::string kindName() const override { return "HeroLevelUP"; }
 
-private:
+  private:
     // 100 until the first RefreshData of the run, then PlayerLevel x 200 + 500 of that moment.
     int SilverRewardForLevel = 100;
     int GoldRewardForLevel = 10;

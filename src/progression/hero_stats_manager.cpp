@@ -11,7 +11,8 @@ void HeroStatsManager::Populate() {
     if (!playerMainReference && engine::Runtime::HasCurrent())
         playerMainReference = engine::Runtime::Current().FindObjectOfType<PlayerMainReference>();
     if (PlayerNameLabel) PlayerNameLabel->SetText(Player::PlayerName.value_or(""));
-    if (Portrait && playerMainReference) Portrait->picture = playerMainReference->portraitDatabase.PictureOf(Player::PortraitID);
+    if (Portrait && playerMainReference)
+        Portrait->picture = playerMainReference->portraitDatabase.PictureOf(Player::PortraitID);
     if (LevelLabl) LevelLabl->SetText(std::to_string(Player::PlayerLevel));
     if (CurrentGold) CurrentGold->SetText(std::to_string(Player::PlayerGold));
     if (CurrentSilver) CurrentSilver->SetText(std::to_string(Player::PlayerSilver));

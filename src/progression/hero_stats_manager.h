@@ -8,7 +8,7 @@
 class PlayerMainReference;
 
 class HeroStatsManager : public engine::Component {
-public:
+  public:
     void OnEnable() override { Populate(); }
     // Fills the view; runs each time it is shown.
     void Populate();
@@ -30,6 +30,6 @@ public:
 
     std::string kindName() const override { return "HeroStatsManager"; }
 
-private:
+  private:
     PlayerMainReference* playerMainReference = nullptr;
 };

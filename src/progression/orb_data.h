@@ -3,7 +3,7 @@
 
 struct OrbData {
     int numberOfAdToLevelUp = 0;  // ads from this level to the next
-    float expForBackBonus = 0;     // percentage points, on reaching this level
+    float expForBackBonus = 0;    // percentage points, on reaching this level
     float rewardFromChestBonus = 0;
     float bookReadTimeBonus = 0;
 };

@@ -2,9 +2,8 @@
 #include "progression/orb_database.h"
 
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/content_json.h"
 
@@ -14,8 +13,8 @@ const std::set<std::string> kKeys = {"numberOfAdToLevelUp", "expForBackBonus", "
                                      "bookReadTimeBonus"};
 
 std::string ReadPercent(const nlohmann::json& e, const std::string& key, float& out) {
-    if (!e.contains(key) || !e[key].is_number() || !std::isfinite(e[key].get<double>()) || e[key].get<double>() < 0 ||
-        e[key].get<double>() > 100)
+    if (!e.contains(key) || !e[key].is_number() || !std::isfinite(e[key].get<double>()) ||
+        e[key].get<double>() < 0 || e[key].get<double>() > 100)
         return "\"" + key + "\" must be a percentage from 0 to 100";
     out = e[key].get<float>();
     return {};

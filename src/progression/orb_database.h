@@ -7,7 +7,7 @@
 #include "progression/orb_data.h"
 
 class OrbDatabase {
-public:
+  public:
     std::vector<OrbData> Data;
 
     // Reads and checks the file; on a fault keeps the levels it had and returns a message naming

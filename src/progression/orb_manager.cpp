@@ -92,17 +92,20 @@ void OrbManager::AddBonusOnLevelUp(int level) {
 }
 
 void OrbManager::RefreshCurrentLabel() {
-    if (ExpForBackBonusLabel) ExpForBackBonusLabel->SetParameter("BONUS", FormatBonus(Player::OrbExpForBackBonus));
+    if (ExpForBackBonusLabel)
+        ExpForBackBonusLabel->SetParameter("BONUS", FormatBonus(Player::OrbExpForBackBonus));
     if (RewardFromChestBonusLabel)
         RewardFromChestBonusLabel->SetParameter("BONUS", FormatBonus(Player::OrbRewardFromChestBonus));
-    if (BookReadTimeBonusLabel) BookReadTimeBonusLabel->SetParameter("BONUS", FormatBonus(Player::OrbBookReadTimeBonus));
+    if (BookReadTimeBonusLabel)
+        BookReadTimeBonusLabel->SetParameter("BONUS", FormatBonus(Player::OrbBookReadTimeBonus));
 }
 
 void OrbManager::RefreshNextLabel(int level) {
     const int next = level + 1;
     if (next < 0 || next >= static_cast<int>(orbDatabase.Data.size())) return;
     const OrbData& d = orbDatabase.Data[static_cast<std::size_t>(next)];
-    if (NextLevelExpForBackBonusLabel) NextLevelExpForBackBonusLabel->SetParameter("BONUS", FormatBonus(d.expForBackBonus));
+    if (NextLevelExpForBackBonusLabel)
+        NextLevelExpForBackBonusLabel->SetParameter("BONUS", FormatBonus(d.expForBackBonus));
     if (NextLevelRewardFromChestBonusLabel)
         NextLevelRewardFromChestBonusLabel->SetParameter("BONUS", FormatBonus(d.rewardFromChestBonus));
     if (NextLevelBookReadTimeBonusLabel)

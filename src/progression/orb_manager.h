@@ -8,7 +8,7 @@
 #include "progression/orb_database.h"
 
 class OrbManager : public engine::Component {
-public:
+  public:
     void Start() override { OnShow(); }
 
     void OnShow();
@@ -40,7 +40,7 @@ public:
 
     std::string kindName() const override { return "OrbManager"; }
 
-private:
+  private:
     void DrawProgress();
     void HideNext();
     // The ads needed for the next level; a save without one takes it from the content.

@@ -9,7 +9,7 @@ class HeroLevelUP;
 class PlayerMainReference;
 
 class PlayerLevelUpPanel : public engine::Component {
-public:
+  public:
     // Fills the panel; runs each time the hero main sub-panel is shown.
     void LoadPlayerData();
 

@@ -5,7 +5,7 @@
 #include "items/portrait_database.h"
 
 class PlayerMainReference : public engine::Component {
-public:
+  public:
     PortraitDatabase portraitDatabase;
     std::string kindName() const override { return "PlayerMainReference"; }
 };

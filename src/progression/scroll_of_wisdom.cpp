@@ -20,7 +20,9 @@ constexpr const char* kTapClip = "Tap";
 
 }  // namespace
 
-int ScrollOfWisdom::IncomePerTap() { return GetPlayerStats::GetPlayerExpOnClick() * 4 + 5; }
+int ScrollOfWisdom::IncomePerTap() {
+    return GetPlayerStats::GetPlayerExpOnClick() * 4 + 5;
+}
 
 void ScrollOfWisdom::OnEnable() {
     explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
@@ -52,7 +54,9 @@ void ScrollOfWisdom::Click() {
     if (currentIncomeAnim) currentIncomeAnim->Play(kTapClip);
 }
 
-void ScrollOfWisdom::Close() { node()->Destroy(); }
+void ScrollOfWisdom::Close() {
+    node()->Destroy();
+}
 
 void ScrollOfWisdom::Finish() {
     if (finished_) return;
@@ -65,7 +69,8 @@ void ScrollOfWisdom::Finish() {
         ResultLabel->SetParameter("WISDOM", std::to_string(currentIncome));
         ResultLabel->node()->SetActive(true);
     }
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>()) top->RefreshCurrentExp();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
+        top->RefreshCurrentExp();
 }
 
 void ScrollOfWisdom::RefreshTim(float t) {

@@ -11,7 +11,7 @@
 class ExploreManager;
 
 class ScrollOfWisdom : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     void Start() override;
 
@@ -34,7 +34,7 @@ public:
     engine::Label* timer = nullptr;
     engine::Label* currentIncomeLabel = nullptr;  // "CURRENTINCOME"
     engine::Animation* currentIncomeAnim = nullptr;
-    engine::Label* popUpIncomeInfo = nullptr;     // "ICOME"
+    engine::Label* popUpIncomeInfo = nullptr;  // "ICOME"
     engine::Node* PopUp = nullptr;
     engine::Button* ClickButton = nullptr;
     // Shown when the countdown is over, with the wisdom paid.
@@ -42,6 +42,6 @@ public:
 
     std::string kindName() const override { return "ScrollOfWisdom"; }
 
-private:
+  private:
     bool finished_ = false;
 };

@@ -2,17 +2,17 @@
 #include "progression/skill_content.h"
 
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/content_json.h"
 #include "progression/explorer_skill_manager.h"
 
 namespace {
 
-const std::set<std::string> kEntryKeys = {"SkillID",   "SkillName",  "Desctiption",   "SkillIcon", "BaseCost",
-                                          "CostMultiplier", "BookLevel", "SkillLevel", "SkillToUnlock", "Upgrades"};
+const std::set<std::string> kEntryKeys = {"SkillID",       "SkillName",      "Desctiption", "SkillIcon",
+                                          "BaseCost",      "CostMultiplier", "BookLevel",   "SkillLevel",
+                                          "SkillToUnlock", "Upgrades"};
 const std::set<std::string> kUpgradeKeys = {"ExplorerUpgradeID", "boost", "Icon", "Cost", "LevelToUnlock"};
 
 std::string CheckKeys(const nlohmann::json& e, const std::set<std::string>& known, const std::string& where) {
@@ -56,11 +56,13 @@ std::string ReadEntry(const nlohmann::json& e, bool special, const std::string& 
     }
     if (out.SkillID.empty()) return where + "SkillID is empty";
     // A price below 1 never grows (trunc(m x 0) = 0), and a multiplier below 1 makes it shrink.
-    if (!(out.BaseCost >= 1.f) || out.BaseCost >= 2147483648.f) return where + "BaseCost must be between 1 and 2^31";
+    if (!(out.BaseCost >= 1.f) || out.BaseCost >= 2147483648.f)
+        return where + "BaseCost must be between 1 and 2^31";
     if (!special && !(out.CostMultiplier >= 1.f)) return where + "CostMultiplier must be at least 1";
     if (special && e.contains("CostMultiplier")) return where + "a special skill has no CostMultiplier";
     if (special && !out.Upgrades.empty()) return where + "a special skill has no upgrade track";
-    if (out.SkillLevel < 0 || out.BookLevel < 0) return where + "SkillLevel and BookLevel must not be negative";
+    if (out.SkillLevel < 0 || out.BookLevel < 0)
+        return where + "SkillLevel and BookLevel must not be negative";
     return {};
 }
 
@@ -101,8 +103,10 @@ std::string SkillContent::Load(const std::string& file) {
             if (e.SkillToUnlock.empty()) continue;
             const std::string where = file + ": " + names[l] + " \"" + e.SkillID + "\": ";
             auto target = panelOf.find(e.SkillToUnlock);
-            if (target == panelOf.end()) return where + "SkillToUnlock \"" + e.SkillToUnlock + "\" is not a skill";
-            if (target->second != names[l]) return where + "SkillToUnlock \"" + e.SkillToUnlock + "\" is on the other panel";
+            if (target == panelOf.end())
+                return where + "SkillToUnlock \"" + e.SkillToUnlock + "\" is not a skill";
+            if (target->second != names[l])
+                return where + "SkillToUnlock \"" + e.SkillToUnlock + "\" is on the other panel";
             if (e.SkillToUnlock == e.SkillID) return where + "unlocks itself";
             next[e.SkillID] = e.SkillToUnlock;
         }

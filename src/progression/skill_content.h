@@ -21,7 +21,7 @@ struct SkillEntryData {
 };
 
 class SkillContent {
-public:
+  public:
     std::vector<SkillEntryData> MainSkills;
     std::vector<SkillEntryData> SpecialSkills;
 

@@ -18,7 +18,8 @@ void SpecialSkill::LevelUpSpecial() {
         Player::PlayerGold -= static_cast<std::int32_t>(CurrentCost);
         record.level = SkillLevel;
         // 32-bit arithmetic, wrapping like the stored price's original int.
-        record.currentCost = static_cast<std::int32_t>(static_cast<std::uint32_t>(record.currentCost) + kCostStep);
+        record.currentCost =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(record.currentCost) + kCostStep);
         if (explorerSkillView && explorerSkillView->CostLabel)
             explorerSkillView->CostLabel->SetText(std::to_string(record.currentCost));
         SetNewCostAndBookLevel(record.isFirstLoad);

@@ -4,7 +4,7 @@
 #include "progression/explorer_skill.h"
 
 class SpecialSkill : public ExplorerSkill {
-public:
+  public:
     SpecialSkill() { isSpecial = true; }
 
     // Gold price added to the next level after each purchase.
@@ -14,7 +14,7 @@ public:
 
     std::string kindName() const override { return "SpecialSkill"; }
 
-private:
+  private:
     // "Special_Skill_2" raises the mission experience reward: every listed mission entry that
     // still exists computes it once more.
     void ResetMissionExpRewards();

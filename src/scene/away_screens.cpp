@@ -33,20 +33,24 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     wb->Canvas = w;
     ui::Icon(*w, "Icon", "UI/WelcomeBack", 72);
     ui::Term(*w, "Title", "WELCOME_BACK_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
-    wb->timePara = ui::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    wb->timePara =
+        ui::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, ui::colors::Muted, TextAlign::Center);
     wb->dailyRewardContent = ui::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
     wb->dailyRewardContent->layout.padding = 12;
     wb->dailyRewardContent->layout.spacing = 8;
     wb->dailyRewardContent->layout.justify = Layout::Align::Center;
     ui::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
     wb->RewardText = ui::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, ui::colors::Experience);
-    wb->fightNumerPara = ui::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, ui::colors::Text, TextAlign::Center);
+    wb->fightNumerPara =
+        ui::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, ui::colors::Text, TextAlign::Center);
     wb->leaderboardRewardContent = ui::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
-    ui::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body, ui::colors::Text, TextAlign::Center);
+    ui::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body, ui::colors::Text,
+             TextAlign::Center);
     wb->leaderboardRewardContent->Hide();
     auto* buttons = ui::Box(*w, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
-    wb->NormalButton = ui::TermButton(*buttons, "Claim", "WELCOME_BACK_CLAIM", "UI/Currency/Experience", "primary");
+    wb->NormalButton =
+        ui::TermButton(*buttons, "Claim", "WELCOME_BACK_CLAIM", "UI/Currency/Experience", "primary");
     wb->NormalButton->node()->layout.grow = 1;
     wb->NormalButton->interactable = false;
     wb->NormalButton->AddListener([wb] { wb->ClaimReward(); });

@@ -61,8 +61,11 @@ BookParent* BuildCurrentBook(Node& list, std::string& fault) {
     auto* books = box->Add<BookParent>();
     fault = books->data.Load(engine::ContentDir::File("books.json").string());
 
-    books->currentBonusLabel = ui::Term(*box, "CurrentBonus", "BOOK_CURRENT_BONUS", FontRole::Small, ui::colors::Experience);
-    books->AllReadText = ui::Term(*box, "AllRead", "BOOKS_ALL_READ", FontRole::Body, ui::colors::Gold, TextAlign::Center)->node();
+    books->currentBonusLabel =
+        ui::Term(*box, "CurrentBonus", "BOOK_CURRENT_BONUS", FontRole::Small, ui::colors::Experience);
+    books->AllReadText =
+        ui::Term(*box, "AllRead", "BOOKS_ALL_READ", FontRole::Body, ui::colors::Gold, TextAlign::Center)
+            ->node();
     books->AllReadText->Hide();
 
     auto* card = ui::Box(*box, "Book", Layout::Kind::Vertical);
@@ -137,7 +140,8 @@ void BuildSkillBook(Node& list, const SkillBookData& data, ExplorerSkill* skill)
     auto* under = ui::Box(*text, "Under", Layout::Kind::Horizontal);
     under->layout.spacing = 8;
     view->LevelLabel = ui::Term(*under, "Level", "SKILL_BOOK_LEVEL", FontRole::Small, ui::colors::Gold);
-    view->DescriptionLabel = ui::Term(*under, "Skill", skill ? skill->SkillName : "", FontRole::Small, ui::colors::Muted);
+    view->DescriptionLabel =
+        ui::Term(*under, "Skill", skill ? skill->SkillName : "", FontRole::Small, ui::colors::Muted);
     auto* price = ui::Box(*row, "Price", Layout::Kind::Horizontal, "chip");
     price->layout.spacing = 4;
     price->layout.align = Layout::Align::Center;
@@ -224,8 +228,10 @@ std::string Build(Node& root, CanvasManager& canvas) {
     if (ads)
         ads->slots.elixirBoost = [boost] {
             // A page closed while its ad ran still gets the elixir it paid for.
-            if (auto* page = engine::Runtime::Current().FindObjectOfType<ElixirManager>()) page->StartElixir();
-            else boost->StartElixir();
+            if (auto* page = engine::Runtime::Current().FindObjectOfType<ElixirManager>())
+                page->StartElixir();
+            else
+                boost->StartElixir();
         };
 
     // The scroll of wisdom: a new window each time, and the income line of the popup's scroll page.

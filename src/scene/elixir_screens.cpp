@@ -44,7 +44,8 @@ void FillElixirPanel(UniversalPopup& popup) {
     ui::Term(*panel, "Title", "ELIXIR_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
     ui::Term(*panel, "Description", "ELIXIR_DESC", FontRole::Body, ui::colors::Text, TextAlign::Center);
     auto* page = panel->Add<ElixirManager>();
-    page->elixirTimerLabel = ui::Text(*panel, "Timer", "00:00:00", FontRole::Large, ui::colors::Good, TextAlign::Center);
+    page->elixirTimerLabel =
+        ui::Text(*panel, "Timer", "00:00:00", FontRole::Large, ui::colors::Good, TextAlign::Center);
     page->elixirTimerLabel->node()->layout.style = "chip";
     page->DrinkButton = ui::TermButton(*panel, "Drink", "ELIXIR_DRINK", "UI/Ad", "primary");
     page->DrinkButton->AddListener([page] { page->Init(); });
@@ -73,7 +74,8 @@ Node* BuildScroll(Node& popups) {
     intro->layout.padding = 10;
     ui::Term(*intro, "Text", "SCROLL_INTRO", FontRole::Small, ui::colors::Muted, TextAlign::Center);
     scroll->PopUp = intro;
-    scroll->popUpIncomeInfo = ui::Term(*window, "Income", "SCROLL_INCOME_INFO", FontRole::Body, ui::colors::Text, TextAlign::Center);
+    scroll->popUpIncomeInfo = ui::Term(*window, "Income", "SCROLL_INCOME_INFO", FontRole::Body,
+                                       ui::colors::Text, TextAlign::Center);
 
     auto* timeRow = ui::Box(*window, "TimeRow", Layout::Kind::Horizontal, "chip");
     timeRow->layout.spacing = 6;
@@ -86,11 +88,12 @@ Node* BuildScroll(Node& popups) {
     scroll->ClickButton->node()->layout.width = 240;
     scroll->ClickButton->interactable = false;
     scroll->ClickButton->AddListener([scroll] { scroll->Click(); });
-    scroll->currentIncomeLabel =
-        ui::Term(*window, "CurrentIncome", "SCROLL_CURRENT_INCOME", FontRole::Large, ui::colors::HeroLevel, TextAlign::Center);
+    scroll->currentIncomeLabel = ui::Term(*window, "CurrentIncome", "SCROLL_CURRENT_INCOME", FontRole::Large,
+                                          ui::colors::HeroLevel, TextAlign::Center);
     scroll->currentIncomeAnim = scroll->currentIncomeLabel->node()->Add<engine::Animation>();
     scroll->currentIncomeAnim->AddClip("Tap", kTapClipSeconds);
-    scroll->ResultLabel = ui::Term(*window, "Result", "SCROLL_RESULT", FontRole::Body, ui::colors::Good, TextAlign::Center);
+    scroll->ResultLabel =
+        ui::Term(*window, "Result", "SCROLL_RESULT", FontRole::Body, ui::colors::Good, TextAlign::Center);
     scroll->ResultLabel->node()->Hide();
     window->Show();
     return window;

@@ -26,12 +26,12 @@ constexpr float kEntryIcon = 34;
 
 // What one entry kind shows besides its story.
 struct EntryLook {
-    const char* icon;          // picture of the kind (the striker's portrait in fights)
-    const char* story;         // fixed story term, or null when the code sets it
-    bool item = false;         // a found item's picture
-    bool reward = true;        // an experience label
-    bool search = false;       // a search mark
-    bool portrait = false;     // the icon is the fight portrait
+    const char* icon;       // picture of the kind (the striker's portrait in fights)
+    const char* story;      // fixed story term, or null when the code sets it
+    bool item = false;      // a found item's picture
+    bool reward = true;     // an experience label
+    bool search = false;    // a search mark
+    bool portrait = false;  // the icon is the fight portrait
 };
 
 // The entry is built hidden and shown once wired, so its components see their widgets when
@@ -80,8 +80,9 @@ Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, boo
     auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 2;
-    auto* title = ui::Term(*body, "Title", itemTreasure ? "EXPLORE_ITEM_TREASURE_TITLE" : "EXPLORE_AD_TREASURE_TITLE",
-                           FontRole::Small, ui::colors::Gold);
+    auto* title =
+        ui::Term(*body, "Title", itemTreasure ? "EXPLORE_ITEM_TREASURE_TITLE" : "EXPLORE_AD_TREASURE_TITLE",
+                 FontRole::Small, ui::colors::Gold);
     auto* desc = ui::Text(*body, "Desc", "", FontRole::Body, ui::colors::Text);
     auto* open = ui::TermButton(*row, "Open", "EXPLORE_OPEN", {}, "secondary");
     open->node()->layout.width = 92;
@@ -130,8 +131,12 @@ void InstallLogTemplates(ExploreManager& explore) {
     explore.PlayerDeathTemplate = Story(e, {"UI/Explore/Death", "EXPLORE_DEATH", false, false});
     explore.FinishMissionTemplate = Story(e, {"UI/Tabs/Missions", "EXPLORE_MISSION_FINISHED", false, false});
     explore.HeroLevelUpTemplate = Story(e, {"UI/LevelUp", "EXPLORE_HERO_LEVEL_UP", false, false});
-    explore.ItemTresureTemplate = [e](Node& parent) { return TreasureEntry(parent, e, "UI/Explore/ItemTresure", true); };
-    explore.AdTresureTemplate = [e](Node& parent) { return TreasureEntry(parent, e, "UI/Explore/AdTresure", false); };
+    explore.ItemTresureTemplate = [e](Node& parent) {
+        return TreasureEntry(parent, e, "UI/Explore/ItemTresure", true);
+    };
+    explore.AdTresureTemplate = [e](Node& parent) {
+        return TreasureEntry(parent, e, "UI/Explore/AdTresure", false);
+    };
     explore.TrapTemplate = [e](Node& parent) { return TrapEntry(parent, e); };
 }
 
@@ -157,14 +162,16 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     header->layout.spacing = 8;
     header->layout.align = Layout::Align::Center;
     ui::Icon(*header, "Icon", "UI/Explore/Location", 28);
-    explore->LocationNameLabel = ui::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
-                                          FontRole::Title, ui::colors::Gold);
+    explore->LocationNameLabel =
+        ui::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
+                 FontRole::Title, ui::colors::Gold);
     explore->LocationNameLabel->node()->layout.grow = 1;
     auto* clock = ui::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
     clock->layout.spacing = 4;
     clock->layout.width = 86;
     ui::Icon(*clock, "Icon", "UI/Explore/Clock", 18);
-    explore->CurrentTimeLabel = ui::Text(*clock, "Value", "", FontRole::Number, ui::colors::Text, TextAlign::Right);
+    explore->CurrentTimeLabel =
+        ui::Text(*clock, "Value", "", FontRole::Number, ui::colors::Text, TextAlign::Right);
     // The countdown shows once automatic exploring runs steps of a second or more.
     explore->CurrentTimeLabel->node()->Hide();
 
@@ -194,7 +201,8 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     explore->StoryLogParent = entries;
     InstallLogTemplates(*explore);
 
-    auto* button = ui::TermButton(*screen, "ExploreButton", "EXPLORE_BUTTON", "UI/Buttons/Explore", "primary");
+    auto* button =
+        ui::TermButton(*screen, "ExploreButton", "EXPLORE_BUTTON", "UI/Buttons/Explore", "primary");
     button->node()->layout.height = 62;
     button->AddListener([explore] { explore->ExploreButtonAction(); });
     explore->MainExploreButton = button;

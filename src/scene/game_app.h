@@ -11,9 +11,9 @@
 #include "engine/runtime.h"
 
 struct GameOptions {
-    std::string dataDir;      // empty: the XDG data folder
-    std::string contentDir;   // empty: beside the program or the source tree
-    std::string language;     // "en" or "pl"; empty keeps the player's setting
+    std::string dataDir;     // empty: the XDG data folder
+    std::string contentDir;  // empty: beside the program or the source tree
+    std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
     float timeScale = 1.f;
@@ -22,7 +22,7 @@ struct GameOptions {
 };
 
 class GameApp {
-public:
+  public:
     explicit GameApp(const GameOptions& options);
     ~GameApp();
     GameApp(const GameApp&) = delete;
@@ -43,7 +43,7 @@ public:
     // Saves now and waits until the file is on disk (closing the window, end of a headless run).
     void SaveAndFlush();
 
-private:
+  private:
     std::string error_;
     std::unique_ptr<engine::Runtime> runtime_;
 };

@@ -2,7 +2,6 @@
 #include "scene/game_settings.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"

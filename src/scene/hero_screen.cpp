@@ -25,8 +25,8 @@ Node* Card(Node& parent, const std::string& name) {
 }
 
 // One line of the statistics view: icon, caption and value; returns the value label.
-engine::Label* StatRow(Node& parent, const std::string& name, const std::string& picture, const std::string& term,
-                       engine::Color valueColor) {
+engine::Label* StatRow(Node& parent, const std::string& name, const std::string& picture,
+                       const std::string& term, engine::Color valueColor) {
     auto* row = ui::Box(parent, name, Layout::Kind::Horizontal);
     row->layout.spacing = 10;
     row->layout.align = Layout::Align::Center;
@@ -64,8 +64,8 @@ void BuildHeroMain(Node& page, HeroLevelUP& levelUp, PlayerMainReference* refere
     ui::Icon(*head, "Icon", "UI/Stats/HeroLevel", 28);
     levelUp.CurrentLevelLabel = ui::Term(*head, "Level", "HERO_LEVEL", FontRole::Title, ui::colors::Text);
     levelUp.CurrentLevelLabel->node()->layout.grow = 1;
-    levelUp.PlayerCurrentExperianceLabel = ui::Text(*head, "Experience", "", FontRole::Number, ui::colors::HeroLevel,
-                                                    TextAlign::Right);
+    levelUp.PlayerCurrentExperianceLabel =
+        ui::Text(*head, "Experience", "", FontRole::Number, ui::colors::HeroLevel, TextAlign::Right);
     levelUp.CurrentLevelProgress = ui::Bar(*block, "Progress", ui::colors::HeroLevel, 16);
     ui::Term(*block, "Hint", "HERO_LEVEL_HINT", FontRole::Small, ui::colors::Muted);
 
@@ -95,10 +95,12 @@ void BuildHeroStats(Node& page) {
 
     auto* list = Card(page, "Stats");
     list->layout.spacing = 12;
-    stats->LevelLabl = StatRow(*list, "Level", "UI/Stats/HeroLevel", "HERO_STATS_LEVEL", ui::colors::HeroLevel);
+    stats->LevelLabl =
+        StatRow(*list, "Level", "UI/Stats/HeroLevel", "HERO_STATS_LEVEL", ui::colors::HeroLevel);
     stats->PlayerHP = StatRow(*list, "Health", "UI/Stats/Health", "HERO_STATS_HEALTH", ui::colors::Health);
     stats->CurrentGold = StatRow(*list, "Gold", "UI/Currency/Gold", "HERO_STATS_GOLD", ui::colors::Gold);
-    stats->CurrentSilver = StatRow(*list, "Silver", "UI/Currency/Silver", "HERO_STATS_SILVER", ui::colors::Silver);
+    stats->CurrentSilver =
+        StatRow(*list, "Silver", "UI/Currency/Silver", "HERO_STATS_SILVER", ui::colors::Silver);
 }
 
 }  // namespace

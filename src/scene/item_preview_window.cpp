@@ -34,7 +34,8 @@ Label* Chip(Node& parent, const char* name, const char* term) {
     return ui::Term(*chip, "Text", term, FontRole::Small, ui::colors::Text, TextAlign::Center);
 }
 
-engine::Button* WideButton(Node& parent, const char* name, const char* term, const char* picture, const char* style) {
+engine::Button* WideButton(Node& parent, const char* name, const char* term, const char* picture,
+                           const char* style) {
     auto* b = ui::TermButton(parent, name, term, picture, style);
     b->node()->layout.grow = 1;
     b->node()->layout.height = 52;
@@ -120,7 +121,8 @@ engine::Node* Build(engine::Node& parent) {
     ui::Term(*mine, "Title", "ITEM_THIS_ITEM", FontRole::Small, ui::colors::Gold);
     view->DamageParent = StatLine(*mine, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->DamageLabel);
     view->ArmorParent = StatLine(*mine, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->ArmorLabel);
-    view->IntelectParent = StatLine(*mine, "Intelect", "UI/Stats/Intellect", "ITEM_STAT_INTELLECT", view->IntelectLabel);
+    view->IntelectParent =
+        StatLine(*mine, "Intelect", "UI/Stats/Intellect", "ITEM_STAT_INTELLECT", view->IntelectLabel);
     view->SpeedParent = StatLine(*mine, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED", view->SpeedLabel);
     view->LuckParent = StatLine(*mine, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK", view->LuckLabel);
     view->HealthParent = StatLine(*mine, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->HealthLabel);
@@ -132,14 +134,16 @@ engine::Node* Build(engine::Node& parent) {
     view->EquipedPrevParent = equipped;
     ui::Term(*equipped, "Title", "ITEM_EQUIPPED", FontRole::Small, ui::colors::Muted);
     view->EquipedItemLevel = ui::Term(*equipped, "Power", "ITEM_POWER", FontRole::Small, ui::colors::Text);
-    view->EquipedUpgradeLevel = ui::Term(*equipped, "Upgrades", "ITEM_UPGRADE_LEVEL", FontRole::Small, ui::colors::Text);
+    view->EquipedUpgradeLevel =
+        ui::Term(*equipped, "Upgrades", "ITEM_UPGRADE_LEVEL", FontRole::Small, ui::colors::Text);
     StatLine(*equipped, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->EquipedDamageLabel);
     StatLine(*equipped, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->EquipedArmorLabel);
     StatLine(*equipped, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED", view->EquipedSpeedLabel);
     StatLine(*equipped, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->EquipedHealthLabel);
     equipped->Hide();
 
-    view->Message = ui::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, ui::colors::Bad, TextAlign::Center);
+    view->Message = ui::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, ui::colors::Bad,
+                             TextAlign::Center);
     view->Message->node()->Hide();
 
     auto* buttons = ui::Box(*panel, "Buttons", Layout::Kind::Horizontal);

@@ -19,19 +19,20 @@
 namespace ItemsScreen {
 namespace {
 
+using CanvasZeziduv::CanvasManager;
 using engine::FontRole;
 using engine::Label;
 using engine::Layout;
 using engine::Node;
 using engine::TextAlign;
-using CanvasZeziduv::CanvasManager;
 
 constexpr int kGridColumns = 5;
 constexpr float kSlotHeight = 88;
 constexpr float kSlotIcon = 58;
 constexpr float kEquipSlotHeight = 92;
 
-Label* Chip(Node& parent, const char* name, const char* picture, const std::string& term, engine::Color color) {
+Label* Chip(Node& parent, const char* name, const char* picture, const std::string& term,
+            engine::Color color) {
     auto* chip = ui::Box(parent, name, Layout::Kind::Horizontal, "chip");
     chip->layout.spacing = 6;
     chip->layout.padding = 6;
@@ -66,7 +67,8 @@ SlotT* Tile(Node& parent, const std::string& name, float height) {
     return slot;
 }
 
-AtributeData* EquipSlot(Node& grid, const char* name, const char* captionTerm, Item::Type type, InventoryManager& inv) {
+AtributeData* EquipSlot(Node& grid, const char* name, const char* captionTerm, Item::Type type,
+                        InventoryManager& inv) {
     auto* holder = ui::Box(grid, name, Layout::Kind::Vertical);
     holder->layout.spacing = 4;
     holder->layout.align = Layout::Align::Stretch;
@@ -119,7 +121,8 @@ InventoryManager* BuildInventory(Node& group) {
     inv->silverValue = Chip(*tools, "Silver", "UI/Currency/Silver", {}, ui::colors::Silver);
     inv->dustValue = Chip(*tools, "Dust", "UI/Currency/Dust", "INVENTORY_DUST_VALUE", ui::colors::Experience);
     ui::Box(*tools, "Spacer")->layout.grow = 1;
-    auto* equipment = ui::TermButton(*tools, "Equipment", "INVENTORY_EQUIPMENT", "UI/Tabs/Equipment", "secondary");
+    auto* equipment =
+        ui::TermButton(*tools, "Equipment", "INVENTORY_EQUIPMENT", "UI/Tabs/Equipment", "secondary");
     equipment->node()->layout.height = 44;
     equipment->AddListener([] {
         auto* canvas = engine::Runtime::Current().FindObjectOfType<CanvasManager>();
@@ -143,12 +146,14 @@ InventoryManager* BuildInventory(Node& group) {
     income->layout.spacing = 6;
     income->layout.justify = Layout::Align::Center;
     income->layout.align = Layout::Align::Center;
-    inv->SellAllIncome = ui::Term(*income, "Text", "INVENTORY_SELL_ALL_INCOME", FontRole::Body, ui::colors::Text, TextAlign::Center);
+    inv->SellAllIncome = ui::Term(*income, "Text", "INVENTORY_SELL_ALL_INCOME", FontRole::Body,
+                                  ui::colors::Text, TextAlign::Center);
     inv->SellAllIncome->SetParameter("COST", "0");
     ui::Icon(*income, "Icon", "UI/Currency/Silver", 22);
     auto* buttons = ui::Box(*footer, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
-    inv->SellAllButton = ui::TermButton(*buttons, "SellAll", "INVENTORY_SELL_ALL", "UI/Currency/Silver", "primary");
+    inv->SellAllButton =
+        ui::TermButton(*buttons, "SellAll", "INVENTORY_SELL_ALL", "UI/Currency/Silver", "primary");
     inv->SellAllButton->node()->layout.grow = 1;
     inv->SellAllButton->node()->layout.height = 52;
     inv->SellAllButton->AddListener([inv] { inv->SellAllItemsButton(); });
@@ -173,7 +178,8 @@ MainStatsAndItems* BuildEquipment(Node& page, InventoryManager& inventory) {
     power->layout.spacing = 10;
     power->layout.align = Layout::Align::Center;
     ui::Icon(*power, "Icon", "UI/Stats/Attack", 32);
-    stats->lblItemPower = ui::Term(*power, "Value", "EQUIPMENT_ITEM_POWER", FontRole::Title, ui::colors::Gold);
+    stats->lblItemPower =
+        ui::Term(*power, "Value", "EQUIPMENT_ITEM_POWER", FontRole::Title, ui::colors::Gold);
     stats->lblItemPower->node()->layout.grow = 1;
     stats->lblItemPower->SetParameter("POWER", "0");
 
@@ -205,9 +211,11 @@ MainStatsAndItems* BuildEquipment(Node& page, InventoryManager& inventory) {
     stats->AllPlayerSpeed = Total(*totals, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED");
     stats->AllPlayerLuck = Total(*totals, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK");
     stats->AllPlayerHealth = Total(*totals, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH");
-    stats->MountBonus = ui::Term(*totalsCard, "MountBonus", "EQUIPMENT_MOUNT_BONUS", FontRole::Small, ui::colors::Muted);
+    stats->MountBonus =
+        ui::Term(*totalsCard, "MountBonus", "EQUIPMENT_MOUNT_BONUS", FontRole::Small, ui::colors::Muted);
 
-    auto* open = ui::TermButton(*panel, "Inventory", "EQUIPMENT_OPEN_INVENTORY", "UI/Tabs/Inventory", "primary");
+    auto* open =
+        ui::TermButton(*panel, "Inventory", "EQUIPMENT_OPEN_INVENTORY", "UI/Tabs/Inventory", "primary");
     open->node()->layout.height = 52;
     auto* opener = open->node()->Add<OpenInventory>();
     opener->manager = &inventory;

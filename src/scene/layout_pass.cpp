@@ -48,10 +48,13 @@ bool takesPointer(const engine::Node& n) {
 // Offset of a child of size `size` placed in `space` by `align`.
 float placeIn(Align align, float space, float size) {
     switch (align) {
-        case Align::Center: return (space - size) / 2.f;
-        case Align::End: return space - size;
+        case Align::Center:
+            return (space - size) / 2.f;
+        case Align::End:
+            return space - size;
         case Align::Start:
-        case Align::Stretch: break;
+        case Align::Stretch:
+            break;
     }
     return 0.f;
 }
@@ -60,11 +63,16 @@ float placeIn(Align align, float space, float size) {
 
 float LayoutPass::FontSize(engine::FontRole role) {
     switch (role) {
-        case engine::FontRole::Title: return 24.f;
-        case engine::FontRole::Number: return 18.f;
-        case engine::FontRole::Small: return 14.f;
-        case engine::FontRole::Large: return 32.f;
-        case engine::FontRole::Body: break;
+        case engine::FontRole::Title:
+            return 24.f;
+        case engine::FontRole::Number:
+            return 18.f;
+        case engine::FontRole::Small:
+            return 14.f;
+        case engine::FontRole::Large:
+            return 32.f;
+        case engine::FontRole::Body:
+            break;
     }
     return 17.f;
 }
@@ -120,7 +128,8 @@ const LayoutBox* LayoutPass::Pick(float x, float y) const {
 const LayoutBox* LayoutPass::ScrollAt(float x, float y) const {
     for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
         const engine::Node& n = *it->node;
-        if (n.layout.kind == Kind::Scroll && it->rect.Intersect(it->clip).Contains(x, y) && engine::ReceivesInput(n))
+        if (n.layout.kind == Kind::Scroll && it->rect.Intersect(it->clip).Contains(x, y) &&
+            engine::ReceivesInput(n))
             return &*it;
         if (n.layout.popup) return nullptr;
     }
@@ -164,9 +173,12 @@ LayoutPass::Size LayoutPass::MeasureContent(const engine::Node& node, float avai
     const float inner = std::max(0.f, availWidth - pad);
     Size own{0, 0};
     if (auto* label = node.Get<engine::Label>()) own = measure_(*label, inner);
-    if (node.Get<engine::TextInput>()) own = {inner, kDefaultInputHeight};
-    else if (node.Get<engine::Toggle>() && node.children().empty()) own = {kDefaultToggleWidth, kDefaultToggleHeight};
-    else if (node.Get<engine::Slider>()) own = {inner, kDefaultSliderHeight};
+    if (node.Get<engine::TextInput>())
+        own = {inner, kDefaultInputHeight};
+    else if (node.Get<engine::Toggle>() && node.children().empty())
+        own = {kDefaultToggleWidth, kDefaultToggleHeight};
+    else if (node.Get<engine::Slider>())
+        own = {inner, kDefaultSliderHeight};
     else if (auto* img = node.Get<engine::Image>(); img && !img->picture.empty() && own.w == 0)
         own = {kDefaultIconSize, kDefaultIconSize};
 
@@ -194,12 +206,14 @@ LayoutPass::Size LayoutPass::MeasureContent(const engine::Node& node, float avai
                 break;
             case Kind::Grid: {
                 const int cols = std::max(1, l.columns);
-                const float cell = std::max(0.f, (inner - l.spacing * static_cast<float>(cols - 1)) / static_cast<float>(cols));
+                const float cell = std::max(
+                    0.f, (inner - l.spacing * static_cast<float>(cols - 1)) / static_cast<float>(cols));
                 float rowH = 0;
                 int rows = 0;
                 for (std::size_t i = 0; i < kids.size(); ++i) {
                     rowH = std::max(rowH, Measure(*kids[i], cell).h);
-                    if (static_cast<int>(i % static_cast<std::size_t>(cols)) == cols - 1 || i + 1 == kids.size()) {
+                    if (static_cast<int>(i % static_cast<std::size_t>(cols)) == cols - 1 ||
+                        i + 1 == kids.size()) {
                         run.h += rowH;
                         rowH = 0;
                         ++rows;
@@ -228,15 +242,26 @@ void LayoutPass::Arrange(const engine::Node& node, const Rect& rect, const Rect&
     const Rect content{rect.x + l.padding, rect.y + l.padding, std::max(0.f, rect.w - 2 * l.padding),
                        std::max(0.f, rect.h - 2 * l.padding)};
     switch (l.kind) {
-        case Kind::Vertical: ArrangeRun(node, content, clip, depth + 1, true); break;
-        case Kind::Horizontal: ArrangeRun(node, content, clip, depth + 1, false); break;
-        case Kind::Grid: ArrangeGrid(node, content, clip, depth + 1); break;
-        case Kind::Overlay: ArrangeOverlay(node, content, clip, depth + 1); break;
-        case Kind::Scroll: ArrangeScroll(node, content, clip, depth + 1); break;
+        case Kind::Vertical:
+            ArrangeRun(node, content, clip, depth + 1, true);
+            break;
+        case Kind::Horizontal:
+            ArrangeRun(node, content, clip, depth + 1, false);
+            break;
+        case Kind::Grid:
+            ArrangeGrid(node, content, clip, depth + 1);
+            break;
+        case Kind::Overlay:
+            ArrangeOverlay(node, content, clip, depth + 1);
+            break;
+        case Kind::Scroll:
+            ArrangeScroll(node, content, clip, depth + 1);
+            break;
     }
 }
 
-void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const Rect& clip, int depth, bool vertical) {
+void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const Rect& clip, int depth,
+                            bool vertical) {
     const Layout& l = node.layout;
     const auto kids = activeChildren(node);
     if (kids.empty()) return;
@@ -249,8 +274,10 @@ void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const Layout& kl = kids[i]->layout;
         const float fixed = vertical ? kl.height : kl.width;
-        if (fixed > 0) mainSize[i] = fixed;
-        else if (kl.grow > 0) mainSize[i] = 0;
+        if (fixed > 0)
+            mainSize[i] = fixed;
+        else if (kl.grow > 0)
+            mainSize[i] = 0;
         else {
             const Size s = Measure(*kids[i], vertical ? crossSpace : content.w);
             mainSize[i] = vertical ? s.h : s.w;
@@ -262,7 +289,8 @@ void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const
     if (growTotal > 0 && left > 0) {
         for (std::size_t i = 0; i < kids.size(); ++i) {
             const Layout& kl = kids[i]->layout;
-            if (kl.grow > 0 && (vertical ? kl.height : kl.width) <= 0) mainSize[i] += left * kl.grow / growTotal;
+            if (kl.grow > 0 && (vertical ? kl.height : kl.width) <= 0)
+                mainSize[i] += left * kl.grow / growTotal;
         }
         left = 0;
     }
@@ -280,15 +308,19 @@ void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const
     }
     float pos = 0, gap = l.spacing;
     if (left > 0) {
-        if (l.justify == Align::Stretch && kids.size() > 1) gap += left / static_cast<float>(kids.size() - 1);
-        else pos = placeIn(l.justify, left, 0.f);
+        if (l.justify == Align::Stretch && kids.size() > 1)
+            gap += left / static_cast<float>(kids.size() - 1);
+        else
+            pos = placeIn(l.justify, left, 0.f);
     }
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const Layout& kl = kids[i]->layout;
         const float fixedCross = vertical ? kl.width : kl.height;
         float cross;
-        if (fixedCross > 0) cross = std::min(fixedCross, crossSpace);
-        else if (l.align == Align::Stretch) cross = crossSpace;
+        if (fixedCross > 0)
+            cross = std::min(fixedCross, crossSpace);
+        else if (l.align == Align::Stretch)
+            cross = crossSpace;
         else {
             const Size s = Measure(*kids[i], vertical ? crossSpace : mainSize[i]);
             cross = std::min(vertical ? s.w : s.h, crossSpace);
@@ -305,7 +337,8 @@ void LayoutPass::ArrangeGrid(const engine::Node& node, const Rect& content, cons
     const Layout& l = node.layout;
     const auto kids = activeChildren(node);
     const int cols = std::max(1, l.columns);
-    const float cell = std::max(0.f, (content.w - l.spacing * static_cast<float>(cols - 1)) / static_cast<float>(cols));
+    const float cell =
+        std::max(0.f, (content.w - l.spacing * static_cast<float>(cols - 1)) / static_cast<float>(cols));
     float y = content.y;
     for (std::size_t row = 0; row * static_cast<std::size_t>(cols) < kids.size(); ++row) {
         const std::size_t first = row * static_cast<std::size_t>(cols);
@@ -316,7 +349,8 @@ void LayoutPass::ArrangeGrid(const engine::Node& node, const Rect& content, cons
             const Layout& kl = kids[i]->layout;
             const float w = kl.width > 0 ? std::min(kl.width, cell) : cell;
             const float h = kl.height > 0 ? kl.height : rowH;
-            const float x = content.x + static_cast<float>(i - first) * (cell + l.spacing) + placeIn(l.align, cell, w);
+            const float x =
+                content.x + static_cast<float>(i - first) * (cell + l.spacing) + placeIn(l.align, cell, w);
             Arrange(*kids[i], {x, y + placeIn(l.align, rowH, h), w, h}, clip, depth);
         }
         y += rowH + l.spacing;
@@ -370,8 +404,10 @@ void LayoutPass::ArrangeScroll(const engine::Node& node, const Rect& content, co
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const Layout& kl = kids[i]->layout;
         float w = content.w;
-        if (kl.width > 0) w = std::min(kl.width, content.w);
-        else if (l.align != Align::Stretch) w = std::min(Measure(*kids[i], content.w).w, content.w);
+        if (kl.width > 0)
+            w = std::min(kl.width, content.w);
+        else if (l.align != Align::Stretch)
+            w = std::min(Measure(*kids[i], content.w).w, content.w);
         Arrange(*kids[i], {content.x + placeIn(l.align, content.w, w), y, w, heights[i]}, inner, depth);
         y += heights[i] + l.spacing;
     }

@@ -37,13 +37,13 @@ struct Rect {
 
 struct LayoutBox {
     const engine::Node* node = nullptr;
-    Rect rect;   // where the node sits
-    Rect clip;   // the visible part allowed by scrolling parents
+    Rect rect;  // where the node sits
+    Rect clip;  // the visible part allowed by scrolling parents
     int depth = 0;
 };
 
 class LayoutPass {
-public:
+  public:
     struct Size {
         float w = 0, h = 0;
     };
@@ -85,11 +85,12 @@ public:
     // Height of a scroll list's content at the last run.
     float contentHeight(const engine::Node* scroll) const;
 
-private:
+  private:
     Size Measure(const engine::Node& node, float availWidth) const;
     Size MeasureContent(const engine::Node& node, float availWidth) const;
     void Arrange(const engine::Node& node, const Rect& rect, const Rect& clip, int depth);
-    void ArrangeRun(const engine::Node& node, const Rect& content, const Rect& clip, int depth, bool vertical);
+    void ArrangeRun(const engine::Node& node, const Rect& content, const Rect& clip, int depth,
+                    bool vertical);
     void ArrangeGrid(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
     void ArrangeOverlay(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
     void ArrangeScroll(const engine::Node& node, const Rect& content, const Rect& clip, int depth);

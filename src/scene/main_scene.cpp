@@ -7,13 +7,13 @@
 #include "engine/log.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
+#include "scene/away_screens.h"
+#include "scene/books_screen.h"
 #include "scene/explore_screen.h"
+#include "scene/fight_systems.h"
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
-#include "scene/fight_systems.h"
-#include "scene/away_screens.h"
-#include "scene/books_screen.h"
 #include "scene/popup_window.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
@@ -22,8 +22,8 @@
 #include "scene/widgets_builder.h"
 #include "state/data_loader.h"
 #include "state/date.h"
-#include "state/quit_game_manager.h"
 #include "state/player_main_panel.h"
+#include "state/quit_game_manager.h"
 #include "state/save_load_data.h"
 #include "state/scene_start_manager.h"
 #include "ui/button_manager.h"
@@ -36,11 +36,11 @@
 namespace MainScene {
 namespace {
 
+using CanvasZeziduv::CanvasManager;
 using engine::FontRole;
 using engine::Layout;
 using engine::Node;
 using engine::TextAlign;
-using CanvasZeziduv::CanvasManager;
 
 // The reference layout is a 540 x 960 portrait phone screen.
 constexpr float kTopBarHeight = 150;
@@ -127,7 +127,8 @@ void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
     auto* exp = ui::Box(*bar, "Exp", Layout::Kind::Horizontal);
     exp->layout.spacing = 6;
     ui::Icon(*exp, "Icon", "UI/Currency/Experience", 20);
-    panel->PlayerExperienceLabel = ui::Term(*exp, "Value", "EXP_LABEL", FontRole::Number, ui::colors::Experience);
+    panel->PlayerExperienceLabel =
+        ui::Term(*exp, "Value", "EXP_LABEL", FontRole::Number, ui::colors::Experience);
 
     auto* hero = ui::Box(*bar, "HeroLevel", Layout::Kind::Horizontal);
     hero->layout.spacing = 6;
@@ -135,7 +136,8 @@ void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
     ui::Icon(*hero, "Icon", "UI/Stats/HeroLevel", 20);
     panel->PlayerCurrentLevelExperianceBar = ui::Bar(*hero, "Bar", ui::colors::HeroLevel, 12);
     panel->PlayerCurrentLevelExperianceBar->node()->parent()->layout.grow = 1;
-    panel->PlayerCurrentLevelExperienceLabel = ui::Text(*hero, "Value", "", FontRole::Small, ui::colors::Muted);
+    panel->PlayerCurrentLevelExperienceLabel =
+        ui::Text(*hero, "Value", "", FontRole::Small, ui::colors::Muted);
     panel->PlayerCurrentLevelExperienceLabel->node()->layout.width = 110;
 }
 
@@ -164,7 +166,8 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
         CanvasManager::SubPanels sub;
         engine::Group* CanvasManager::*slot;
     } pagesList[] = {
-        {"MainSkills", "TAB_SKILLS", "UI/Tabs/Skills", CanvasManager::SubPanels::MainSkills, &CanvasManager::MainSkills},
+        {"MainSkills", "TAB_SKILLS", "UI/Tabs/Skills", CanvasManager::SubPanels::MainSkills,
+         &CanvasManager::MainSkills},
         {"SpecialSkills", "TAB_SPECIAL", "UI/Tabs/Special", CanvasManager::SubPanels::SpecialSkills,
          &CanvasManager::SpecialSkills},
         {"Books", "TAB_BOOKS", "UI/Tabs/Books", CanvasManager::SubPanels::Books, &CanvasManager::Books},
@@ -302,7 +305,8 @@ void Build(Node& root) {
     AdsBuilder::Build(*systems, start);
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
-    if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string()); !err.empty())
+    if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string());
+        !err.empty())
         engine::ContentFaults::Report(err);
 
     auto* main = ui::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
@@ -333,9 +337,12 @@ void Build(Node& root) {
     auto* popUpManager = systems->Add<PopUpManager>();
     popUpManager->parent = popups;
     auto* daily = systems->Add<DailyRewards>();
-    if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string()); !err.empty())
+    if (auto err = daily->database.Load(engine::ContentDir::File("daily_rewards.json").string());
+        !err.empty())
         engine::ContentFaults::Report(err);
-    popUpManager->UniversalPopupTemplate = [daily](Node& parent) { return PopupWindow::Build(parent, &daily->database); };
+    popUpManager->UniversalPopupTemplate = [daily](Node& parent) {
+        return PopupWindow::Build(parent, &daily->database);
+    };
     PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
     auto* quit = systems->Add<QuitGameManager>();

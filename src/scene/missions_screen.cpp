@@ -21,7 +21,8 @@ constexpr float kPictureSize = 64;
 constexpr float kChipIcon = 18;
 
 // A reward chip: icon and "x" amount; returns the amount label.
-engine::Label* RewardChip(Node& parent, const std::string& name, const std::string& picture, engine::Color color) {
+engine::Label* RewardChip(Node& parent, const std::string& name, const std::string& picture,
+                          engine::Color color) {
     auto* chip = ui::Box(parent, name, Layout::Kind::Horizontal, "chip");
     chip->layout.spacing = 4;
     chip->layout.align = Layout::Align::Center;
@@ -70,12 +71,14 @@ Node* BuildEntry(Node& parent) {
     buttons->layout.spacing = 8;
     p->StartButton = ui::TermButton(*buttons, "Start", "MISSION_START", "UI/Missions/Start", "primary");
     p->StartButton->node()->layout.grow = 1;
-    p->SkipForGoldButton = ui::TermButton(*buttons, "SkipForGold", "MISSION_SKIP_GOLD", "UI/Currency/Gold", "secondary");
+    p->SkipForGoldButton =
+        ui::TermButton(*buttons, "SkipForGold", "MISSION_SKIP_GOLD", "UI/Currency/Gold", "secondary");
     p->SkipForGoldButton->node()->layout.grow = 1;
     p->SkipForGoldText = p->SkipForGoldButton->node()->Child("Label")->Get<engine::Label>();
     p->AdButton = ui::TermButton(*buttons, "Ad", "MISSION_AD", "UI/Missions/Ad", "secondary");
     p->AdButton->node()->layout.grow = 1;
-    p->TakeRewardButton = ui::TermButton(*buttons, "TakeReward", "MISSION_TAKE_REWARD", "UI/Missions/Reward", "primary");
+    p->TakeRewardButton =
+        ui::TermButton(*buttons, "TakeReward", "MISSION_TAKE_REWARD", "UI/Missions/Reward", "primary");
     p->TakeRewardButton->node()->layout.grow = 1;
 
     p->StartButton->AddListener([p] { p->StartMission(); });
@@ -93,7 +96,8 @@ Node* BuildEntry(Node& parent) {
 }
 
 // A dimmed card of a mission still locked, with the levels it needs.
-Node* BuildLockedCard(Node& parent, const Mission& m, const std::string& picture, int heroLevel, int murgiaLevel) {
+Node* BuildLockedCard(Node& parent, const Mission& m, const std::string& picture, int heroLevel,
+                      int murgiaLevel) {
     auto* card = ui::Box(parent, "Locked_" + std::to_string(m.id), Layout::Kind::Horizontal, "card");
     card->layout.padding = 10;
     card->layout.spacing = 12;
@@ -112,7 +116,8 @@ Node* BuildLockedCard(Node& parent, const Mission& m, const std::string& picture
     }
     if (murgiaLevel < m.LocationLevelToUnlock) {
         // Location levels are indices; the player counts them from 1.
-        auto* l = ui::Term(*needs, "LocationLevel", "MISSION_LOCKED_LOCATION", FontRole::Small, ui::colors::Bad);
+        auto* l =
+            ui::Term(*needs, "LocationLevel", "MISSION_LOCKED_LOCATION", FontRole::Small, ui::colors::Bad);
         l->SetParameter("LEVEL", std::to_string(m.LocationLevelToUnlock + 1));
     }
     ui::Icon(*card, "Lock", "UI/Missions/Lock", 28);
@@ -145,9 +150,12 @@ MissionManager* Build(Node& canvas, Node& navButton) {
     manager->MissionParent = available;
     manager->MissionPrefab = [](Node& parent) { return BuildEntry(parent); };
 
-    manager->EmptyText = ui::Term(*list, "Empty", "MISSIONS_EMPTY", FontRole::Body, ui::colors::Muted, TextAlign::Center)->node();
+    manager->EmptyText =
+        ui::Term(*list, "Empty", "MISSIONS_EMPTY", FontRole::Body, ui::colors::Muted, TextAlign::Center)
+            ->node();
     manager->EmptyText->Hide();
-    manager->LockedHeader = ui::Term(*list, "LockedHeader", "MISSIONS_LOCKED_HEADER", FontRole::Body, ui::colors::Muted)->node();
+    manager->LockedHeader =
+        ui::Term(*list, "LockedHeader", "MISSIONS_LOCKED_HEADER", FontRole::Body, ui::colors::Muted)->node();
     manager->LockedHeader->Hide();
     auto* locked = ui::Box(*list, "Locked", Layout::Kind::Vertical);
     locked->layout.spacing = 8;
@@ -162,7 +170,8 @@ MissionManager* Build(Node& canvas, Node& navButton) {
     ui::Icon(*mark, "Icon", "UI/Missions/New", 16);
     mark->Hide();
     manager->NewContentSymbol = mark;
-    if (auto* button = navButton.Get<engine::Button>()) button->AddListener([manager] { manager->actionButton(); });
+    if (auto* button = navButton.Get<engine::Button>())
+        button->AddListener([manager] { manager->actionButton(); });
     return manager;
 }
 

@@ -15,8 +15,8 @@ using engine::Node;
 using engine::TextAlign;
 
 // One bonus line: icon and a term with "BONUS".
-engine::Label* BonusLine(Node& parent, const std::string& name, const std::string& picture, const std::string& term,
-                         engine::Color color) {
+engine::Label* BonusLine(Node& parent, const std::string& name, const std::string& picture,
+                         const std::string& term, engine::Color color) {
     auto* row = ui::Box(parent, name, Layout::Kind::Horizontal);
     row->layout.spacing = 8;
     row->layout.align = Layout::Align::Center;
@@ -40,7 +40,8 @@ OrbManager* Build(Node& page, std::string& fault) {
     head->layout.spacing = 8;
     head->layout.align = Layout::Align::Center;
     ui::Icon(*head, "Icon", "UI/Orb", 96);
-    orb->currentLevelLabel = ui::Term(*head, "Level", "ORB_LEVEL", FontRole::Large, ui::colors::HeroLevel, TextAlign::Center);
+    orb->currentLevelLabel =
+        ui::Term(*head, "Level", "ORB_LEVEL", FontRole::Large, ui::colors::HeroLevel, TextAlign::Center);
     auto* progress = ui::Box(*head, "Progress", Layout::Kind::Horizontal);
     progress->layout.spacing = 8;
     progress->layout.align = Layout::Align::Center;
@@ -50,16 +51,21 @@ OrbManager* Build(Node& page, std::string& fault) {
     orb->progressLabel = ui::Text(*progress, "Value", "0 / 5", FontRole::Number, ui::colors::Text);
     orb->progressLabel->node()->layout.width = 70;
     ui::Term(*head, "Hint", "ORB_HINT", FontRole::Small, ui::colors::Muted, TextAlign::Center);
-    orb->MaxLevelText = ui::Term(*head, "MaxLevel", "ORB_MAX_LEVEL", FontRole::Body, ui::colors::Gold, TextAlign::Center)->node();
+    orb->MaxLevelText =
+        ui::Term(*head, "MaxLevel", "ORB_MAX_LEVEL", FontRole::Body, ui::colors::Gold, TextAlign::Center)
+            ->node();
     orb->MaxLevelText->Hide();
 
     auto* now = ui::Box(page, "Current", Layout::Kind::Vertical, "card");
     now->layout.padding = 12;
     now->layout.spacing = 6;
     ui::Term(*now, "Title", "ORB_CURRENT_BONUSES", FontRole::Title, ui::colors::Gold);
-    orb->ExpForBackBonusLabel = BonusLine(*now, "ExpForBack", "UI/Currency/Experience", "ORB_EXP_BACK_BONUS", ui::colors::Text);
-    orb->RewardFromChestBonusLabel = BonusLine(*now, "RewardFromChest", "UI/Orb/Chest", "ORB_CHEST_BONUS", ui::colors::Text);
-    orb->BookReadTimeBonusLabel = BonusLine(*now, "BookReadTime", "UI/Tabs/Books", "ORB_BOOK_BONUS", ui::colors::Text);
+    orb->ExpForBackBonusLabel =
+        BonusLine(*now, "ExpForBack", "UI/Currency/Experience", "ORB_EXP_BACK_BONUS", ui::colors::Text);
+    orb->RewardFromChestBonusLabel =
+        BonusLine(*now, "RewardFromChest", "UI/Orb/Chest", "ORB_CHEST_BONUS", ui::colors::Text);
+    orb->BookReadTimeBonusLabel =
+        BonusLine(*now, "BookReadTime", "UI/Tabs/Books", "ORB_BOOK_BONUS", ui::colors::Text);
 
     auto* next = ui::Box(page, "Next", Layout::Kind::Vertical, "card");
     next->layout.padding = 12;

@@ -2,9 +2,8 @@
 #include "scene/progress_screen.h"
 
 #include <memory>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
@@ -58,7 +57,8 @@ void BuildLevelRow(Node& screen, CurrentProgressManager& progress) {
     level->layout.width = 70;
     level->layout.align = Layout::Align::Center;
     ui::Term(*level, "Caption", "PROGRESS_LEVEL", FontRole::Small, ui::colors::Muted, TextAlign::Center);
-    progress.CurrentNumberLabel = ui::Text(*level, "Number", "0", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+    progress.CurrentNumberLabel =
+        ui::Text(*level, "Number", "0", FontRole::Title, ui::colors::Gold, TextAlign::Center);
 
     auto* points = ui::Box(*row, "Points", Layout::Kind::Vertical);
     points->layout.grow = 1;
@@ -123,7 +123,8 @@ Node* BuildCard(Node& parent, CanvasManager* canvas) {
             CanvasManager::Hide(canvas->WorldLog);
         }
     });
-    auto* board = ui::TermButton(*buttons, "Leaderboard", "WORLD_LEADERBOARD", "UI/Tabs/Leaderboard", "secondary");
+    auto* board =
+        ui::TermButton(*buttons, "Leaderboard", "WORLD_LEADERBOARD", "UI/Tabs/Leaderboard", "secondary");
     board->AddListener([p] { p->showLeaderboard(); });
     return card;
 }
@@ -167,8 +168,9 @@ std::string LoadLocks(ContentLocker& locker, Node& root) {
     if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
     if (!j.is_object() || !j.contains("locks") || !j["locks"].is_array() || j["locks"].empty())
         return file + ", field \"locks\": needs a list of at least 1 rule";
-    static const std::set<std::string> known{"screen", "UnlockLocationLevel", "baseIcon", "baseIconSize",
-                                             "TextToUnlockKey", "additionalImage", "textToHide"};
+    static const std::set<std::string> known{"screen",       "UnlockLocationLevel", "baseIcon",
+                                             "baseIconSize", "TextToUnlockKey",     "additionalImage",
+                                             "textToHide"};
     std::vector<LockItem> rules;
     std::set<std::string> screens;
     for (std::size_t i = 0; i < j["locks"].size(); ++i) {
@@ -176,19 +178,22 @@ std::string LoadLocks(ContentLocker& locker, Node& root) {
         const std::string where = file + ", locks[" + std::to_string(i) + "]";
         if (!r.is_object()) return where + ": expected an object";
         for (auto it = r.begin(); it != r.end(); ++it)
-            if (!it.key().starts_with("_") && !known.contains(it.key())) return where + ", field \"" + it.key() + "\": unknown field";
+            if (!it.key().starts_with("_") && !known.contains(it.key()))
+                return where + ", field \"" + it.key() + "\": unknown field";
         for (const char* key : {"screen", "baseIcon", "TextToUnlockKey"})
             if (!r.contains(key) || !r[key].is_string() || r[key].get<std::string>().empty())
                 return where + ", field \"" + key + "\": expected a non-empty text";
         for (const char* key : {"UnlockLocationLevel", "baseIconSize"})
-            if (!r.contains(key) || !r[key].is_number_integer() || r[key].get<long long>() < 0 || r[key].get<long long>() > 100000)
+            if (!r.contains(key) || !r[key].is_number_integer() || r[key].get<long long>() < 0 ||
+                r[key].get<long long>() > 100000)
                 return where + ", field \"" + key + "\": expected a whole number of at least 0";
         const std::string path = r["screen"].get<std::string>();
         if (!screens.insert(path).second) return where + ", field \"screen\": repeats \"" + path + "\"";
         Node* control = root.Find(path);
         engine::Button* button = control ? control->Get<engine::Button>() : nullptr;
         if (!button || !control->Get<ButtonManager>()) {
-            engine::Log::Warning(where + ", field \"screen\": no navigation button at \"" + path + "\"; rule left out");
+            engine::Log::Warning(where + ", field \"screen\": no navigation button at \"" + path +
+                                 "\"; rule left out");
             continue;
         }
         LockItem item;
@@ -206,7 +211,8 @@ std::string LoadLocks(ContentLocker& locker, Node& root) {
             if (std::string(key) == "textToHide")
                 item.textToHide = n;
             else if (!(item.additionalImage = n->Get<engine::Image>()))
-                return where + ", field \"additionalImage\": \"" + r[key].get<std::string>() + "\" is no image";
+                return where + ", field \"additionalImage\": \"" + r[key].get<std::string>() +
+                       "\" is no image";
         }
         rules.push_back(std::move(item));
     }
@@ -215,7 +221,8 @@ std::string LoadLocks(ContentLocker& locker, Node& root) {
 }
 
 void InstallLeaderboardWindow() {
-    auto local = std::dynamic_pointer_cast<platform::LocalGameServices>(engine::Platform::Instance().gameServices);
+    auto local =
+        std::dynamic_pointer_cast<platform::LocalGameServices>(engine::Platform::Instance().gameServices);
     if (!local) return;
     local->show = [](const std::string&, std::int64_t best) {
         if (!engine::Runtime::HasCurrent()) return;
@@ -245,7 +252,8 @@ std::string Build(Node& root, CanvasManager& canvas) {
         for (const char* after : {"WaitingTreasure", "Log", "ExploreButton"})
             if (Node* n = screen->Child(after)) n->SetAsLastSibling();
     } else {
-        engine::Log::Warning(std::string("no exploration screen at ") + kExploreScreen + "; level arrows left out");
+        engine::Log::Warning(std::string("no exploration screen at ") + kExploreScreen +
+                             "; level arrows left out");
     }
 
     BuildWorldMap(systems, canvas, explore);

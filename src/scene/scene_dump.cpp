@@ -50,7 +50,8 @@ nlohmann::json widget(const engine::Component& c) {
 
 void walk(const engine::Node& node, nlohmann::json& out) {
     if (!node.activeSelf() || node.destroyed()) return;
-    nlohmann::json n{{"path", node.Path()}, {"alpha", engine::EffectiveAlpha(node)},
+    nlohmann::json n{{"path", node.Path()},
+                     {"alpha", engine::EffectiveAlpha(node)},
                      {"input", engine::ReceivesInput(node)}};
     auto widgets = nlohmann::json::array();
     for (const auto& c : node.components()) widgets.push_back(widget(*c));

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Node;
@@ -13,7 +12,7 @@ class Node;
 namespace scene {
 
 class SceneDump {
-public:
+  public:
     // {"nodes": [...]} with one entry per active node under `root`, parents first. Each entry has
     // "path", "alpha" (effective opacity), "input" (whether it can receive input) and "widgets":
     // one object per component with "kind" and, by kind, "text" (translated), "interactable",

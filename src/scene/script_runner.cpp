@@ -40,7 +40,9 @@ bool number(std::string_view s, double& out) {
     return ec == std::errc{} && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
-std::string lineError(int line, const std::string& what) { return "script line " + std::to_string(line) + ": " + what; }
+std::string lineError(int line, const std::string& what) {
+    return "script line " + std::to_string(line) + ": " + what;
+}
 
 }  // namespace
 
@@ -67,20 +69,29 @@ std::string ScriptRunner::Parse(std::string_view text) {
         if (verb == "click" || verb == "dump") {
             a.kind = verb == "click" ? Action::Kind::Click : Action::Kind::Dump;
             a.argument = std::string(word(line));
-            if (a.argument.empty()) return lineError(lineNo, std::string(verb) + " needs " + (verb == "click" ? "a node path" : "a file"));
-            if (!line.empty()) return lineError(lineNo, "unexpected \"" + std::string(line) + "\" after " + a.argument);
+            if (a.argument.empty())
+                return lineError(
+                    lineNo, std::string(verb) + " needs " + (verb == "click" ? "a node path" : "a file"));
+            if (!line.empty())
+                return lineError(lineNo, "unexpected \"" + std::string(line) + "\" after " + a.argument);
         } else if (verb == "type") {
             a.kind = Action::Kind::Type;
             a.argument = std::string(word(line));
             a.text = std::string(line);
-            if (a.argument.empty() || a.text.empty()) return lineError(lineNo, "type needs a node path and a text");
+            if (a.argument.empty() || a.text.empty())
+                return lineError(lineNo, "type needs a node path and a text");
         } else if (verb == "focus" || verb == "pause") {
             a.kind = verb == "focus" ? Action::Kind::Focus : Action::Kind::Pause;
             const auto v = word(line);
-            const std::string_view yes = verb == "focus" ? "gained" : "on", no = verb == "focus" ? "lost" : "off";
-            if (v == yes) a.on = true;
-            else if (v == no) a.on = false;
-            else return lineError(lineNo, std::string(verb) + " takes " + std::string(no) + " or " + std::string(yes));
+            const std::string_view yes = verb == "focus" ? "gained" : "on",
+                                   no = verb == "focus" ? "lost" : "off";
+            if (v == yes)
+                a.on = true;
+            else if (v == no)
+                a.on = false;
+            else
+                return lineError(lineNo,
+                                 std::string(verb) + " takes " + std::string(no) + " or " + std::string(yes));
             if (!line.empty()) return lineError(lineNo, "unexpected \"" + std::string(line) + "\"");
         } else if (verb == "clock") {
             a.kind = Action::Kind::Clock;
@@ -93,7 +104,8 @@ std::string ScriptRunner::Parse(std::string_view text) {
         parsed.push_back(std::move(a));
         if (text.empty()) break;
     }
-    std::stable_sort(parsed.begin(), parsed.end(), [](const Action& x, const Action& y) { return x.at < y.at; });
+    std::stable_sort(parsed.begin(), parsed.end(),
+                     [](const Action& x, const Action& y) { return x.at < y.at; });
     actions_ = std::move(parsed);
     next_ = 0;
     return {};
@@ -127,9 +139,11 @@ std::string ScriptRunner::Run(const Action& a, engine::Node& root, const Hooks& 
             if (!n) return lineError(a.line, "no node " + a.argument);
             if (a.kind == Action::Kind::Click) {
                 if (auto* b = n->Get<engine::Button>()) {
-                    if (!b->Click()) warn("click on " + a.argument + " ignored: the button cannot be pressed now");
+                    if (!b->Click())
+                        warn("click on " + a.argument + " ignored: the button cannot be pressed now");
                 } else if (auto* t = n->Get<engine::Toggle>()) {
-                    if (!t->Click()) warn("click on " + a.argument + " ignored: the toggle cannot be pressed now");
+                    if (!t->Click())
+                        warn("click on " + a.argument + " ignored: the toggle cannot be pressed now");
                 } else {
                     return lineError(a.line, a.argument + " has no button or toggle");
                 }
@@ -156,7 +170,8 @@ std::string ScriptRunner::Run(const Action& a, engine::Node& root, const Hooks& 
             if (hooks.moveClock) hooks.moveClock(a.seconds);
             break;
         case Action::Kind::Dump:
-            if (auto err = SceneDump::WriteFile(root, a.argument); !err.empty()) return lineError(a.line, err);
+            if (auto err = SceneDump::WriteFile(root, a.argument); !err.empty())
+                return lineError(a.line, err);
             break;
     }
     return {};

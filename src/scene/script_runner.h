@@ -29,7 +29,7 @@ class FakeClock;
 namespace scene {
 
 class ScriptRunner {
-public:
+  public:
     struct Action {
         enum class Kind { Click, Type, Focus, Pause, Clock, Dump };
         int line = 0;
@@ -62,7 +62,7 @@ public:
     // The first action still to run, or null.
     const Action* pending() const { return finished() ? nullptr : &actions_[next_]; }
 
-private:
+  private:
     std::string Run(const Action& action, engine::Node& root, const Hooks& hooks);
 
     std::vector<Action> actions_;

@@ -1,4 +1,5 @@
-// Main-skills and special-skills panels: one card per skill with its price, level, chain lock and upgrade track.
+// Main-skills and special-skills panels: one card per skill with its price, level, chain lock and upgrade
+// track.
 #include "scene/skills_screen.h"
 
 #include <map>
@@ -58,7 +59,8 @@ void BuildUpgradeArea(Node& content, ExplorerSkillView& view, ExplorerSkill& ski
     row->layout.padding = 6;
     row->layout.align = Layout::Align::Center;
     view.CurrentUpgradeIcon = ui::Icon(*row, "Icon", {}, 26);
-    view.CurrentBoostText = ui::Term(*row, "Bonus", "SKILL_UPGRADE_BONUS", FontRole::Number, ui::colors::Good);
+    view.CurrentBoostText =
+        ui::Term(*row, "Bonus", "SKILL_UPGRADE_BONUS", FontRole::Number, ui::colors::Good);
     view.CurrentBoostText->node()->layout.width = 64;
     auto* stars = ui::Box(*row, "Stars", Layout::Kind::Horizontal);
     stars->layout.spacing = 2;
@@ -67,10 +69,11 @@ void BuildUpgradeArea(Node& content, ExplorerSkillView& view, ExplorerSkill& ski
     view.StarsProgressParent = stars;
     view.UpgradeStarLocked = Star("UI/Skills/StarLocked");
     view.UpgradeStarUnlocked = Star("UI/Skills/StarUnlocked");
-    view.BuyUpgradeButton = ui::TermButton(*row, "BuyUpgradeButton", "", "UI/Currency/Experience", "secondary");
+    view.BuyUpgradeButton =
+        ui::TermButton(*row, "BuyUpgradeButton", "", "UI/Currency/Experience", "secondary");
     view.BuyUpgradeButton->node()->layout.width = 110;
-    view.CurrentBoostCost = ui::Term(*view.BuyUpgradeButton->node(), "Cost", "SKILL_UPGRADE_COST", FontRole::Number,
-                                     ui::colors::Experience);
+    view.CurrentBoostCost = ui::Term(*view.BuyUpgradeButton->node(), "Cost", "SKILL_UPGRADE_COST",
+                                     FontRole::Number, ui::colors::Experience);
     view.BuyUpgradeButton->AddListener([&skill] { skill.BuyUpgrade(); });
     view.LockUpgrade = LockOverlay(*area, "LockUpgrade", "SKILL_UPGRADE_LOCKED");
 }
@@ -109,12 +112,14 @@ ExplorerSkill* BuildEntry(Node& list, const SkillEntryData& data) {
     head->layout.spacing = 8;
     view->NameLabel = ui::Term(*head, "Name", data.SkillName, FontRole::Title, ui::colors::Text);
     view->NameLabel->node()->layout.grow = 1;
-    view->CurrentLevel = ui::Term(*head, "Level", "SKILL_LEVEL", FontRole::Number, ui::colors::Gold, TextAlign::Right);
-    view->DescriptionLabel = ui::Term(*text, "Description", data.Desctiption, FontRole::Small, ui::colors::Muted);
+    view->CurrentLevel =
+        ui::Term(*head, "Level", "SKILL_LEVEL", FontRole::Number, ui::colors::Gold, TextAlign::Right);
+    view->DescriptionLabel =
+        ui::Term(*text, "Description", data.Desctiption, FontRole::Small, ui::colors::Muted);
 
     const bool special = data.isSpecial;
-    view->LevelUpButton =
-        ui::TermButton(*row, "LevelUpButton", "", special ? "UI/Currency/Gold" : "UI/Currency/Experience", "primary");
+    view->LevelUpButton = ui::TermButton(*row, "LevelUpButton", "",
+                                         special ? "UI/Currency/Gold" : "UI/Currency/Experience", "primary");
     view->LevelUpButton->node()->layout.width = 112;
     view->CostLabel = ui::Text(*view->LevelUpButton->node(), "Cost", "", FontRole::Number,
                                special ? ui::colors::Gold : ui::colors::Text);
@@ -160,7 +165,8 @@ std::string Build(Node& root, CanvasZeziduv::CanvasManager& canvas) {
     std::map<std::string, ExplorerSkill*> byKey;
     std::vector<ExplorerSkill*> all;
     if (canvas.MainSkills) BuildPanel(*canvas.MainSkills->node(), content.MainSkills, content, byKey, all);
-    if (canvas.SpecialSkills) BuildPanel(*canvas.SpecialSkills->node(), content.SpecialSkills, content, byKey, all);
+    if (canvas.SpecialSkills)
+        BuildPanel(*canvas.SpecialSkills->node(), content.SpecialSkills, content, byKey, all);
 
     auto* sceneStart = root.FindInChildren<SceneStartManager>();
     auto* heroLevel = root.FindInChildren<HeroLevelUP>();

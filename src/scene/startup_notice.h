@@ -7,7 +7,7 @@ class SaveLoadData;
 class PopUpManager;
 
 class StartupNotice : public engine::Component {
-public:
+  public:
     void Start() override;
 
     SaveLoadData* saveLoadData = nullptr;

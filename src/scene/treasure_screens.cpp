@@ -45,7 +45,8 @@ void Header(Node& card, const char* picture, const char* title, const char* text
     ui::Term(card, "Text", text, FontRole::Body, ui::colors::Text, TextAlign::Center);
 }
 
-engine::Button* WideButton(Node& parent, const char* name, const char* term, const std::string& picture, const char* style) {
+engine::Button* WideButton(Node& parent, const char* name, const char* term, const std::string& picture,
+                           const char* style) {
     auto* b = ui::TermButton(parent, name, term, picture, style);
     b->node()->layout.height = 54;
     return b;
@@ -124,10 +125,13 @@ ExploreTresureManager* Build(Node& root) {
     if (!systems) systems = root.AddChild("Systems");
     auto* manager = systems->AddChild("Treasures")->Add<ExploreTresureManager>();
     manager->Parent = root.Child("Popups");
-    if (!manager->Parent) engine::Log::Warning("TreasureScreens: no \"Popups\" node; treasures cannot be opened");
+    if (!manager->Parent)
+        engine::Log::Warning("TreasureScreens: no \"Popups\" node; treasures cannot be opened");
     if (auto* n = systems->Find("Exploration")) manager->explore = n->Get<ExploreManager>();
     if (auto* n = systems->Find("Fight")) manager->dropManager = n->Get<DropManager>();
-    manager->ExploreTresurePopUpTemplate = [manager](Node& parent) { return BuildTresurePopup(parent, manager); };
+    manager->ExploreTresurePopUpTemplate = [manager](Node& parent) {
+        return BuildTresurePopup(parent, manager);
+    };
     manager->ItemExploreTresure = [manager](Node& parent) { return BuildItemTresurePopup(parent, manager); };
 
     StartupHooks::refreshTreasureRewards = [manager] { manager->RefreshRewards(); };

@@ -3,15 +3,16 @@
 
 namespace ui {
 
-engine::Node* Box(engine::Node& parent, const std::string& name, engine::Layout::Kind kind, const std::string& style) {
+engine::Node* Box(engine::Node& parent, const std::string& name, engine::Layout::Kind kind,
+                  const std::string& style) {
     auto* n = parent.AddChild(name);
     n->layout.kind = kind;
     n->layout.style = style;
     return n;
 }
 
-engine::Label* Text(engine::Node& parent, const std::string& name, const std::string& text, engine::FontRole font,
-                    engine::Color color, engine::TextAlign align) {
+engine::Label* Text(engine::Node& parent, const std::string& name, const std::string& text,
+                    engine::FontRole font, engine::Color color, engine::TextAlign align) {
     auto* l = parent.AddChild(name)->Add<engine::Label>(text);
     l->font = font;
     l->color = color;
@@ -19,8 +20,8 @@ engine::Label* Text(engine::Node& parent, const std::string& name, const std::st
     return l;
 }
 
-engine::Label* Term(engine::Node& parent, const std::string& name, const std::string& term, engine::FontRole font,
-                    engine::Color color, engine::TextAlign align) {
+engine::Label* Term(engine::Node& parent, const std::string& name, const std::string& term,
+                    engine::FontRole font, engine::Color color, engine::TextAlign align) {
     auto* l = Text(parent, name, {}, font, color, align);
     l->SetTerm(term);
     return l;
@@ -58,7 +59,8 @@ engine::Button* TermButton(engine::Node& parent, const std::string& name, const 
     n->layout.padding = 8;
     auto* b = n->Add<engine::Button>();
     if (!picture.empty()) Icon(*n, "Icon", picture, 28);
-    if (!term.empty()) Term(*n, "Label", term, engine::FontRole::Body, colors::Text, engine::TextAlign::Center);
+    if (!term.empty())
+        Term(*n, "Label", term, engine::FontRole::Body, colors::Text, engine::TextAlign::Center);
     return b;
 }
 

@@ -27,8 +27,8 @@ inline const engine::Color Card = engine::Color::Hex(0x2B2540);
 inline const engine::Color Background = engine::Color::Hex(0x13111C);
 }  // namespace colors
 
-engine::Node* Box(engine::Node& parent, const std::string& name, engine::Layout::Kind kind = engine::Layout::Kind::Vertical,
-                  const std::string& style = {});
+engine::Node* Box(engine::Node& parent, const std::string& name,
+                  engine::Layout::Kind kind = engine::Layout::Kind::Vertical, const std::string& style = {});
 engine::Label* Text(engine::Node& parent, const std::string& name, const std::string& text,
                     engine::FontRole font = engine::FontRole::Body, engine::Color color = colors::Text,
                     engine::TextAlign align = engine::TextAlign::Left);

@@ -5,7 +5,7 @@
 #include <string>
 
 class CurrencyConverter {
-public:
+  public:
     // Shows v / 1000^i with at most three decimals and suffix[i]; from 10^21 on, the value in
     // exponent form ("1.50e+021"). Invariant culture: a point as decimal separator.
     static std::string CurrencyToString(double valueToConvert);

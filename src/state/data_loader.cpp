@@ -92,7 +92,15 @@ void DataLoader::CreateCartographyPanel() {
     if (canvas) canvas->isMain = true;
 }
 
-void DataLoader::PopulateWorldMap() { StartupHooks::Call(StartupHooks::populateWorldMap); }
-void DataLoader::LoadCurrentProgress() { StartupHooks::Call(StartupHooks::loadCurrentProgress); }
-void DataLoader::CheckContentLocks() { StartupHooks::Call(StartupHooks::checkContentLocks); }
-void DataLoader::AddElixirExpAfter() { StartupHooks::Call(StartupHooks::addElixirExpAfter); }
+void DataLoader::PopulateWorldMap() {
+    StartupHooks::Call(StartupHooks::populateWorldMap);
+}
+void DataLoader::LoadCurrentProgress() {
+    StartupHooks::Call(StartupHooks::loadCurrentProgress);
+}
+void DataLoader::CheckContentLocks() {
+    StartupHooks::Call(StartupHooks::checkContentLocks);
+}
+void DataLoader::AddElixirExpAfter() {
+    StartupHooks::Call(StartupHooks::addElixirExpAfter);
+}

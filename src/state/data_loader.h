@@ -10,7 +10,7 @@ class CanvasManager;
 }
 
 class DataLoader : public engine::Component {
-public:
+  public:
     // Looks up the components it drives and starts `Loading`.
     void Load();
     engine::Routine Loading();
@@ -20,7 +20,7 @@ public:
 
     std::string kindName() const override { return "DataLoader"; }
 
-private:
+  private:
     void VersionCheck();
     void CreateCartographyPanel();
     // Entry points of screens built separately; each does nothing until its screen exists.

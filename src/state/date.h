@@ -7,7 +7,7 @@
 #include "engine/date_time.h"
 
 class Date : public engine::Component {
-public:
+  public:
     // Local time from the "date" header of the configured web server; nothing when unreachable.
     static std::optional<engine::DateTime> GetNetTime();
     // Parses "ddd, dd MMM yyyy HH:mm:ss 'GMT'" as UTC.

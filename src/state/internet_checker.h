@@ -2,7 +2,7 @@
 #pragma once
 
 class InternetChecker {
-public:
+  public:
     // True when the platform reports any network reachability; contacts no server.
     static bool isInternetConnected();
 };

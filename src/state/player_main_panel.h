@@ -7,7 +7,7 @@
 #include "engine/node.h"
 
 class PlayerMainPanel : public engine::Component {
-public:
+  public:
     engine::Image* Portrait = nullptr;
     engine::Label* PlayerNameLabel = nullptr;
     engine::Label* PlayerLevelLabel = nullptr;

@@ -52,7 +52,8 @@ void QuitGameManager::OnApplicationFocus(bool focus) {
     if (BoughtSkillLevel("Skill_2_Base") >= 1 && !adFocus) {
         auto& p = engine::Platform::Instance();
         const std::string running = p.version ? p.version->Version() : std::string(WAYFARER_VERSION);
-        if (Player::GameVersion.value_or("") != running || !Player::GameVersion) Player::NotCalaculateBonusCartography = true;
+        if (Player::GameVersion.value_or("") != running || !Player::GameVersion)
+            Player::NotCalaculateBonusCartography = true;
         if (SaveLoadData::isDataLoaded)
             ShowWelcomeBack();
         else
@@ -80,7 +81,8 @@ engine::Routine QuitGameManager::LoadingWelcomeBack() {
 
 void QuitGameManager::ShowWelcomeBack() {
     if (!sceneStartManager || !sceneStartManager->WelcomeBackCanvas) return;
-    engine::Node* screen = engine::Runtime::Current().root().Instantiate(sceneStartManager->WelcomeBackCanvas);
+    engine::Node* screen =
+        engine::Runtime::Current().root().Instantiate(sceneStartManager->WelcomeBackCanvas);
     if (!screen) return;
     if (auto* wb = screen->FindInChildren<WelcomeBack>()) wb->LoadWelcomeBack();
 }

@@ -7,7 +7,7 @@ class SaveLoadData;
 class SceneStartManager;
 
 class QuitGameManager : public engine::Component {
-public:
+  public:
     // Seconds of game time between the launch's focus event and the welcome-back screen.
     static constexpr double kWelcomeBackDelay = 2.0;
 
@@ -22,7 +22,7 @@ public:
 
     std::string kindName() const override { return "QuitGameManager"; }
 
-private:
+  private:
     void ShowWelcomeBack();
 };
 

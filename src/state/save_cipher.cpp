@@ -1,130 +1,157 @@
 // Triple-DES save cipher through OpenSSL's EVP interface.
 #include "state/save_cipher.h"
 
+#include <openssl/evp.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include <openssl/evp.h>
-
 namespace {
 
 struct CtxFree {
-  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
 bool IsBase64Char(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool ValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-    else return false;
-    for (size_t k = 1; k <= n; ++k) {
-      if (i + k >= s.size()) return false;
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07;
+        } else
+            return false;
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += n + 1;
     }
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += n + 1;
-  }
-  return true;
+    return true;
 }
 
-SaveCipherResult Failure(std::string message) { return SaveCipherResult{false, {}, std::move(message)}; }
+SaveCipherResult Failure(std::string message) {
+    return SaveCipherResult{false, {}, std::move(message)};
+}
 
 // Runs two-key Triple-DES EDE in ECB mode with PKCS#7 padding.
-bool RunCipher(const unsigned char* key, bool encrypt, const unsigned char* in, size_t len, std::vector<unsigned char>& out) {
-  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) return false;
-  if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1) return false;
-  out.resize(len + 16);
-  int written = 0;
-  int total = 0;
-  if (len > 0 && EVP_CipherUpdate(ctx.get(), out.data(), &written, in, static_cast<int>(len)) != 1) return false;
-  total = written;
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &written) != 1) return false;
-  total += written;
-  out.resize(static_cast<size_t>(total));
-  return true;
+bool RunCipher(const unsigned char* key, bool encrypt, const unsigned char* in, size_t len,
+               std::vector<unsigned char>& out) {
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return false;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
+        return false;
+    out.resize(len + 16);
+    int written = 0;
+    int total = 0;
+    if (len > 0 && EVP_CipherUpdate(ctx.get(), out.data(), &written, in, static_cast<int>(len)) != 1)
+        return false;
+    total = written;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &written) != 1) return false;
+    total += written;
+    out.resize(static_cast<size_t>(total));
+    return true;
 }
 
 }  // namespace
 
 std::string SaveCipher::ConfiguredPassphrase() {
-  const char* env = std::getenv("WAYFARER_SAVE_PASSPHRASE");
-  if (env != nullptr && *env != '\0') return env;
-  return kDefaultPassphrase;
+    const char* env = std::getenv("WAYFARER_SAVE_PASSPHRASE");
+    if (env != nullptr && *env != '\0') return env;
+    return kDefaultPassphrase;
 }
 
 SaveCipher::SaveCipher(std::string passphrase) {
-  unsigned int len = 0;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  if (EVP_Digest(passphrase.data(), passphrase.size(), digest, &len, EVP_md5(), nullptr) != 1 || len != 16) {
-    std::memset(key_, 0, sizeof key_);
-  } else {
-    std::memcpy(key_, digest, sizeof key_);
-  }
-  OPENSSL_cleanse(passphrase.data(), passphrase.size());
+    unsigned int len = 0;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    if (EVP_Digest(passphrase.data(), passphrase.size(), digest, &len, EVP_md5(), nullptr) != 1 ||
+        len != 16) {
+        std::memset(key_, 0, sizeof key_);
+    } else {
+        std::memcpy(key_, digest, sizeof key_);
+    }
+    OPENSSL_cleanse(passphrase.data(), passphrase.size());
 }
 
 SaveCipherResult SaveCipher::Encrypt(std::string_view plainText) const {
-  std::vector<unsigned char> cipher;
-  if (!RunCipher(key_, true, reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size(), cipher)) {
-    return Failure("the save cipher is not available in this OpenSSL build");
-  }
-  std::string out(4 * ((cipher.size() + 2) / 3), '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), cipher.data(), static_cast<int>(cipher.size()));
-  out.resize(static_cast<size_t>(n));
-  return SaveCipherResult{true, std::move(out), {}};
+    std::vector<unsigned char> cipher;
+    if (!RunCipher(key_, true, reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size(),
+                   cipher)) {
+        return Failure("the save cipher is not available in this OpenSSL build");
+    }
+    std::string out(4 * ((cipher.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), cipher.data(),
+                                  static_cast<int>(cipher.size()));
+    out.resize(static_cast<size_t>(n));
+    return SaveCipherResult{true, std::move(out), {}};
 }
 
 SaveCipherResult SaveCipher::Decrypt(std::string_view base64Text) const {
-  std::string compact;
-  compact.reserve(base64Text.size());
-  for (const char ch : base64Text) {
-    if (!IsSpace(static_cast<unsigned char>(ch))) compact.push_back(ch);
-  }
-  if (compact.empty()) return Failure("the file is empty");
-  if (compact.size() % 4 != 0) return Failure("the file is not Base64 text (its length is not a multiple of 4)");
-  size_t padding = 0;
-  for (size_t i = 0; i < compact.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(compact[i]);
-    if (c == '=') {
-      if (i + 2 < compact.size()) return Failure("the file is not Base64 text (padding in the middle)");
-      ++padding;
-    } else if (padding != 0 || !IsBase64Char(c)) {
-      return Failure("the file is not Base64 text (unexpected character at offset " + std::to_string(i) + ")");
+    std::string compact;
+    compact.reserve(base64Text.size());
+    for (const char ch : base64Text) {
+        if (!IsSpace(static_cast<unsigned char>(ch))) compact.push_back(ch);
     }
-  }
-  std::vector<unsigned char> cipher(compact.size() / 4 * 3);
-  const int n = EVP_DecodeBlock(cipher.data(), reinterpret_cast<const unsigned char*>(compact.data()), static_cast<int>(compact.size()));
-  if (n < 0) return Failure("the file is not Base64 text");
-  cipher.resize(static_cast<size_t>(n) - padding);
-  if (cipher.empty() || cipher.size() % 8 != 0) {
-    return Failure("the file is not save cipher text (" + std::to_string(cipher.size()) + " bytes, not whole 8-byte blocks)");
-  }
-  std::vector<unsigned char> plain;
-  if (!RunCipher(key_, false, cipher.data(), cipher.size(), plain)) {
-    return Failure("the file cannot be deciphered: bad padding, so it was written with another passphrase or is damaged");
-  }
-  std::string text(plain.begin(), plain.end());
-  OPENSSL_cleanse(plain.data(), plain.size());
-  if (!ValidUtf8(text)) return Failure("the deciphered text is not UTF-8, so the passphrase is wrong or the file is damaged");
-  return SaveCipherResult{true, std::move(text), {}};
+    if (compact.empty()) return Failure("the file is empty");
+    if (compact.size() % 4 != 0)
+        return Failure("the file is not Base64 text (its length is not a multiple of 4)");
+    size_t padding = 0;
+    for (size_t i = 0; i < compact.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(compact[i]);
+        if (c == '=') {
+            if (i + 2 < compact.size()) return Failure("the file is not Base64 text (padding in the middle)");
+            ++padding;
+        } else if (padding != 0 || !IsBase64Char(c)) {
+            return Failure("the file is not Base64 text (unexpected character at offset " +
+                           std::to_string(i) + ")");
+        }
+    }
+    std::vector<unsigned char> cipher(compact.size() / 4 * 3);
+    const int n = EVP_DecodeBlock(cipher.data(), reinterpret_cast<const unsigned char*>(compact.data()),
+                                  static_cast<int>(compact.size()));
+    if (n < 0) return Failure("the file is not Base64 text");
+    cipher.resize(static_cast<size_t>(n) - padding);
+    if (cipher.empty() || cipher.size() % 8 != 0) {
+        return Failure("the file is not save cipher text (" + std::to_string(cipher.size()) +
+                       " bytes, not whole 8-byte blocks)");
+    }
+    std::vector<unsigned char> plain;
+    if (!RunCipher(key_, false, cipher.data(), cipher.size(), plain)) {
+        return Failure(
+            "the file cannot be deciphered: bad padding, so it was written with another passphrase or is "
+            "damaged");
+    }
+    std::string text(plain.begin(), plain.end());
+    OPENSSL_cleanse(plain.data(), plain.size());
+    if (!ValidUtf8(text))
+        return Failure("the deciphered text is not UTF-8, so the passphrase is wrong or the file is damaged");
+    return SaveCipherResult{true, std::move(text), {}};
 }

@@ -14,68 +14,69 @@
 #include "state/save_cipher.h"
 
 enum class SaveLoadOutcome {
-  Loaded,                // the file was read
-  NewGame,               // there was no file
-  RecoveredFromBackup,   // the file was unreadable or missing, the backup was read
-  UnreadableStartedNew,  // the file (and any backup) was unreadable: kept aside, new game
+    Loaded,                // the file was read
+    NewGame,               // there was no file
+    RecoveredFromBackup,   // the file was unreadable or missing, the backup was read
+    UnreadableStartedNew,  // the file (and any backup) was unreadable: kept aside, new game
 };
 
 struct SaveLoadReport {
-  SaveLoadOutcome outcome = SaveLoadOutcome::NewGame;
-  std::string keptAsidePath;  // where an unreadable file was moved, empty when none
-  std::string message;        // for the player and the log
-  // The loaded record, or null when a new game has to be set up.
-  std::unique_ptr<PlayerSave> save;
+    SaveLoadOutcome outcome = SaveLoadOutcome::NewGame;
+    std::string keptAsidePath;  // where an unreadable file was moved, empty when none
+    std::string message;        // for the player and the log
+    // The loaded record, or null when a new game has to be set up.
+    std::unique_ptr<PlayerSave> save;
 };
 
 class SaveFile {
- public:
-  static constexpr const char* kFileName = "PlayerSave.json";
+  public:
+    static constexpr const char* kFileName = "PlayerSave.json";
 
-  explicit SaveFile(std::filesystem::path dataFolder, std::string passphrase = SaveCipher::ConfiguredPassphrase());
-  ~SaveFile();  // waits for pending writes
-  SaveFile(const SaveFile&) = delete;
-  SaveFile& operator=(const SaveFile&) = delete;
+    explicit SaveFile(std::filesystem::path dataFolder,
+                      std::string passphrase = SaveCipher::ConfiguredPassphrase());
+    ~SaveFile();  // waits for pending writes
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
 
-  std::filesystem::path Path() const { return folder_ / kFileName; }
-  std::filesystem::path BackupPath() const { return folder_ / (std::string(kFileName) + ".bak"); }
+    std::filesystem::path Path() const { return folder_ / kFileName; }
+    std::filesystem::path BackupPath() const { return folder_ / (std::string(kFileName) + ".bak"); }
 
-  // Reads the file into a fresh record. A file that exists but cannot be read is moved aside
-  // (never overwritten later) and the backup is tried before a new game.
-  SaveLoadReport Load();
+    // Reads the file into a fresh record. A file that exists but cannot be read is moved aside
+    // (never overwritten later) and the backup is tried before a new game.
+    SaveLoadReport Load();
 
-  // Enciphers and writes the text now, atomically, keeping the previous file as the backup.
-  // Returns false and keeps the message in LastError() on failure.
-  bool SaveNow(const std::string& jsonText);
+    // Enciphers and writes the text now, atomically, keeping the previous file as the backup.
+    // Returns false and keeps the message in LastError() on failure.
+    bool SaveNow(const std::string& jsonText);
 
-  // Hands the text to the writer thread; a text still waiting is replaced by the newer one.
-  void SaveAsync(std::string jsonText);
-  // Returns once everything handed over is written (or has failed).
-  void Flush();
+    // Hands the text to the writer thread; a text still waiting is replaced by the newer one.
+    void SaveAsync(std::string jsonText);
+    // Returns once everything handed over is written (or has failed).
+    void Flush();
 
-  std::optional<std::string> LastError() const;
+    std::optional<std::string> LastError() const;
 
- private:
-  std::filesystem::path KeepAside(const std::filesystem::path& bad, std::string& error);
-  bool WriteSequenced(const std::string& jsonText, uint64_t sequence);
-  bool WriteAtomically(const std::string& fileText, std::string& error);
-  void WorkerLoop();
+  private:
+    std::filesystem::path KeepAside(const std::filesystem::path& bad, std::string& error);
+    bool WriteSequenced(const std::string& jsonText, uint64_t sequence);
+    bool WriteAtomically(const std::string& fileText, std::string& error);
+    void WorkerLoop();
 
-  std::filesystem::path folder_;
-  SaveCipher cipher_;
+    std::filesystem::path folder_;
+    SaveCipher cipher_;
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::optional<std::string> pending_;
-  uint64_t pendingSequence_ = 0;
-  uint64_t nextSequence_ = 1;
-  bool busy_ = false;
-  bool stopping_ = false;
-  std::optional<std::string> lastError_;
-  bool blocked_ = false;  // an unreadable file could not be kept aside: never write over it
-  std::thread worker_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<std::string> pending_;
+    uint64_t pendingSequence_ = 0;
+    uint64_t nextSequence_ = 1;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::optional<std::string> lastError_;
+    bool blocked_ = false;  // an unreadable file could not be kept aside: never write over it
+    std::thread worker_;
 
-  std::mutex writeMutex_;  // one write at a time
-  uint64_t writtenSequence_ = 0;
+    std::mutex writeMutex_;  // one write at a time
+    uint64_t writtenSequence_ = 0;
 };

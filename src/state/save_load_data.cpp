@@ -38,7 +38,8 @@ void SaveLoadData::Start() {
     player = std::make_unique<Player>();
     playerSave = std::make_shared<PlayerSave>();
     isDataLoaded = false;
-    engine::Node* screen = LoadingScreen ? engine::Runtime::Current().root().Instantiate(LoadingScreen) : nullptr;
+    engine::Node* screen =
+        LoadingScreen ? engine::Runtime::Current().root().Instantiate(LoadingScreen) : nullptr;
     DataLoader* loader = screen ? screen->FindInChildren<DataLoader>() : nullptr;
     if (loader) {
         loader->Load();
@@ -58,10 +59,18 @@ void SaveLoadData::OnLoad() {
     CopySaveToPlayer(*playerSave);
 }
 
-void SaveLoadData::SetStartData() { ::SetStartData(*playerSave, appVersion(), engine::LocalNow()); }
-void SaveLoadData::AddEq() { ::AddEq(*playerSave); }
-void SaveLoadData::AddArmor() { ::AddArmor(*playerSave); }
-void SaveLoadData::AddBoots() { ::AddBoots(*playerSave); }
+void SaveLoadData::SetStartData() {
+    ::SetStartData(*playerSave, appVersion(), engine::LocalNow());
+}
+void SaveLoadData::AddEq() {
+    ::AddEq(*playerSave);
+}
+void SaveLoadData::AddArmor() {
+    ::AddArmor(*playerSave);
+}
+void SaveLoadData::AddBoots() {
+    ::AddBoots(*playerSave);
+}
 
 void SaveLoadData::startSave() {
     // One autosave loop per run.

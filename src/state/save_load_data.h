@@ -11,7 +11,7 @@
 #include "state/save_file.h"
 
 class SaveLoadData : public engine::Component {
-public:
+  public:
     // Autosave period in game seconds.
     static constexpr double kAutosaveSeconds = 5.0;
 
@@ -50,7 +50,7 @@ public:
 
     std::string kindName() const override { return "SaveLoadData"; }
 
-private:
+  private:
     SaveFile& File();
     std::unique_ptr<SaveFile> file_;
     bool autosaveStarted_ = false;

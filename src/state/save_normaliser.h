@@ -4,11 +4,11 @@
 #include "state/player_save.h"
 
 class SaveNormaliser {
- public:
-  // A save file may hold null for any record or collection, null elements inside them, and
-  // negative currencies (an edited or damaged file, or a sum that wrapped). Null records and
-  // collections become fresh empty ones, null elements are dropped (a missing dictionary entry is
-  // one the loading sequence creates), and a negative currency becomes zero. Indices beyond the
-  // content lists are left to their readers, which check them against the content.
-  static void NormaliseLoadedSave(PlayerSave& save);
+  public:
+    // A save file may hold null for any record or collection, null elements inside them, and
+    // negative currencies (an edited or damaged file, or a sum that wrapped). Null records and
+    // collections become fresh empty ones, null elements are dropped (a missing dictionary entry is
+    // one the loading sequence creates), and a negative currency becomes zero. Indices beyond the
+    // content lists are left to their readers, which check them against the content.
+    static void NormaliseLoadedSave(PlayerSave& save);
 };

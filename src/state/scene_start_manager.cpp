@@ -11,7 +11,9 @@
 #include "state/player_main_panel.h"
 #include "state/startup_hooks.h"
 
-void SceneStartManager::StartLoad() { StartCoroutine(FirstStartLoad()); }
+void SceneStartManager::StartLoad() {
+    StartCoroutine(FirstStartLoad());
+}
 
 engine::Routine SceneStartManager::FirstStartLoad() {
     co_await engine::end_of_frame();
@@ -54,10 +56,11 @@ void SceneStartManager::RefreshData() {
     if (p->PlayerSilverLabel) p->PlayerSilverLabel->SetText(std::to_string(Player::PlayerSilver));
     const int maxHealth = GetPlayerStats::GetPlayerMaxHealth();
     if (p->PlayerHealthLabel)
-        p->PlayerHealthLabel->SetText(std::to_string(Player::CurrentHealth) + " / " + std::to_string(maxHealth));
+        p->PlayerHealthLabel->SetText(std::to_string(Player::CurrentHealth) + " / " +
+                                      std::to_string(maxHealth));
     if (p->PlayerHealthBar)
-        p->PlayerHealthBar->SetFill(maxHealth > 0 ? static_cast<float>(Player::CurrentHealth) / static_cast<float>(maxHealth)
-                                                  : 0.f);
+        p->PlayerHealthBar->SetFill(
+            maxHealth > 0 ? static_cast<float>(Player::CurrentHealth) / static_cast<float>(maxHealth) : 0.f);
     RefreshCurrentExp();
     RefreshCurrentGold();
     RefreshCurrentSilver();
@@ -68,8 +71,10 @@ void SceneStartManager::RefreshCurrentExp() {
     if (playerMainPanel && playerMainPanel->PlayerExperienceLabel) {
         auto* l = playerMainPanel->PlayerExperienceLabel;
         l->SetTerm(Player::MaxUnlockedLevel < 500 ? "EXP_LABEL" : "EXP_WISDOM_LABEL");
-        l->SetParameter("EXP", CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentExp)));
-        l->SetParameter("WISDOM", CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentWisdom)));
+        l->SetParameter("EXP",
+                        CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentExp)));
+        l->SetParameter(
+            "WISDOM", CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentWisdom)));
     }
     StartupHooks::Call(StartupHooks::checkSkillCosts);
 }
@@ -87,11 +92,15 @@ void SceneStartManager::RefreshCurrentSilver() {
 void SceneStartManager::RefreshPlayerLevelExperience() {
     if (!playerMainPanel) return;
     if (auto* l = playerMainPanel->PlayerCurrentLevelExperienceLabel)
-        l->SetText(std::to_string(Player::PlayerCurrentLevelExp) + "/" + std::to_string(Player::PlayerCurrentLevelEpxToLevelUp));
+        l->SetText(std::to_string(Player::PlayerCurrentLevelExp) + "/" +
+                   std::to_string(Player::PlayerCurrentLevelEpxToLevelUp));
     if (auto* bar = playerMainPanel->PlayerCurrentLevelExperianceBar) {
         const auto need = Player::PlayerCurrentLevelEpxToLevelUp;
-        bar->SetFill(need > 0 ? static_cast<float>(Player::PlayerCurrentLevelExp) / static_cast<float>(need) : 0.f);
+        bar->SetFill(need > 0 ? static_cast<float>(Player::PlayerCurrentLevelExp) / static_cast<float>(need)
+                              : 0.f);
     }
 }
 
-void SceneStartManager::AdditionalSearchAction(int /*AdditionalExp*/) { RefreshCurrentExp(); }
+void SceneStartManager::AdditionalSearchAction(int /*AdditionalExp*/) {
+    RefreshCurrentExp();
+}

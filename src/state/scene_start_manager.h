@@ -9,7 +9,7 @@ class PlayerMainPanel;
 class PlayerMainReference;
 
 class SceneStartManager : public engine::Component {
-public:
+  public:
     void StartLoad();
     engine::Routine FirstStartLoad();
     void StartGame();

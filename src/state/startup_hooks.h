@@ -22,8 +22,8 @@ struct StartupHooks {
     }
     static void Clear() {
         for (auto* f : {&populateWorldMap, &loadCurrentProgress, &openCartography, &startCartographyIncome,
-                        &checkContentLocks, &addElixirExpAfter, &selectCurrentLocation, &refreshTreasureRewards, &startExplore,
-                        &checkSkillCosts})
+                        &checkContentLocks, &addElixirExpAfter, &selectCurrentLocation,
+                        &refreshTreasureRewards, &startExplore, &checkSkillCosts})
             *f = nullptr;
     }
 };

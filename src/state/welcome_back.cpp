@@ -45,7 +45,8 @@ void WelcomeBack::LoadWelcomeBack() {
         const auto& loc = *explore->CurrentLocation;
         const int last = static_cast<int>(loc.ExloperDevelData.size()) - 1;
         level = last;
-        if (auto* rec = Player::locationData->find(loc.LocationName); rec && *rec && (*rec)->currentLocation < last + 1)
+        if (auto* rec = Player::locationData->find(loc.LocationName);
+            rec && *rec && (*rec)->currentLocation < last + 1)
             level = std::max(0, (*rec)->currentLocation);
         levelData = &loc.ExloperDevelData[static_cast<std::size_t>(level)];
     }
@@ -81,8 +82,10 @@ void WelcomeBack::LoadWelcomeBack() {
         const float stepsF = t / timeOfStep;
         const auto steps = static_cast<std::int64_t>(stepsF);
         const float factor = Player::OrbExpForBackBonus / 100.f + 0.19f;
-        const float base = factor * static_cast<float>(static_cast<std::int64_t>(levelData->ExpForStep) * steps);
-        const auto skill = static_cast<std::int64_t>(BoughtSkillLevel("Special_Skill_3") * 0.03 * static_cast<double>(steps));
+        const float base =
+            factor * static_cast<float>(static_cast<std::int64_t>(levelData->ExpForStep) * steps);
+        const auto skill = static_cast<std::int64_t>(BoughtSkillLevel("Special_Skill_3") * 0.03 *
+                                                     static_cast<double>(steps));
         const float total = base + static_cast<float>(skill);
         reward = static_cast<std::int64_t>(total);
     }
@@ -152,4 +155,6 @@ void WelcomeBack::checkLeaderboardReward() {
     // Ranking rewards are paid by the leaderboard screen once the backend is connected.
 }
 
-void WelcomeBack::claimLeadReward() { Close(); }
+void WelcomeBack::claimLeadReward() {
+    Close();
+}

@@ -16,7 +16,7 @@ class PopUpManager;
 class SceneStartManager;
 
 class WelcomeBack : public engine::Component {
-public:
+  public:
     // No offer for absences up to this many seconds.
     static constexpr float kShortAbsenceSeconds = 15.f;
 
@@ -57,7 +57,7 @@ public:
     void OnDestroy() override;
     std::string kindName() const override { return "WelcomeBack"; }
 
-private:
+  private:
     void Close();
     bool slotsInstalled_ = false;
 };

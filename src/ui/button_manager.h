@@ -6,7 +6,7 @@
 #include "ui/canvas_manager.h"
 
 class ButtonManager : public engine::Component {
-public:
+  public:
     using MainPanels = CanvasZeziduv::CanvasManager::MainPanels;
     using SubPanels = CanvasZeziduv::CanvasManager::SubPanels;
 

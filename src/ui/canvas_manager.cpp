@@ -44,7 +44,8 @@ void CanvasManager::ChangePanel(MainPanels p) {
     switch (p) {
         case MainPanels::Null:
         case MainPanels::Challenges:
-        case MainPanels::Chat: break;
+        case MainPanels::Chat:
+            break;
         case MainPanels::Main:
             isMain = false;
             Hide(HeroCanvas);
@@ -130,13 +131,19 @@ void CanvasManager::ChangePanel(MainPanels p) {
 void CanvasManager::ChangeSubPanel(SubPanels s) {
     if (s != SubPanels::Empty) CurrentSubPanel = s;
     switch (s) {
-        case SubPanels::Empty: HideHeroObjects(); break;
+        case SubPanels::Empty:
+            HideHeroObjects();
+            break;
         case SubPanels::HeroStats:
             HideHeroObjects(HeroStats);
             Hide(Orb);
             break;
-        case SubPanels::Equipment: HideHeroObjects(HeroEquipment); break;
-        case SubPanels::Inventory: HideHeroObjects(HeroInventory); break;
+        case SubPanels::Equipment:
+            HideHeroObjects(HeroEquipment);
+            break;
+        case SubPanels::Inventory:
+            HideHeroObjects(HeroInventory);
+            break;
         case SubPanels::Collections:
             Hide(HeroCanvas);
             Hide(WorldCanvas);
@@ -185,8 +192,12 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Hide(SpecialSkills);
             Hide(Fame);
             break;
-        case SubPanels::DailyRewards: PanelHooks::ShowDailyReward(); break;
-        case SubPanels::Elixir: PanelHooks::ShowElixir(); break;
+        case SubPanels::DailyRewards:
+            PanelHooks::ShowDailyReward();
+            break;
+        case SubPanels::Elixir:
+            PanelHooks::ShowElixir();
+            break;
         case SubPanels::ScrollOfWisdome:
             if (ScrollOfWisdomePanel) engine::Runtime::Current().root().Instantiate(ScrollOfWisdomePanel);
             break;
@@ -213,7 +224,9 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Show(Orb);
             PanelHooks::ShowOrb();
             break;
-        case SubPanels::leaderboard: PanelHooks::ShowLeaderboard(); break;
+        case SubPanels::leaderboard:
+            PanelHooks::ShowLeaderboard();
+            break;
     }
 }
 

@@ -8,15 +8,41 @@
 namespace CanvasZeziduv {
 
 class CanvasManager : public engine::Component {
-public:
+  public:
     enum class MainPanels {
-        Null = 0, Main = 1, Hero = 2, World = 3, Mission = 4, Challenges = 5, Inventory = 6, Shop = 7,
-        Options = 8, Log = 9, FamousHero = 10, Chat = 11, WorldLog = 12
+        Null = 0,
+        Main = 1,
+        Hero = 2,
+        World = 3,
+        Mission = 4,
+        Challenges = 5,
+        Inventory = 6,
+        Shop = 7,
+        Options = 8,
+        Log = 9,
+        FamousHero = 10,
+        Chat = 11,
+        WorldLog = 12
     };
     enum class SubPanels {
-        Empty = 0, HeroStats = 1, Equipment = 2, Inventory = 3, Collections = 4, Skills = 5, HeroMain = 6,
-        World_Explore = 7, MainSkills = 8, SpecialSkills = 9, Books = 10, DailyRewards = 11, Elixir = 12,
-        ScrollOfWisdome = 13, Fame = 14, Cartography = 15, Orb = 16, leaderboard = 17
+        Empty = 0,
+        HeroStats = 1,
+        Equipment = 2,
+        Inventory = 3,
+        Collections = 4,
+        Skills = 5,
+        HeroMain = 6,
+        World_Explore = 7,
+        MainSkills = 8,
+        SpecialSkills = 9,
+        Books = 10,
+        DailyRewards = 11,
+        Elixir = 12,
+        ScrollOfWisdome = 13,
+        Fame = 14,
+        Cartography = 15,
+        Orb = 16,
+        leaderboard = 17
     };
 
     void ChangePanel(MainPanels ThisPanel);
@@ -68,7 +94,7 @@ public:
 
     std::string kindName() const override { return "CanvasManager"; }
 
-private:
+  private:
     void HideHeroObjects(engine::Node* except = nullptr);
     void CommonTail();
 };

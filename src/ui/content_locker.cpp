@@ -9,11 +9,15 @@
 
 namespace {
 
-ButtonManager* ManagerOf(engine::Button* b) { return b ? b->node()->Get<ButtonManager>() : nullptr; }
+ButtonManager* ManagerOf(engine::Button* b) {
+    return b ? b->node()->Get<ButtonManager>() : nullptr;
+}
 
 }  // namespace
 
-void ContentLocker::Start() { LockItens(); }
+void ContentLocker::Start() {
+    LockItens();
+}
 
 int ContentLocker::MurgiaLevel() {
     if (!Player::locationData) return 0;

@@ -11,7 +11,7 @@
 class PopUpManager;
 
 class ContentLocker : public engine::Component {
-public:
+  public:
     void LockItens();
     void CheckItems();
     void ShowLock(int level, engine::Button* thisButton);
@@ -32,6 +32,6 @@ public:
 
     std::string kindName() const override { return "ContentLocker"; }
 
-private:
+  private:
     static void SetIcon(engine::Image* image, const std::string& picture, int size);
 };

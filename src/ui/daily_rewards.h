@@ -5,7 +5,7 @@
 #include "ui/daily_rewards_database.h"
 
 class DailyRewards : public engine::Component {
-public:
+  public:
     DailyRewardsDatabase database;
     std::string kindName() const override { return "DailyRewards"; }
 };

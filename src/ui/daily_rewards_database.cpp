@@ -1,7 +1,6 @@
 // Daily reward list loading.
 #include "ui/daily_rewards_database.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content_json.h"

@@ -8,16 +8,16 @@
 #include "engine/node.h"
 
 struct LockItem {
-    engine::Button* screen = nullptr;       // carries the ButtonManager that is locked
-    int UnlockLocationLevel = 0;            // level index of "Murgia" that opens it
-    engine::Image* image = nullptr;         // the control's icon
-    std::string baseIcon;                   // picture when unlocked, also shown by the reward popup
+    engine::Button* screen = nullptr;  // carries the ButtonManager that is locked
+    int UnlockLocationLevel = 0;       // level index of "Murgia" that opens it
+    engine::Image* image = nullptr;    // the control's icon
+    std::string baseIcon;              // picture when unlocked, also shown by the reward popup
     int baseIconSize = 0;
     engine::Image* additionalImage = nullptr;  // a separate lock image, or none
     engine::Node* textToHide = nullptr;        // hidden while locked, or none
     std::string TextToUnlockKey;               // term describing the content (reward popup)
     bool isUnlocked = false;
-    int UnlockLevel = 0;                        // not read
+    int UnlockLevel = 0;  // not read
 
     // The press handler locking added, so locking again does not add a second one.
     engine::ListenerId lockListener = 0;

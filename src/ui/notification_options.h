@@ -5,7 +5,7 @@
 #include "engine/toggle.h"
 
 class NotificationOptions : public engine::Component {
-public:
+  public:
     // Shows the opposite of the saved flag: checked means reminders on.
     void OnEnable() override;
     void ChangeNotification();

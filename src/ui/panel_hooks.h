@@ -31,12 +31,13 @@ struct PanelHooks {
     static void ShowLeaderboard() { call(showLeaderboard); }
 
     static void Clear() {
-        for (auto* f : {&checkTutorial, &populateInventory, &populateWorldMap, &populateCollections, &loadTalentTree,
-                        &loadHeroMain, &showDailyReward, &showElixir, &openCartography, &showOrb, &showLeaderboard})
+        for (auto* f :
+             {&checkTutorial, &populateInventory, &populateWorldMap, &populateCollections, &loadTalentTree,
+              &loadHeroMain, &showDailyReward, &showElixir, &openCartography, &showOrb, &showLeaderboard})
             *f = nullptr;
     }
 
-private:
+  private:
     static void call(const std::function<void()>& f) {
         if (f) f();
     }

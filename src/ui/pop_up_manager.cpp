@@ -20,7 +20,9 @@ UniversalPopup* PopUpManager::Create(bool fade) {
     return popup;
 }
 
-UniversalPopup* PopUpManager::ShowUniversalText(const std::string& key) { return ShowUniversalPopup(key, 0); }
+UniversalPopup* PopUpManager::ShowUniversalText(const std::string& key) {
+    return ShowUniversalPopup(key, 0);
+}
 
 UniversalPopup* PopUpManager::ShowUniversalPopup(const std::string& key, int level) {
     auto* p = Create(true);

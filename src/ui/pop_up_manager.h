@@ -9,7 +9,7 @@
 class UniversalPopup;
 
 class PopUpManager : public engine::Component {
-public:
+  public:
     // Fade-in length of a new window, in seconds.
     static constexpr double kFadeSeconds = 0.3;
 
@@ -27,6 +27,6 @@ public:
 
     std::string kindName() const override { return "PopUpManager"; }
 
-private:
+  private:
     UniversalPopup* Create(bool fade);
 };

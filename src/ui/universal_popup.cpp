@@ -46,7 +46,9 @@ void UniversalPopup::show(const std::string& text, int level) {
             Activate(DailyRewardPanel);
             ShowDailyReward();
             break;
-        case Type::elixir: Activate(ElixirPanel); break;
+        case Type::elixir:
+            Activate(ElixirPanel);
+            break;
         case Type::scrollOfWisdom:
             Activate(ScrollOfWisdomPanel);
             PopupHooks::Call(PopupHooks::scrollSetIncome, *this);
@@ -59,8 +61,8 @@ void UniversalPopup::ShowPopupUniversal(const std::string& textKey, int level) {
     if (levelToUnlock) levelToUnlock->SetParameter("UNLOCKLEVEL", std::to_string(level));
 }
 
-void UniversalPopup::ShowReward(const std::string& rewardSprite, const std::string& titleKey, long long reward,
-                                const std::string& descKey) {
+void UniversalPopup::ShowReward(const std::string& rewardSprite, const std::string& titleKey,
+                                long long reward, const std::string& descKey) {
     setActive(RewardPanel, true);
     if (TitleTextReward) TitleTextReward->SetTerm(titleKey);
     if (rewardImage) rewardImage->picture = rewardSprite;
@@ -87,7 +89,8 @@ void UniversalPopup::ShowDailyReward() {
     if (DayMainLabel) DayMainLabel->SetParameter("DAY", std::to_string(day + 1));
     if (RewardValue && dailyRewardDatabase && day >= 0 &&
         static_cast<std::size_t>(day) < dailyRewardDatabase->Missions.size())
-        RewardValue->SetText(std::to_string(dailyRewardDatabase->Missions[static_cast<std::size_t>(day)].value));
+        RewardValue->SetText(
+            std::to_string(dailyRewardDatabase->Missions[static_cast<std::size_t>(day)].value));
     if (today.ticks < Player::NewDailyRewardShow.Date().ticks || Player::isTodayRewardTaken) {
         setClickable(ClaimDailyRewardBtn, false);
         setClickable(ClaimDailyRewardBtnADS, false);
@@ -117,7 +120,8 @@ void UniversalPopup::ClaimDailyReward() {
     if (day < 0 || static_cast<std::size_t>(day) >= count) day = count > 1 ? 1 : 0;
     if (count > 0) {
         const int value = dailyRewardDatabase->Missions[static_cast<std::size_t>(day)].value;
-        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, (isDoubleReward ? 2 : 1) * static_cast<int64_t>(value));
+        Player::PlayerSilver =
+            Wallet::Add(Player::PlayerSilver, (isDoubleReward ? 2 : 1) * static_cast<int64_t>(value));
     }
     isDoubleReward = false;
     if (InfoText) InfoText->SetTerm("DAILY_REWARDS_TAKEN");
@@ -130,11 +134,17 @@ void UniversalPopup::ClaimDailyReward() {
     PopupHooks::Call(PopupHooks::refreshTopBar);
 }
 
-void UniversalPopup::ClaimDailyForAd() { PopupHooks::Call(PopupHooks::requestDoubleDailyAd, *this); }
+void UniversalPopup::ClaimDailyForAd() {
+    PopupHooks::Call(PopupHooks::requestDoubleDailyAd, *this);
+}
 
-void UniversalPopup::CLose() { node()->Destroy(); }
+void UniversalPopup::CLose() {
+    node()->Destroy();
+}
 
-void UniversalPopup::OnDestroy() { PopupHooks::Call(PopupHooks::popupClosed, *this); }
+void UniversalPopup::OnDestroy() {
+    PopupHooks::Call(PopupHooks::popupClosed, *this);
+}
 
 std::string UniversalPopup::TimeLeftToday() {
     const auto now = engine::LocalNow();

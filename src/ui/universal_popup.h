@@ -12,7 +12,7 @@
 #include "ui/daily_rewards_database.h"
 
 class UniversalPopup : public engine::Component {
-public:
+  public:
     enum class Type { popup = 0, iconReward = 1, dailyReward = 2, elixir = 3, scrollOfWisdom = 4 };
 
     void show(const std::string& text, int level);
@@ -57,7 +57,7 @@ public:
     void OnDestroy() override;
     std::string kindName() const override { return "UniversalPopup"; }
 
-private:
+  private:
     void Activate(engine::Node* on);
     bool countdownRunning_ = false;
 };

@@ -1,11 +1,11 @@
 // The wayfarer program end to end: a screenshot of the main scene, headless runs, the command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "screenshot.h"
 #include "style_sheet.h"
@@ -14,7 +14,7 @@ namespace {
 
 // Fixture: a fresh data folder per test and a way to run the program.
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("wayfarer-fe-" + std::to_string(::getpid()) + "-" +
@@ -26,7 +26,8 @@ protected:
 
     // Runs wayfarer with these arguments; returns the exit code and keeps both outputs.
     int Run(const std::string& args) {
-        const std::string cmd = std::string("'") + WAYFARER_EXECUTABLE + "' --data-dir '" + dir.string() + "' " + args + " 2>&1";
+        const std::string cmd =
+            std::string("'") + WAYFARER_EXECUTABLE + "' --data-dir '" + dir.string() + "' " + args + " 2>&1";
         output.clear();
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;
@@ -58,7 +59,8 @@ TEST_F(DesktopRunner, ScreenshotOfTheMainSceneShowsTheTopBarAndTheNavBar) {
     };
     auto near = [](std::array<int, 3> c, std::uint32_t hex, int tol) {
         return std::abs(c[0] - static_cast<int>(hex >> 16 & 0xff)) <= tol &&
-               std::abs(c[1] - static_cast<int>(hex >> 8 & 0xff)) <= tol && std::abs(c[2] - static_cast<int>(hex & 0xff)) <= tol;
+               std::abs(c[1] - static_cast<int>(hex >> 8 & 0xff)) <= tol &&
+               std::abs(c[2] - static_cast<int>(hex & 0xff)) <= tol;
     };
     // The top bar's plate at the top of the window, the nav bar's near the bottom.
     EXPECT_TRUE(near(at(200, 1), app::StyleSheet::kTopBar, 8));
@@ -73,7 +75,8 @@ TEST_F(DesktopRunner, ScreenshotOfTheMainSceneShowsTheTopBarAndTheNavBar) {
 
 TEST_F(HeadlessRunner, RunsAScriptSavesAndDumpsTheScene) {
     const auto dump = dir / "scene.json";
-    ASSERT_EQ(Run("--headless --run-for 7 --seed 3 --script '" WAYFARER_TEST_SCRIPTS_DIR "/navigate.script' --dump-scene '" +
+    ASSERT_EQ(Run("--headless --run-for 7 --seed 3 --script '" WAYFARER_TEST_SCRIPTS_DIR
+                  "/navigate.script' --dump-scene '" +
                   dump.string() + "'"),
               0)
         << output;
@@ -93,11 +96,13 @@ TEST_F(HeadlessRunner, ReportsBadScriptsAndBadOptions) {
     std::ofstream(script) << "at 1 click\n";
     EXPECT_EQ(Run("--headless --run-for 7 --script '" + script.string() + "'"), 1);
     EXPECT_NE(output.find("script line 1: click needs a node path"), std::string::npos) << output;
-    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerSave.json")) << "a script that does not parse runs nothing";
+    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerSave.json"))
+        << "a script that does not parse runs nothing";
 
     std::ofstream(script) << "at 100 pause on\n";
     EXPECT_EQ(Run("--headless --run-for 1 --script '" + script.string() + "'"), 1);
-    EXPECT_NE(output.find("script line 1: at 100"), std::string::npos) << "an action that never ran is a failure";
+    EXPECT_NE(output.find("script line 1: at 100"), std::string::npos)
+        << "an action that never ran is a failure";
 
     EXPECT_EQ(Run("--no-such-option"), 2);
     EXPECT_EQ(Run("--lang de --headless --run-for 1"), 2);

@@ -19,7 +19,8 @@ TEST(EmojiRasterizer, RendersColourBitmapsAndSkipsSelectorsAndUnknownText) {
     EXPECT_TRUE(clear) << "the bitmap keeps its transparency";
     EXPECT_TRUE(emoji.Rasterize("\xEF\xB8\x8F").empty()) << "a lone variation selector is no picture";
     EXPECT_TRUE(emoji.Rasterize("").empty());
-    EXPECT_FALSE(emoji.Rasterize("\xF0\x9F\xA7\x99\xE2\x80\x8D\xE2\x99\x82").empty()) << "a joined sequence shows its first emoji";
+    EXPECT_FALSE(emoji.Rasterize("\xF0\x9F\xA7\x99\xE2\x80\x8D\xE2\x99\x82").empty())
+        << "a joined sequence shows its first emoji";
 
     app::EmojiRasterizer missing("/nonexistent/font.ttf");
     EXPECT_EQ(missing.error(), "cannot open the emoji font /nonexistent/font.ttf");
@@ -27,6 +28,9 @@ TEST(EmojiRasterizer, RendersColourBitmapsAndSkipsSelectorsAndUnknownText) {
 }
 
 TEST(EmojiRasterizer, CodePointsDecodeUtf8AndSkipBrokenBytes) {
-    EXPECT_EQ(app::EmojiRasterizer::CodePoints("a\xC5\x82\xF0\x9F\x97\xA1"), (std::vector<char32_t>{U'a', U'ł', 0x1F5E1}));
-    EXPECT_EQ(app::EmojiRasterizer::CodePoints("\xFF" "b\xE2\x9A"), (std::vector<char32_t>{U'b'}));
+    EXPECT_EQ(app::EmojiRasterizer::CodePoints("a\xC5\x82\xF0\x9F\x97\xA1"),
+              (std::vector<char32_t>{U'a', U'ł', 0x1F5E1}));
+    EXPECT_EQ(app::EmojiRasterizer::CodePoints("\xFF"
+                                               "b\xE2\x9A"),
+              (std::vector<char32_t>{U'b'}));
 }

@@ -21,7 +21,8 @@ struct Rgb {
 };
 
 Rgb pixel(const std::vector<unsigned char>& px, int width, int x, int y) {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const auto i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {px[i], px[i + 1], px[i + 2]};
 }
 
@@ -33,7 +34,7 @@ bool near(Rgb a, std::uint32_t hex, int tolerance) {
 
 // Fixture: a main canvas with a top bar, a screen holding one button, and a nav bar.
 class RendererScene {
-public:
+  public:
     RendererScene() {
         canvas = rt.root().AddChild("MainCanvas");
         canvas->layout.style = "background";
@@ -111,7 +112,8 @@ TEST(Renderer, DrawsTheTopBarAndNavBarPlatesAndDimsTheScreenBehindAPopup) {
     popup->parent()->layout.justify = engine::Layout::Align::Center;
     frame(px, w, h);
     const Rgb dimmed = pixel(px, w, 500, 2);
-    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (0x2A + 0x1F + 0x36) * 6 / 10) << "the popup dims what is behind it";
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (0x2A + 0x1F + 0x36) * 6 / 10)
+        << "the popup dims what is behind it";
     EXPECT_TRUE(near(pixel(px, w, 270, 480), 0x2D2438, 14)) << "the popup's own plate is not dimmed";
 }
 

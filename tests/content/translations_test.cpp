@@ -15,7 +15,8 @@ using Table = std::map<std::string, std::string>;
 
 Table Load(const std::string& language) {
     Table t;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(WAYFARER_SOURCE_CONTENT_DIR) / "lang")) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(WAYFARER_SOURCE_CONTENT_DIR) / "lang")) {
         const auto stem = e.path().stem().string();
         if (stem.substr(0, stem.find('.')) != language) continue;
         nlohmann::json j;
@@ -45,7 +46,8 @@ std::u32string Decode(const std::string& s) {
             continue;
         }
         char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<std::size_t>(len);
     }

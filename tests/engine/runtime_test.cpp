@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string>* g_trace = nullptr;
 
 class Probe : public engine::Component {
-public:
+  public:
     explicit Probe(std::string n) : name(std::move(n)) {}
     void Awake() override { log("awake"); }
     void OnEnable() override { log("enable"); }
@@ -85,7 +85,8 @@ TEST_F(RuntimeTest, HideShowAndDestroySendTheirMessages) {
     n->Show();
     n->Destroy();
     rt.Frame(0.001);
-    EXPECT_EQ(trace, (std::vector<std::string>{"p.disable", "p.enable", "p.update", "p.disable", "p.destroy"}))
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"p.disable", "p.enable", "p.update", "p.disable", "p.destroy"}))
         << "a restarted routine waits for the next frame; destroy happens at the end of the frame";
     EXPECT_EQ(rt.root().Find("p"), nullptr);
 }

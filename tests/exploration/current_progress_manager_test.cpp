@@ -18,10 +18,11 @@ TEST(CurrentProgressManager, PointsRequirementFollowsTheCurveWithItsFallbackAndD
     const struct {
         int level;
         long long points;
-    } cases[] = {{0, 100},  {1, 115},  {2, 130},  {3, 145},  {4, 160},   {5, 175},   {6, 190},   {7, 205},
-                 {8, 220},  {9, 235},  {10, 200}, {11, 892}, {12, 1840}, {13, 3082}, {14, 4650}, {15, 6576}};
+    } cases[] = {{0, 100}, {1, 115}, {2, 130},  {3, 145},  {4, 160},   {5, 175},   {6, 190},   {7, 205},
+                 {8, 220}, {9, 235}, {10, 200}, {11, 892}, {12, 1840}, {13, 3082}, {14, 4650}, {15, 6576}};
     for (const auto& c : cases)
-        EXPECT_EQ(CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(c.level), c.points) << "level " << c.level;
+        EXPECT_EQ(CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(c.level), c.points)
+            << "level " << c.level;
 }
 
 // Records every score report instead of a platform.

@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/localization.h"
 #include "engine/picture_map.h"
@@ -47,9 +46,7 @@ TEST(DropManager, FightDropIsAnItemWithChancePlusOnePercent) {
 }
 
 TEST(DropManager, SilverDropIsBelowTheLevelsBoundAndAtLeastOne) {
-    const struct {
-        int bound, low, high;
-    } cases[] = {{1, 1, 1}, {0, 1, 1}, {-3, 1, 1}, {10, 1, 9}};
+    const struct { int bound, low, high; } cases[] = {{1, 1, 1}, {0, 1, 1}, {-3, 1, 1}, {10, 1, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE("MaxSilverFightReward " + std::to_string(c.bound));
         Scene s;
@@ -105,19 +102,37 @@ TEST(DropManager, MainBonusFollowsTheTypeAndExtrasStayWithinTheLevelMinimum) {
         ++count[it.type];
         int main = 0, lo = 0, hi = 0;
         switch (it.type) {
-            case Item::Type::Weapon: main = it.DamageBonus, lo = l.MinAttack, hi = l.MaxAttack; break;
-            case Item::Type::Armor: main = it.ArmorBonus, lo = l.MinDefense, hi = l.MaxDefense; break;
-            case Item::Type::Boots: main = it.SpeedBonus, lo = l.MinSpeed, hi = l.MaxSpeed; break;
-            case Item::Type::Health: main = it.LifeBonus, lo = l.MinHealth, hi = l.MaxHealth; break;
-            default: ADD_FAILURE() << "type " << static_cast<int>(it.type); return;
+            case Item::Type::Weapon:
+                main = it.DamageBonus, lo = l.MinAttack, hi = l.MaxAttack;
+                break;
+            case Item::Type::Armor:
+                main = it.ArmorBonus, lo = l.MinDefense, hi = l.MaxDefense;
+                break;
+            case Item::Type::Boots:
+                main = it.SpeedBonus, lo = l.MinSpeed, hi = l.MaxSpeed;
+                break;
+            case Item::Type::Health:
+                main = it.LifeBonus, lo = l.MinHealth, hi = l.MaxHealth;
+                break;
+            default:
+                ADD_FAILURE() << "type " << static_cast<int>(it.type);
+                return;
         }
         EXPECT_GE(main, static_cast<int>(lo * m));
         EXPECT_LE(main, static_cast<int>(hi * m));
         // The other bonuses are 0 unless the 9 % extra roll gave them up to the level's minimum.
-        if (it.type != Item::Type::Weapon) { EXPECT_LE(it.DamageBonus, l.MinAttack); }
-        if (it.type != Item::Type::Armor) { EXPECT_LE(it.ArmorBonus, l.MinDefense); }
-        if (it.type != Item::Type::Boots) { EXPECT_LE(it.SpeedBonus, l.MinSpeed); }
-        if (it.type != Item::Type::Health) { EXPECT_LE(it.LifeBonus, l.MinHealth); }
+        if (it.type != Item::Type::Weapon) {
+            EXPECT_LE(it.DamageBonus, l.MinAttack);
+        }
+        if (it.type != Item::Type::Armor) {
+            EXPECT_LE(it.ArmorBonus, l.MinDefense);
+        }
+        if (it.type != Item::Type::Boots) {
+            EXPECT_LE(it.SpeedBonus, l.MinSpeed);
+        }
+        if (it.type != Item::Type::Health) {
+            EXPECT_LE(it.LifeBonus, l.MinHealth);
+        }
         EXPECT_GE(NonZeroBonuses(it), 1);
         if (NonZeroBonuses(it) > 1) ++withExtras;
         EXPECT_EQ(it.IntelectBonus, 0);
@@ -207,7 +222,8 @@ TEST(DropManager, NamesFollowTheGenre) {
                 EXPECT_TRUE(Contains(s.drop->CommonFirstPartOfNameRing, second)) << second;
                 rings.insert(second);
                 break;
-            default: ADD_FAILURE() << "genre " << static_cast<int>(it.genre);
+            default:
+                ADD_FAILURE() << "genre " << static_cast<int>(it.genre);
         }
     });
     // Every entry of a name list can be picked, the last one too; rare items use the same lists.
@@ -224,7 +240,8 @@ TEST(DropManager, PicturesComeFromTheFolderOfRarityAndGenre) {
     s.Repeat(3000, [&] {
         s.drop->GetItem();
         const InventoryItem& it = *Player::Inventory->back();
-        const std::string rarityFolder = it.rarity == Item::Rarity::Rare ? "InventoryItems/2.Rare" : "InventoryItems/1.Common";
+        const std::string rarityFolder =
+            it.rarity == Item::Rarity::Rare ? "InventoryItems/2.Rare" : "InventoryItems/1.Common";
         EXPECT_EQ(it.IconPath.value_or(""), rarityFolder + DropManager::GenreFolder(it.genre));
         seen.insert(it.IconPath.value_or("") + "/" + it.IconName.value_or(""));
         // The drop entry shows the item's picture (none here: the test pictures are not in the map).
@@ -311,15 +328,19 @@ TEST(DropManager, LootContentLoadsWithAPictureAndBothTranslationsForEverything) 
                         {&s.drop->RareRingImages, "InventoryItems/2.Rare/Ring"}};
     for (const auto& p : pictureLists) {
         EXPECT_GE(p.list->size(), 2u) << p.folder;
-        for (const auto& asset : *p.list) EXPECT_TRUE(pictures.Has(p.folder + "/" + asset)) << p.folder << "/" << asset;
+        for (const auto& asset : *p.list)
+            EXPECT_TRUE(pictures.Has(p.folder + "/" + asset)) << p.folder << "/" << asset;
     }
-    for (const char* path : {"InventoryItems/Utils/silver", "UI/Buttons/Fight"}) EXPECT_TRUE(pictures.Has(path)) << path;
+    for (const char* path : {"InventoryItems/Utils/silver", "UI/Buttons/Fight"})
+        EXPECT_TRUE(pictures.Has(path)) << path;
 
-    std::vector<std::string> terms = {"BASE_SWORD",        "BASE_BOOTS",           "BASE_RING",        "FIGHT_START",
-                                      "FIGHT_ARMOR",       "FIGHT_DAMAGE_DEAL",    "FIGHT_PLAYER_DEAL",  "FIGHT_NAMELESS_HERO",
-                                      "FIGHT_PLAYER_VICTORY", "FIGHT_DROP_TEXT",   "UI_FIND_SILVER",   "UI_FIND_ITEM"};
-    for (const auto* list : {&s.drop->CommonFirstPartOfName, &s.drop->CommonAllSwordName, &s.drop->CommonAllArmorName,
-                             &s.drop->CommonFirstPartOfNameBoots, &s.drop->CommonFirstPartOfNameRing})
+    std::vector<std::string> terms = {"BASE_SWORD",        "BASE_BOOTS",          "BASE_RING",
+                                      "FIGHT_START",       "FIGHT_ARMOR",         "FIGHT_DAMAGE_DEAL",
+                                      "FIGHT_PLAYER_DEAL", "FIGHT_NAMELESS_HERO", "FIGHT_PLAYER_VICTORY",
+                                      "FIGHT_DROP_TEXT",   "UI_FIND_SILVER",      "UI_FIND_ITEM"};
+    for (const auto* list :
+         {&s.drop->CommonFirstPartOfName, &s.drop->CommonAllSwordName, &s.drop->CommonAllArmorName,
+          &s.drop->CommonFirstPartOfNameBoots, &s.drop->CommonFirstPartOfNameRing})
         terms.insert(terms.end(), list->begin(), list->end());
     for (const auto& term : terms)
         for (const char* language : {"en", "pl"}) {
@@ -333,11 +354,13 @@ TEST(DropManager, LootContentLoadsWithAPictureAndBothTranslationsForEverything) 
         EXPECT_NE(loc.TryTranslate("FIGHT_PLAYER_DEAL", language)->find("{PLAYERNAME}"), std::string::npos);
     }
     // Prefix plus base and base plus suffix read as names when joined with a space.
-    EXPECT_EQ(*loc.TryTranslate("LOOT_SWORD_PREFIX_RUSTY", "en") + " " + *loc.TryTranslate("BASE_SWORD", "en"),
-              "Rusty Sword");
+    EXPECT_EQ(
+        *loc.TryTranslate("LOOT_SWORD_PREFIX_RUSTY", "en") + " " + *loc.TryTranslate("BASE_SWORD", "en"),
+        "Rusty Sword");
     EXPECT_EQ(*loc.TryTranslate("BASE_BOOTS", "en") + " " + *loc.TryTranslate("LOOT_BOOTS_WANDERER", "en"),
               "Boots of the Wanderer");
-    EXPECT_EQ(*loc.TryTranslate("BASE_RING", "pl") + " " + *loc.TryTranslate("LOOT_RING_LIFE", "pl"), "Pierścień Życia");
+    EXPECT_EQ(*loc.TryTranslate("BASE_RING", "pl") + " " + *loc.TryTranslate("LOOT_RING_LIFE", "pl"),
+              "Pierścień Życia");
 }
 
 TEST(DropManager, BrokenLootFileIsNamedAndChangesNothing) {
@@ -356,7 +379,9 @@ TEST(DropManager, BrokenLootFileIsNamedAndChangesNothing) {
         {"CommonAllArmorName", nullptr, "\"CommonAllArmorName\": missing"},
         {"CommonFirstPartOfNameRing", {"LOOT_RING_OAK", 3}, "entry 1 must be a non-empty text"},
         {"CommonFirstPartOfNameBoots", {"LOOT_BOOTS_FOX", "LOOT_BOOTS_FOX"}, "is listed twice"},
-        {"RareSwordImages", {"InventoryItems/1.Common/Sword/Sword_Rusty"}, "must be a picture directly in \"InventoryItems/2.Rare/Sword/\""},
+        {"RareSwordImages",
+         {"InventoryItems/1.Common/Sword/Sword_Rusty"},
+         "must be a picture directly in \"InventoryItems/2.Rare/Sword/\""},
         {"CommonRingImages", {"InventoryItems/1.Common/Ring/x/../y"}, "must be a picture directly in"},
         {"ChanceOnCashDrop", 100, "\"ChanceOnCashDrop\": needs a whole number from 0 to 99"},
         {"ChanceOnCashDrop", "39", "\"ChanceOnCashDrop\": needs a whole number from 0 to 99"},

@@ -29,7 +29,7 @@ struct ExploreManagerTest : ExploreFixture {
 
 struct BandCase {
     const char* name;
-    float belowS;     // S = r - belowS
+    float belowS;  // S = r - belowS
     float A, C, F;
     Step previous;
     bool fighting;
@@ -42,10 +42,13 @@ TEST_F(ExploreManagerTest, StepBandsChooseTheStepType) {
         {"ad-treasure band", 0.01f, 0.02f, 0.f, 0.f, Step::Explore, false, Step::ExploreTresure},
         {"collection band repeats an ad treasure", 0.02f, 0.01f, 0.02f, 0.f, Step::ExploreTresure, false,
          Step::ExploreTresure},
-        {"collection band repeats the first Explore", 0.02f, 0.01f, 0.02f, 0.f, Step::Explore, false, Step::Explore},
+        {"collection band repeats the first Explore", 0.02f, 0.01f, 0.02f, 0.f, Step::Explore, false,
+         Step::Explore},
         {"fight band", 0.03f, 0.01f, 0.01f, 0.02f, Step::Explore, false, Step::Fight},
-        {"fight band during a fight explores", 0.03f, 0.01f, 0.01f, 0.02f, Step::Explore, true, Step::Explore},
-        {"remainder above every band explores", 0.04f, 0.01f, 0.01f, 0.01f, Step::ExploreTresure, false, Step::Explore},
+        {"fight band during a fight explores", 0.03f, 0.01f, 0.01f, 0.02f, Step::Explore, true,
+         Step::Explore},
+        {"remainder above every band explores", 0.04f, 0.01f, 0.01f, 0.01f, Step::ExploreTresure, false,
+         Step::Explore},
     };
     engine::Random::Seed(5);
     for (const auto& c : cases) {
@@ -93,7 +96,8 @@ TEST_F(ExploreManagerTest, JunkLootIsStoredAndShownAlsoWhenTheInventoryIsFull) {
 
         auto* story = Story(explore->template_);
         ASSERT_NE(story, nullptr);
-        EXPECT_EQ(story->ItemPreviewPrefab->picture, "InventoryItems/Crap/Nail") << "the last junk item is never drawn";
+        EXPECT_EQ(story->ItemPreviewPrefab->picture, "InventoryItems/Crap/Nail")
+            << "the last junk item is never drawn";
         EXPECT_TRUE(story->ItemPreviewPrefab->node()->activeSelf());
         const std::string& found = story->StoryText->term();
         EXPECT_TRUE(found == "FOUND_1" || found == "FOUND_2") << found;
@@ -220,7 +224,7 @@ TEST_F(ExploreManagerTest, StartExploreNeverRunsTwoStepRoutines) {
     LearnSkill("Skill_2_Base", 1);
     explore->StartExplore();
     rt.Advance(1.0);
-    explore->StartExplore();  // a level control calling it again
+    explore->StartExplore();                       // a level control calling it again
     explore->StartCoroutine(explore->NextStep());  // and the end of a fight starting its own
     rt.Advance(9.5);
     // One routine from the last start at 1 s: steps end at 2.85, 4.7, 6.55, 8.4 and 10.25 s.
@@ -296,9 +300,7 @@ TEST_F(ExploreManagerTest, RestAboveTheMaximumSetsHealthToTheMaximumInOneTick) {
 // ---- trap ------------------------------------------------------------------------------------
 
 TEST_F(ExploreManagerTest, TrapHurtsAfterItsDelay) {
-    const struct {
-        int maxDamage, lo, hi;
-    } cases[] = {{1, 1, 1}, {0, 1, 1}, {5, 1, 4}};
+    const struct { int maxDamage, lo, hi; } cases[] = {{1, 1, 1}, {0, 1, 1}, {5, 1, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maxDamage);
         Level().MaxTrapDamage = c.maxDamage;

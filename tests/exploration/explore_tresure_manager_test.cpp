@@ -19,9 +19,9 @@ TEST_F(ExploreTresureManagerTest, RewardMaximaAddTheOrbBonusTruncatedInSinglePre
         int wantGold, wantSilver;
     } cases[] = {
         {3, 40, 0.f, 3, 40},
-        {5, 100, 10.f, 5, 110},       // 0.5 gold truncates away
+        {5, 100, 10.f, 5, 110},  // 0.5 gold truncates away
         {10, 100, 12.5f, 11, 112},
-        {100, 1000, 29.f, 129, 1290}, // 0.29f x 100 rounds up to 29 in floats (28.99... in doubles)
+        {100, 1000, 29.f, 129, 1290},  // 0.29f x 100 rounds up to 29 in floats (28.99... in doubles)
         {0, 0, 50.f, 0, 0},
     };
     for (const auto& c : cases) {
@@ -76,7 +76,8 @@ TEST_F(ExploreTresureManagerTest, FreeStarterChestsGiveACommonItemAtOnceAndAreSh
     EXPECT_FALSE(Shown(popup->AdButton1x) || Shown(popup->AdButton2x));
 }
 
-TEST_F(ExploreTresureManagerTest, ItemTreasuresAfterTheFreeOnesGiveACommonItemOrForRollsUpTo35TheRareItemPopup) {
+TEST_F(ExploreTresureManagerTest,
+       ItemTreasuresAfterTheFreeOnesGiveACommonItemOrForRollsUpTo35TheRareItemPopup) {
     constexpr int kOpens = 3000;
     int popupsShown = 0, items = 0;
     for (int i = 0; i < kOpens; ++i) {

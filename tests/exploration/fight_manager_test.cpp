@@ -39,9 +39,9 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         int swordsmanship, blocking, guardian, permanentBonus, expForKill, enemyMaxHealth;
     } cases[] = {{0, 0, 0, 0, 12, 20}, {2, 1, 0, 3, 12, 20}, {0, 3, 4, 1, 30, 40}, {1, 2, 2, 5, 12, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("swordsmanship " + std::to_string(c.swordsmanship) + ", blocking " + std::to_string(c.blocking) +
-                     ", guardian " + std::to_string(c.guardian) + ", bonus " + std::to_string(c.permanentBonus) +
-                     ", enemy health " + std::to_string(c.enemyMaxHealth));
+        SCOPED_TRACE("swordsmanship " + std::to_string(c.swordsmanship) + ", blocking " +
+                     std::to_string(c.blocking) + ", guardian " + std::to_string(c.guardian) + ", bonus " +
+                     std::to_string(c.permanentBonus) + ", enemy health " + std::to_string(c.enemyMaxHealth));
         Scene s;
         SetSkill("Swordsmanship", c.swordsmanship);
         SetSkill("Blocking", c.blocking);
@@ -62,11 +62,14 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         const int blows = s.explore->StepIndex - firstEntry - 2;
         ASSERT_GE(blows, 1);
         const int enemyBlows = (blows + 1) / 2, heroBlows = blows / 2;
-        if (c.enemyMaxHealth == 1) { EXPECT_EQ(heroBlows, 0); }
+        if (c.enemyMaxHealth == 1) {
+            EXPECT_EQ(heroBlows, 0);
+        }
         const int64_t perHeroBlow = 5 * c.swordsmanship + c.permanentBonus + 1;
         const int64_t perEnemyBlow = 2 * c.blocking + c.permanentBonus + 1;
         const int64_t victory = 2 * c.expForKill + 20 * c.guardian + c.permanentBonus;
-        EXPECT_EQ(Player::PlayerCurrentExp - exp0, heroBlows * perHeroBlow + enemyBlows * perEnemyBlow + victory);
+        EXPECT_EQ(Player::PlayerCurrentExp - exp0,
+                  heroBlows * perHeroBlow + enemyBlows * perEnemyBlow + victory);
         EXPECT_EQ(Player::MonstersKilled, 1);
 
         // The victory entry shows the whole victory.
@@ -102,9 +105,13 @@ TEST(FightManager, ArmourPoolTakesWholeBlowsUntilItIsUsedUp) {
             EXPECT_EQ(Player::CurrentHealth, c.healthAfterBlow[i]) << "blow " << i;
             EXPECT_EQ(s.Story()->term(), c.terms[i]) << "blow " << i;
             EXPECT_EQ(s.Story()->Parameter("ENEMYNAME"), "ENEMY_WOLF");
-            if (c.terms[i] == "FIGHT_DAMAGE_DEAL") { EXPECT_EQ(s.Story()->Parameter("DAMAGE"), "25"); }
+            if (c.terms[i] == "FIGHT_DAMAGE_DEAL") {
+                EXPECT_EQ(s.Story()->Parameter("DAMAGE"), "25");
+            }
         }
-        if (c.defence == 10) { EXPECT_EQ(s.fight->CurrentArmor, -15); }
+        if (c.defence == 10) {
+            EXPECT_EQ(s.fight->CurrentArmor, -15);
+        }
     }
 }
 
@@ -283,7 +290,8 @@ TEST(FightManager, VictoryResumesExploringAtFullHealthAndRestsWhenHurt) {
 TEST(FightManager, KillRecordsStartAtOneAndCountUp) {
     Scene s;
     Player::Defense = 100000;
-    auto clock = std::make_shared<engine::FakeClock>(engine::DateTime::FromParts(2026, 3, 14, 23, 59, 0, 0, engine::DateTimeKind::Utc));
+    auto clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime::FromParts(2026, 3, 14, 23, 59, 0, 0, engine::DateTimeKind::Utc));
     engine::SetWallClock(clock);
 
     s.BeginFight(0);
@@ -319,7 +327,8 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
     } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     auto saved = engine::Platform::Instance().connectivity;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.online ? "online" : "offline") + (c.loggedIn ? ", logged in" : ", logged out"));
+        SCOPED_TRACE(std::string(c.online ? "online" : "offline") +
+                     (c.loggedIn ? ", logged in" : ", logged out"));
         Scene s;
         Player::Defense = 100000;
         auto net = std::make_shared<FakeNetwork>();
@@ -327,7 +336,9 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
         engine::Platform::Instance().connectivity = net;
         std::vector<std::pair<int, std::string>> sent;
         KillSubmission::isLoggedIn = [&c] { return c.loggedIn; };
-        KillSubmission::submitScore = [&sent](int score, const std::string& board) { sent.emplace_back(score, board); };
+        KillSubmission::submitScore = [&sent](int score, const std::string& board) {
+            sent.emplace_back(score, board);
+        };
         Player::todayMonsterKilled = 4;  // earlier kills of the day
 
         s.BeginFight();
@@ -351,12 +362,16 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
 TEST(FightManager, NamesInTheLogFollowTheLanguageOfThePlayer) {
     auto& loc = engine::Localization::Instance();
     const std::string language = loc.CurrentLanguage();
-    loc.SetTable("en", {{"FIGHT_START", "You face {ENEMYNAME}."}, {"FIGHT_ARMOR", "{ENEMYNAME} hits armour."},
-                             {"ENEMY_WOLF", "Wolf"}, {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} hits."},
-                             {"FIGHT_NAMELESS_HERO", "The hero"}});
-    loc.SetTable("pl", {{"FIGHT_START", "Przeciwnik: {ENEMYNAME}"}, {"FIGHT_ARMOR", "{ENEMYNAME} w pancerz."},
-                             {"ENEMY_WOLF", "Wilk"}, {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} uderza."},
-                             {"FIGHT_NAMELESS_HERO", "Bohater"}});
+    loc.SetTable("en", {{"FIGHT_START", "You face {ENEMYNAME}."},
+                        {"FIGHT_ARMOR", "{ENEMYNAME} hits armour."},
+                        {"ENEMY_WOLF", "Wolf"},
+                        {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} hits."},
+                        {"FIGHT_NAMELESS_HERO", "The hero"}});
+    loc.SetTable("pl", {{"FIGHT_START", "Przeciwnik: {ENEMYNAME}"},
+                        {"FIGHT_ARMOR", "{ENEMYNAME} w pancerz."},
+                        {"ENEMY_WOLF", "Wilk"},
+                        {"FIGHT_PLAYER_DEAL", "{PLAYERNAME} uderza."},
+                        {"FIGHT_NAMELESS_HERO", "Bohater"}});
     loc.SetCurrentLanguage("en");
     {
         Scene s;

@@ -138,7 +138,8 @@ struct Scene {
         Player::ItemAttackBonus = Player::ItemDefenseBonus = Player::ItemHealthBonus = 0;
         Player::PlayerName = std::string("Aria");
         Player::NumberOfSlotsInInventory = 100000;
-        for (const char* key : {"Skill_2_Base", "Swordsmanship", "Fancing", "Blocking", "Guardian", "Heal", "Vitality"})
+        for (const char* key :
+             {"Skill_2_Base", "Swordsmanship", "Fancing", "Blocking", "Guardian", "Heal", "Vitality"})
             SetSkill(key, 0);
         (*Player::locationData)["Murgia"] = std::make_shared<LocationSaveData>();
         runtime->Frame(0);  // Start of every component

@@ -5,9 +5,8 @@
 
 #include <fstream>
 #include <functional>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/localization.h"
 #include "engine/picture_map.h"
@@ -20,24 +19,50 @@ using nlohmann::json;
 const std::string kContent = WAYFARER_SOURCE_CONTENT_DIR;
 
 json ValidLevel() {
-    return json{{"ExploreLevelName", "L1"}, {"Location", "Murgia_1"}, {"type", "Forest"},
-                {"ExplorerStepChance", 0.7}, {"ChanceOn_AdTresureFound", 0.02},
-                {"ChanceOn_CollectionTresureFound", 0.04}, {"ChanceOn_Fight", 0.16},
-                {"StartExplorationStepTime", 2.0}, {"ExpForStep", 5}, {"WisdomForStep", 1},
-                {"MaxGoldTresure", 3}, {"MaxSilverTresure", 40}, {"MaxSilverFightReward", 10},
-                {"MaxTrapDamage", 3}, {"TrapTimeToDamage", 3.0}, {"EnemyMaxHealth", 4}, {"EnemyMinDMG", 1},
-                {"EnemyMaxDMG", 3}, {"MinSpeed", 1}, {"MaxSpeed", 2}, {"MinAttack", 1}, {"MaxAttack", 3},
-                {"MinDefense", 1}, {"MaxDefense", 3}, {"MinHealth", 2}, {"MaxHealth", 5},
-                {"StepDatapbase", {"S1", "S2"}},
-                {"TrashItemsToFind", {{{"ID", 1}, {"Name", "J1"}, {"Icon", "InventoryItems/Crap/J1"}, {"Value", 2}, {"type", "Crap"}}}},
-                {"Enemy", {{{"id", 1}, {"Name", "E1"}, {"Icon", "Enemies/E1"}, {"ExpForKill", 6}}}}};
+    return json{
+        {"ExploreLevelName", "L1"},
+        {"Location", "Murgia_1"},
+        {"type", "Forest"},
+        {"ExplorerStepChance", 0.7},
+        {"ChanceOn_AdTresureFound", 0.02},
+        {"ChanceOn_CollectionTresureFound", 0.04},
+        {"ChanceOn_Fight", 0.16},
+        {"StartExplorationStepTime", 2.0},
+        {"ExpForStep", 5},
+        {"WisdomForStep", 1},
+        {"MaxGoldTresure", 3},
+        {"MaxSilverTresure", 40},
+        {"MaxSilverFightReward", 10},
+        {"MaxTrapDamage", 3},
+        {"TrapTimeToDamage", 3.0},
+        {"EnemyMaxHealth", 4},
+        {"EnemyMinDMG", 1},
+        {"EnemyMaxDMG", 3},
+        {"MinSpeed", 1},
+        {"MaxSpeed", 2},
+        {"MinAttack", 1},
+        {"MaxAttack", 3},
+        {"MinDefense", 1},
+        {"MaxDefense", 3},
+        {"MinHealth", 2},
+        {"MaxHealth", 5},
+        {"StepDatapbase", {"S1", "S2"}},
+        {"TrashItemsToFind",
+         {{{"ID", 1}, {"Name", "J1"}, {"Icon", "InventoryItems/Crap/J1"}, {"Value", 2}, {"type", "Crap"}}}},
+        {"Enemy", {{{"id", 1}, {"Name", "E1"}, {"Icon", "Enemies/E1"}, {"ExpForKill", 6}}}}};
 }
 
 json ValidFile() {
     return json{{"locations",
-                 {{{"LocationID", 0}, {"LocationName", "Murgia"}, {"playerLevelToUnlock", 0}, {"expStartPoint", 0},
-                   {"crystalIcon", "Crystals/Frylite"}, {"crystalType", "Uldar"}, {"leaderboardData", "board"},
-                   {"ExploreTresuresFoundTexts", {"F1", "F2"}}, {"ExloperDevelData", {ValidLevel()}}}}}};
+                 {{{"LocationID", 0},
+                   {"LocationName", "Murgia"},
+                   {"playerLevelToUnlock", 0},
+                   {"expStartPoint", 0},
+                   {"crystalIcon", "Crystals/Frylite"},
+                   {"crystalType", "Uldar"},
+                   {"leaderboardData", "board"},
+                   {"ExploreTresuresFoundTexts", {"F1", "F2"}},
+                   {"ExloperDevelData", {ValidLevel()}}}}}};
 }
 
 struct LocationFileTest : ::testing::Test {
@@ -71,7 +96,8 @@ TEST_F(LocationFileTest, BrokenFilesAreRefusedWithTheEntryAndFieldNamed) {
         std::function<void(json&)> change;
         const char* expected;
     } cases[] = {
-        {"empty step stories", [](json& j) { j["locations"][0]["ExloperDevelData"][0]["StepDatapbase"] = json::array(); },
+        {"empty step stories",
+         [](json& j) { j["locations"][0]["ExloperDevelData"][0]["StepDatapbase"] = json::array(); },
          "locations[0], ExloperDevelData[0], field \"StepDatapbase\": needs at least 1"},
         {"one found text", [](json& j) { j["locations"][0]["ExploreTresuresFoundTexts"] = {"F1"}; },
          "locations[0], field \"ExploreTresuresFoundTexts\": needs at least 2"},
@@ -87,13 +113,16 @@ TEST_F(LocationFileTest, BrokenFilesAreRefusedWithTheEntryAndFieldNamed) {
          "field \"ExpForStep\": expected a whole number"},
         {"negative experience", [](json& j) { j["locations"][0]["ExloperDevelData"][0]["ExpForStep"] = -1; },
          "field \"ExpForStep\": must be at least 0"},
-        {"chance above one", [](json& j) { j["locations"][0]["ExloperDevelData"][0]["ChanceOn_Fight"] = 1.5; },
+        {"chance above one",
+         [](json& j) { j["locations"][0]["ExloperDevelData"][0]["ChanceOn_Fight"] = 1.5; },
          "field \"ChanceOn_Fight\": must lie between"},
-        {"step time of nothing", [](json& j) { j["locations"][0]["ExloperDevelData"][0]["StartExplorationStepTime"] = 0; },
+        {"step time of nothing",
+         [](json& j) { j["locations"][0]["ExloperDevelData"][0]["StartExplorationStepTime"] = 0; },
          "field \"StartExplorationStepTime\": must lie between"},
         {"unknown crystal", [](json& j) { j["locations"][0]["crystalType"] = "Ruby"; },
          "field \"crystalType\": unknown value \"Ruby\""},
-        {"damage range upside down", [](json& j) { j["locations"][0]["ExloperDevelData"][0]["EnemyMinDMG"] = 9; },
+        {"damage range upside down",
+         [](json& j) { j["locations"][0]["ExloperDevelData"][0]["EnemyMinDMG"] = 9; },
          "field \"EnemyMaxDMG\": must not be below EnemyMinDMG"},
         {"repeated junk id",
          [](json& j) {
@@ -117,7 +146,8 @@ TEST_F(LocationFileTest, BrokenFilesAreRefusedWithTheEntryAndFieldNamed) {
              j["locations"].push_back(loc);
          },
          "locations[1], field \"LocationID\": repeats 0"},
-        {"no locations", [](json& j) { j["locations"] = json::array(); }, "field \"locations\": needs at least 1"},
+        {"no locations", [](json& j) { j["locations"] = json::array(); },
+         "field \"locations\": needs at least 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,8 +207,8 @@ TEST_F(GameLocations, MurgiaHasFiveLevelsGrowingInDifficulty) {
         EXPECT_GE(level.Enemy.size(), 3u);
         EXPECT_GE(level.StepDatapbase.size(), 8u);
         EXPECT_GE(level.TrashItemsToFind.size(), 2u);
-        EXPECT_LE(level.ExplorerStepChance + level.ChanceOn_AdTresureFound + level.ChanceOn_CollectionTresureFound +
-                      level.ChanceOn_Fight,
+        EXPECT_LE(level.ExplorerStepChance + level.ChanceOn_AdTresureFound +
+                      level.ChanceOn_CollectionTresureFound + level.ChanceOn_Fight,
                   1.0f);
         for (const auto& e : level.Enemy) EXPECT_GT(e.ExpForKill, 0) << e.Name;
     }
@@ -189,14 +219,21 @@ TEST_F(GameLocations, EveryTermIsTranslatedAndEveryPictureExists) {
     ASSERT_EQ(loc.LoadFolder(kContent + "/lang"), "");
     auto& pictures = engine::PictureMap::Instance();
     ASSERT_EQ(pictures.LoadFolder(kContent), "");
-    std::set<std::string> terms{"EXPLORE_BUTTON", "EXPLORE_BUTTON_FIGHT", "EXPLORE_TEMPLATE_REWARD_LABEL_NORMAL",
-                                "EXPLORE_REST", "EXPLORE_DEATH", "EXPLORE_MISSION_FINISHED", "EXPLORE_HERO_LEVEL_UP",
-                                "EXPLORE_ITEM_TREASURE_TITLE", "EXPLORE_AD_TREASURE_TITLE", "EXPLORE_OPEN",
+    std::set<std::string> terms{"EXPLORE_BUTTON",
+                                "EXPLORE_BUTTON_FIGHT",
+                                "EXPLORE_TEMPLATE_REWARD_LABEL_NORMAL",
+                                "EXPLORE_REST",
+                                "EXPLORE_DEATH",
+                                "EXPLORE_MISSION_FINISHED",
+                                "EXPLORE_HERO_LEVEL_UP",
+                                "EXPLORE_ITEM_TREASURE_TITLE",
+                                "EXPLORE_AD_TREASURE_TITLE",
+                                "EXPLORE_OPEN",
                                 "EXPLORE_TRAP"};
-    std::set<std::string> paths{"UI/Buttons/Explore", "UI/Explore/Search", "UI/Explore/SearchComplete",
-                                "UI/Explore/Rest", "UI/Explore/Trap", "UI/Explore/AdTresure",
-                                "UI/Explore/ItemTresure", "Crystals/Frylite", "Crystals/Inum", "Crystals/Uldar",
-                                "Crystals/Errote"};
+    std::set<std::string> paths{"UI/Buttons/Explore",     "UI/Explore/Search", "UI/Explore/SearchComplete",
+                                "UI/Explore/Rest",        "UI/Explore/Trap",   "UI/Explore/AdTresure",
+                                "UI/Explore/ItemTresure", "Crystals/Frylite",  "Crystals/Inum",
+                                "Crystals/Uldar",         "Crystals/Errote"};
     for (const auto& location : db.Missions) {
         terms.insert(location.ExploreTresuresFoundTexts.begin(), location.ExploreTresuresFoundTexts.end());
         paths.insert(location.crystalIcon);

@@ -44,7 +44,8 @@ struct PopUpExploreTresureManagerTest : TreasureFixture {
     }
 };
 
-TEST_F(PopUpExploreTresureManagerTest, AfterTheFreeChestsTheThreeButtonLayoutsFollowTheRollIn25And36And39Percent) {
+TEST_F(PopUpExploreTresureManagerTest,
+       AfterTheFreeChestsTheThreeButtonLayoutsFollowTheRollIn25And36And39Percent) {
     constexpr int kPopups = 10000;
     std::map<Buttons, int> count;
     std::set<int> rolls;
@@ -68,7 +69,8 @@ TEST_F(PopUpExploreTresureManagerTest, AfterTheFreeChestsTheThreeButtonLayoutsFo
 }
 
 TEST_F(PopUpExploreTresureManagerTest, RewardsAreSilverGoldOrExperienceInTheirRanges) {
-    // Silver 100 with a 10 % orb bonus: 36 to 109; gold 10 (11 with it): 2 to 10; experience with 2 per step: 90 to 298.
+    // Silver 100 with a 10 % orb bonus: 36 to 109; gold 10 (11 with it): 2 to 10; experience with 2 per step:
+    // 90 to 298.
     Level().MaxSilverTresure = 100;
     Level().MaxGoldTresure = 10;
     Level().ExpForStep = 2;

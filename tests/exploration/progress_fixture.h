@@ -21,7 +21,8 @@
 
 namespace progress_test {
 
-inline constexpr const char* kRow = "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/";
+inline constexpr const char* kRow =
+    "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/";
 
 struct ProgressApp : ::testing::Test {
     testing_support::TempDir dir;
@@ -77,7 +78,9 @@ struct ProgressApp : ::testing::Test {
         return n && n->Get<engine::Label>() ? n->Get<engine::Label>()->text() : "<missing " + path + ">";
     }
 
-    LocationSaveData& Record(const std::string& location = "Murgia") { return *(*Player::locationData)[location]; }
+    LocationSaveData& Record(const std::string& location = "Murgia") {
+        return *(*Player::locationData)[location];
+    }
     // Fills the points of the current level of the explored location.
     void FillPoints() {
         auto& r = Record(explore->CurrentLocation->LocationName);

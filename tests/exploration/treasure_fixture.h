@@ -21,7 +21,7 @@
 namespace testing_support {
 
 class SwitchableNetwork final : public engine::Connectivity {
-public:
+  public:
     bool Reachable() const override { return online; }
     bool online = true;
 };

@@ -30,7 +30,9 @@ struct WorldMapScene : ProgressApp {
         return std::string(kCards) + location + "/" + path;
     }
     bool Locked(const std::string& location) { return Find(Card(location, "Body/Lock"))->activeSelf(); }
-    bool CanTravel(const std::string& location) { return Btn(Card(location, "Buttons/Travel"))->interactable; }
+    bool CanTravel(const std::string& location) {
+        return Btn(Card(location, "Buttons/Travel"))->interactable;
+    }
 };
 
 TEST_F(WorldMapScene, ListsEveryLocationInWorldOrderWithItsLockAndProgress) {
@@ -136,7 +138,8 @@ TEST_F(WorldMapScene, TheRankingButtonShowsTheBestScoreOfThisDevice) {
     ASSERT_TRUE(Press(Card("Murgia", "Buttons/Leaderboard")));
     auto popups = Popups();
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_NE(popups[0]->textLabel->text().find("level 1"), std::string::npos) << popups[0]->textLabel->text();
+    EXPECT_NE(popups[0]->textLabel->text().find("level 1"), std::string::npos)
+        << popups[0]->textLabel->text();
     ClosePopups();
     ASSERT_TRUE(Press(Card("Erretia", "Buttons/Leaderboard")));
     ASSERT_EQ(Popups().size(), 1u);

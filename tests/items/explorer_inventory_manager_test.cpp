@@ -15,10 +15,12 @@ TEST(ExplorerInventoryManager, AcceptsUpToTheCapacityAndRefusesTheNextItem) {
         Player::ResetToStart();
         engine::Log::Clear();
         Player::NumberOfSlotsInInventory = 5;
-        for (int i = 0; i < c.alreadyHeld; ++i) Player::Inventory->push_back(std::make_shared<InventoryItem>());
+        for (int i = 0; i < c.alreadyHeld; ++i)
+            Player::Inventory->push_back(std::make_shared<InventoryItem>());
         InventoryItem item;
         item.DamageBonus = 3;
-        EXPECT_EQ(ExplorerInventoryManager::AddItemToPlayerInventory(1, "LOOT", item), c.stored) << c.alreadyHeld;
+        EXPECT_EQ(ExplorerInventoryManager::AddItemToPlayerInventory(1, "LOOT", item), c.stored)
+            << c.alreadyHeld;
         EXPECT_EQ(Player::Inventory->size(), static_cast<std::size_t>(c.alreadyHeld + (c.stored ? 1 : 0)));
         EXPECT_EQ(engine::Log::Contains("Inventory is full"), !c.stored);
     }

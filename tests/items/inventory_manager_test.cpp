@@ -59,11 +59,15 @@ TEST_F(InventoryManagerTest, BestMarkerNeedsStrictlyMorePowerThanTheEquippedItem
     };
     // Power: damage + 2 armour + 4 speed + 3 life.
     const Case cases[] = {
-        {"equal power", MakeItem(Item::Type::Weapon, 5, 0, 0, 0), MakeItem(Item::Type::Weapon, 3, 1, 0, 0), false},
-        {"one point more", MakeItem(Item::Type::Weapon, 5, 0, 0, 0), MakeItem(Item::Type::Weapon, 6, 0, 0, 0), true},
+        {"equal power", MakeItem(Item::Type::Weapon, 5, 0, 0, 0), MakeItem(Item::Type::Weapon, 3, 1, 0, 0),
+         false},
+        {"one point more", MakeItem(Item::Type::Weapon, 5, 0, 0, 0), MakeItem(Item::Type::Weapon, 6, 0, 0, 0),
+         true},
         {"less", MakeItem(Item::Type::Armor, 0, 4, 0, 0), MakeItem(Item::Type::Armor, 1, 3, 0, 0), false},
-        {"speed counts four times", MakeItem(Item::Type::Boots, 0, 0, 1, 0), MakeItem(Item::Type::Boots, 3, 0, 0, 0), false},
-        {"life counts three times", MakeItem(Item::Type::Health, 0, 0, 0, 1), MakeItem(Item::Type::Health, 0, 2, 0, 0), true},
+        {"speed counts four times", MakeItem(Item::Type::Boots, 0, 0, 1, 0),
+         MakeItem(Item::Type::Boots, 3, 0, 0, 0), false},
+        {"life counts three times", MakeItem(Item::Type::Health, 0, 0, 0, 1),
+         MakeItem(Item::Type::Health, 0, 2, 0, 0), true},
         {"empty slot, positive power", nullptr, MakeItem(Item::Type::Health, 0, 0, 0, 1), true},
         {"empty slot, power 0", nullptr, MakeItem(Item::Type::Health, 0, 0, 0, 0), false},
         {"junk never", nullptr, MakeItem(Item::Type::Crap, 9, 9, 9, 9), false},

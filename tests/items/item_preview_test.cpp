@@ -33,8 +33,9 @@ TEST(UpgradeItem, CostFollowsTheFourCountedBonusesAndTheLevel) {
     struct Case {
         int damage, armor, intelect, speed, luck, life, level, cost;
     };
-    for (const Case c : {Case{5, 0, 0, 0, 0, 0, 0, 260}, Case{6, 0, 0, 0, 0, 0, 1, 610}, Case{0, 0, 9, 0, 9, 0, 4, 10},
-                         Case{1, 2, 0, 3, 0, 4, 2, 1510}, Case{2000000, 0, 0, 0, 0, 0, 40, 2147483647}}) {
+    for (const Case c :
+         {Case{5, 0, 0, 0, 0, 0, 0, 260}, Case{6, 0, 0, 0, 0, 0, 1, 610}, Case{0, 0, 9, 0, 9, 0, 4, 10},
+          Case{1, 2, 0, 3, 0, 4, 2, 1510}, Case{2000000, 0, 0, 0, 0, 0, 40, 2147483647}}) {
         InventoryItem item;
         item.DamageBonus = c.damage;
         item.ArmorBonus = c.armor;
@@ -83,10 +84,14 @@ TEST_F(ItemPreviewTest, UpgradingAnEquippedItemRaisesTheHeroBonusToo) {
         int* heroBonus;
     };
     const Case cases[] = {
-        {"Weapon", MakeItem(Item::Type::Weapon, 5, 0, 0, 0), &InventoryItem::DamageBonus, &Player::ItemAttackBonus},
-        {"Armor", MakeItem(Item::Type::Armor, 0, 2, 0, 0), &InventoryItem::ArmorBonus, &Player::ItemDefenseBonus},
-        {"Boots", MakeItem(Item::Type::Boots, 0, 0, 1, 0), &InventoryItem::SpeedBonus, &Player::ItemSpeedBonus},
-        {"Ring", MakeItem(Item::Type::Health, 0, 0, 0, 3), &InventoryItem::LifeBonus, &Player::ItemHealthBonus},
+        {"Weapon", MakeItem(Item::Type::Weapon, 5, 0, 0, 0), &InventoryItem::DamageBonus,
+         &Player::ItemAttackBonus},
+        {"Armor", MakeItem(Item::Type::Armor, 0, 2, 0, 0), &InventoryItem::ArmorBonus,
+         &Player::ItemDefenseBonus},
+        {"Boots", MakeItem(Item::Type::Boots, 0, 0, 1, 0), &InventoryItem::SpeedBonus,
+         &Player::ItemSpeedBonus},
+        {"Ring", MakeItem(Item::Type::Health, 0, 0, 0, 3), &InventoryItem::LifeBonus,
+         &Player::ItemHealthBonus},
     };
     for (const Case& c : cases) {
         Equip(c.item);

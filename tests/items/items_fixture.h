@@ -22,15 +22,16 @@
 namespace items_test {
 
 class Network final : public engine::Connectivity {
-public:
+  public:
     explicit Network(bool up) : up_(up) {}
     bool Reachable() const override { return up_; }
 
-private:
+  private:
     bool up_;
 };
 
-inline Ref<InventoryItem> MakeItem(Item::Type type, int damage, int armor, int speed, int life, int cost = 10) {
+inline Ref<InventoryItem> MakeItem(Item::Type type, int damage, int armor, int speed, int life,
+                                   int cost = 10) {
     auto item = std::make_shared<InventoryItem>();
     item->id = 1;
     item->type = type;
@@ -62,17 +63,26 @@ inline void SetCartSkill3(int level) {
 inline void Equip(const Ref<InventoryItem>& item) {
     Ref<InventoryItem>* slot = nullptr;
     switch (item->type) {
-        case Item::Type::Weapon: slot = &Player::WeaponItem; break;
-        case Item::Type::Armor: slot = &Player::ArmorItem; break;
-        case Item::Type::Boots: slot = &Player::SpeedItem; break;
-        case Item::Type::Health: slot = &Player::HealthItem; break;
-        default: FAIL() << "not an equipment type of these tests";
+        case Item::Type::Weapon:
+            slot = &Player::WeaponItem;
+            break;
+        case Item::Type::Armor:
+            slot = &Player::ArmorItem;
+            break;
+        case Item::Type::Boots:
+            slot = &Player::SpeedItem;
+            break;
+        case Item::Type::Health:
+            slot = &Player::HealthItem;
+            break;
+        default:
+            FAIL() << "not an equipment type of these tests";
     }
-    ItemPreview::RemovePrevStats((*slot)->DamageBonus, (*slot)->ArmorBonus, (*slot)->IntelectBonus, (*slot)->SpeedBonus,
-                                 (*slot)->LuckBonus, (*slot)->LifeBonus);
+    ItemPreview::RemovePrevStats((*slot)->DamageBonus, (*slot)->ArmorBonus, (*slot)->IntelectBonus,
+                                 (*slot)->SpeedBonus, (*slot)->LuckBonus, (*slot)->LifeBonus);
     *slot = item;
-    ItemPreview::AddStats(item->DamageBonus, item->ArmorBonus, item->IntelectBonus, item->SpeedBonus, item->LuckBonus,
-                          item->LifeBonus);
+    ItemPreview::AddStats(item->DamageBonus, item->ArmorBonus, item->IntelectBonus, item->SpeedBonus,
+                          item->LuckBonus, item->LifeBonus);
 }
 
 struct ItemsScene : ::testing::Test {

@@ -42,14 +42,16 @@ TEST_F(MainStatsAndItemsTest, ShowingThePanelDrawsTheEquipmentAndTheTotals) {
 
     stats->node()->parent()->Hide();
     stats->node()->parent()->Show();  // shown: the panel redraws itself
-    EXPECT_EQ(stats->WeaponData->attributeItem->ItemImage->picture, "InventoryItems/1.Common/Sword/Sword_Iron");
+    EXPECT_EQ(stats->WeaponData->attributeItem->ItemImage->picture,
+              "InventoryItems/1.Common/Sword/Sword_Iron");
     EXPECT_TRUE(stats->WeaponData->attributeItem->isTaken);
     EXPECT_EQ(stats->ArmorData->attributeItem->ItemImage->picture, inventory->InventoryEmptySlot);
     EXPECT_EQ(stats->MountData->attributeItem->ItemImage->picture, "Mounts/Pony");
     EXPECT_EQ(stats->MountBonus->Parameter("BONUS"), "1.5");
     EXPECT_EQ(stats->lblItemPower->Parameter("POWER"), std::to_string(MainStatsAndItems::GetAllItemPower()));
     EXPECT_EQ(stats->AllPlayerDamage->text(), "9");
-    EXPECT_EQ(stats->AllPlayerHealth->text(), std::to_string(GetPlayerStats::GetPlayerMaxHealth())) << "the formula of the hero statistics";
+    EXPECT_EQ(stats->AllPlayerHealth->text(), std::to_string(GetPlayerStats::GetPlayerMaxHealth()))
+        << "the formula of the hero statistics";
     EXPECT_EQ(stats->AllPlayerIntelect->text(), "5");
     EXPECT_EQ(stats->AllPlayerLuck->text(), "1");
 }

@@ -57,18 +57,22 @@ TEST(MissionDatabase, FaultsNameTheFileTheEntryAndTheFieldAndKeepTheList) {
         {"not json", "not valid JSON"},
         {R"({"Missions": []})", "non-empty array \"Missions\""},
         {R"({"Missions": [{"id": 0, )" + ok + R"(, "Reward": 3}]})", "Missions[0]: unknown key \"Reward\""},
-        {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 0, )" + ok + "}]}", "Missions[1]: \"id\" 0 is used twice"},
+        {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 0, )" + ok + "}]}",
+         "Missions[1]: \"id\" 0 is used twice"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 2, )" + ok + "}]}", "1 is missing"},
         {R"({"Missions": [{"id": -1, )" + ok + "}]}", "Missions[0]: \"id\" must be"},
-        {R"({"Missions": [{"id": 0, "DescriptionKey": "D", "Time": 60, "ExpReward": 5}]})", "Missions[0]: \"TitleKey\""},
+        {R"({"Missions": [{"id": 0, "DescriptionKey": "D", "Time": 60, "ExpReward": 5}]})",
+         "Missions[0]: \"TitleKey\""},
         {R"({"Missions": [{"id": 0, "TitleKey": "T", "DescriptionKey": "D", "Time": 90.5, "ExpReward": 5}]})",
          "Missions[0]: \"Time\" must be whole seconds"},
         {R"({"Missions": [{"id": 0, "TitleKey": "T", "DescriptionKey": "D", "Time": 0, "ExpReward": 5}]})",
          "\"Time\" must be whole seconds"},
         {R"({"Missions": [{"id": 0, "TitleKey": "T", "DescriptionKey": "D", "Time": 60}]})",
          "Missions[0]: pays no reward"},
-        {R"({"Missions": [{"id": 0, )" + ok + R"(, "GoldReward": -3}]})", "Missions[0]: \"GoldReward\" must be"},
-        {R"({"Missions": [{"id": 0, )" + ok + R"(, "LevelToUnlock": "5"}]})", "Missions[0]: \"LevelToUnlock\""},
+        {R"({"Missions": [{"id": 0, )" + ok + R"(, "GoldReward": -3}]})",
+         "Missions[0]: \"GoldReward\" must be"},
+        {R"({"Missions": [{"id": 0, )" + ok + R"(, "LevelToUnlock": "5"}]})",
+         "Missions[0]: \"LevelToUnlock\""},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -108,7 +112,9 @@ TEST(MissionDatabase, ShippedMissionsAreSpreadOverLevelsTranslatedAndPictured) {
     EXPECT_GE(murgiaLevels.size(), 4u);
     EXPECT_TRUE(murgiaLevels.contains(0));
     EXPECT_TRUE(heroLevels.contains(1));
-    for (const char* term : {"MISSIONS_TITLE", "MISSION_START", "MISSION_SKIP_GOLD", "MISSION_AD", "MISSION_TAKE_REWARD",
-                             "MISSION_LOCKED_HERO", "MISSION_LOCKED_LOCATION", "MISSIONS_LOCKED_HEADER", "MISSIONS_EMPTY"})
-        for (const char* lang : {"en", "pl"}) EXPECT_TRUE(loc.TryTranslate(term, lang).has_value()) << term << " in " << lang;
+    for (const char* term :
+         {"MISSIONS_TITLE", "MISSION_START", "MISSION_SKIP_GOLD", "MISSION_AD", "MISSION_TAKE_REWARD",
+          "MISSION_LOCKED_HERO", "MISSION_LOCKED_LOCATION", "MISSIONS_LOCKED_HEADER", "MISSIONS_EMPTY"})
+        for (const char* lang : {"en", "pl"})
+            EXPECT_TRUE(loc.TryTranslate(term, lang).has_value()) << term << " in " << lang;
 }

@@ -31,7 +31,8 @@ TEST_F(MissionManagerTest, ListsTheMissionsWhoseHeroAndMurgiaLevelsAreReached) {
         int hero, murgia;
         std::vector<int> listed;
     } cases[] = {
-        {1, 0, {0}}, {3, 0, {0, 1}}, {1, 2, {0, 2}}, {5, 3, {0, 1, 2}}, {5, 4, {0, 1, 2, 3}}, {4, 4, {0, 1, 2}},
+        {1, 0, {0}},       {3, 0, {0, 1}},       {1, 2, {0, 2}},
+        {5, 3, {0, 1, 2}}, {5, 4, {0, 1, 2, 3}}, {4, 4, {0, 1, 2}},
     };
     for (const auto& c : cases) {
         Restart();
@@ -140,7 +141,8 @@ TEST_F(MissionManagerTest, LockedMissionsShowTheLevelsTheyNeed) {
     EXPECT_EQ(locked->Child("Locked_2")->Find("Body/Needs/LocationLevel")->Get<engine::Label>()->text(),
               "Murgia level 3");
     EXPECT_EQ(locked->Child("Locked_2")->Find("Body/Needs/HeroLevel"), nullptr);
-    EXPECT_EQ(locked->Child("Locked_3")->Find("Body/Needs/HeroLevel")->Get<engine::Label>()->text(), "Hero level 5");
+    EXPECT_EQ(locked->Child("Locked_3")->Find("Body/Needs/HeroLevel")->Get<engine::Label>()->text(),
+              "Hero level 5");
     EXPECT_EQ(locked->Child("Locked_0"), nullptr);
     EXPECT_EQ(locked->Child("Locked_1"), nullptr);
     Player::PlayerLevel = 5;
@@ -148,7 +150,8 @@ TEST_F(MissionManagerTest, LockedMissionsShowTheLevelsTheyNeed) {
     OpenMissions();
     app->Advance(0.05);
     EXPECT_TRUE(locked->children().empty() ||
-                std::all_of(locked->children().begin(), locked->children().end(), [](auto& c) { return c->destroyed(); }));
+                std::all_of(locked->children().begin(), locked->children().end(),
+                            [](auto& c) { return c->destroyed(); }));
     EXPECT_FALSE(app->root().Find("MainCanvas/Screen/MissionsCanvas/List/LockedHeader")->activeSelf());
 }
 

@@ -34,7 +34,8 @@ struct MissionPrefabTest : MissionsScene {
             while (!todo.empty()) {
                 auto* node = todo.back();
                 todo.pop_back();
-                if (auto* l = node->Get<engine::Label>(); l && l->Parameter("MISSIONNAME") == missionName) ++n;
+                if (auto* l = node->Get<engine::Label>(); l && l->Parameter("MISSIONNAME") == missionName)
+                    ++n;
                 for (auto& c : node->children()) todo.push_back(c.get());
             }
         }
@@ -48,7 +49,8 @@ TEST(MissionPrefab, FormatTimeShowsMinutesAndSecondsWithTwoDigitsAtLeast) {
     const struct {
         float seconds;
         const char* text;
-    } cases[] = {{300, "05:00"}, {59, "00:59"}, {0, "00:00"}, {3599, "59:59"}, {6000, "100:00"}, {-1, "00:00"}};
+    } cases[] = {{300, "05:00"},  {59, "00:59"},    {0, "00:00"},
+                 {3599, "59:59"}, {6000, "100:00"}, {-1, "00:00"}};
     for (const auto& c : cases) EXPECT_EQ(MissionPrefab::FormatTime(c.seconds), c.text) << c.seconds;
 }
 

@@ -98,7 +98,8 @@ struct MissionsScene : ::testing::Test {
     }
 
     engine::Node* Entry(int id) {
-        return app->root().Find("MainCanvas/Screen/MissionsCanvas/List/Available/Mission_" + std::to_string(id));
+        return app->root().Find("MainCanvas/Screen/MissionsCanvas/List/Available/Mission_" +
+                                std::to_string(id));
     }
     MissionPrefab* Prefab(int id) {
         auto* n = Entry(id);

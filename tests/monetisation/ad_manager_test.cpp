@@ -11,8 +11,8 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/random.h"
-#include "exploration/drop_manager.h"
 #include "engine/runtime.h"
+#include "exploration/drop_manager.h"
 #include "state/player.h"
 #include "support/fake_rewarded_ads.h"
 
@@ -253,9 +253,12 @@ TEST_F(AdManagerTest, ScreenOwnedRewardsRunOnlyTheSlotOfTheirType) {
     const struct {
         AdType type;
         const char* slot;
-    } cases[] = {{AdType::ReadBook, "book"},        {AdType::Mission, "mission"},
-                 {AdType::DoubleInventory, "inventory"}, {AdType::ElixirBoost, "elixir"},
-                 {AdType::DoubleDaily, "daily"},     {AdType::resetSkillTree, "talents"},
+    } cases[] = {{AdType::ReadBook, "book"},
+                 {AdType::Mission, "mission"},
+                 {AdType::DoubleInventory, "inventory"},
+                 {AdType::ElixirBoost, "elixir"},
+                 {AdType::DoubleDaily, "daily"},
+                 {AdType::resetSkillTree, "talents"},
                  {AdType::doubleTrainingClick, "training"}};
     for (const auto& c : cases) {
         calls.clear();

@@ -13,11 +13,13 @@ namespace {
 
 // A stand-in service on a loopback port that answers from a canned table.
 class StubService {
-public:
+  public:
     StubService() {
         server_.Post("/v1/login/device", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"SessionTicket": "t-123", "PlayerId": "P1", "EntityKey": {"Id": "E1", "Type": "player"},
-                                "NewlyCreated": true})", "application/json");
+            res.set_content(
+                R"({"SessionTicket": "t-123", "PlayerId": "P1", "EntityKey": {"Id": "E1", "Type": "player"},
+                                "NewlyCreated": true})",
+                "application/json");
         });
         server_.Post("/v1/player/display-name", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
@@ -45,7 +47,7 @@ public:
         return last_authorization_;
     }
 
-private:
+  private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -67,8 +69,9 @@ TEST(BackendClient, EmptyAddressFailsEveryCallOnTheNextPoll) {
     EXPECT_FALSE(client.enabled());
     std::string code;
     bool result_called = false;
-    client.get_leaderboard({"Best Players", 0, 10}, [&](const GetLeaderboardResult&) { result_called = true; },
-                           [&](const BackendError& e) { code = e.code; });
+    client.get_leaderboard(
+        {"Best Players", 0, 10}, [&](const GetLeaderboardResult&) { result_called = true; },
+        [&](const BackendError& e) { code = e.code; });
     EXPECT_TRUE(code.empty()) << "handlers wait for poll()";
     EXPECT_EQ(client.pending(), 1u);
     EXPECT_EQ(client.poll(), 1u);
@@ -83,11 +86,17 @@ TEST(BackendClient, ResultsRunOnThePollingThreadAndTheTicketIsSentAfterLogin) {
     const auto main_thread = std::this_thread::get_id();
     bool done = false;
     LoginResult login;
-    client.login_with_device({"device-12345678", true}, [&](const LoginResult& r) {
-        EXPECT_EQ(std::this_thread::get_id(), main_thread);
-        login = r;
-        done = true;
-    }, [&](const BackendError& e) { ADD_FAILURE() << e.Report(); done = true; });
+    client.login_with_device(
+        {"device-12345678", true},
+        [&](const LoginResult& r) {
+            EXPECT_EQ(std::this_thread::get_id(), main_thread);
+            login = r;
+            done = true;
+        },
+        [&](const BackendError& e) {
+            ADD_FAILURE() << e.Report();
+            done = true;
+        });
     poll_until(client, done);
     ASSERT_TRUE(done);
     EXPECT_EQ(login.player_id, "P1");
@@ -96,11 +105,13 @@ TEST(BackendClient, ResultsRunOnThePollingThreadAndTheTicketIsSentAfterLogin) {
 
     done = false;
     BackendError error;
-    client.update_display_name({"Hero"}, [&](const UpdateDisplayNameResult&) { done = true; }, [&](const BackendError& e) {
-        EXPECT_EQ(std::this_thread::get_id(), main_thread);
-        error = e;
-        done = true;
-    });
+    client.update_display_name(
+        {"Hero"}, [&](const UpdateDisplayNameResult&) { done = true; },
+        [&](const BackendError& e) {
+            EXPECT_EQ(std::this_thread::get_id(), main_thread);
+            error = e;
+            done = true;
+        });
     poll_until(client, done);
     EXPECT_EQ(stub.last_authorization(), "Bearer t-123");
     EXPECT_EQ(error.status, 403);
@@ -118,15 +129,24 @@ TEST(BackendClient, BrokenAnswersAndUnreachableServiceReachTheErrorHandler) {
         const char* code;
     };
     const Case cases[] = {
-        {"body of the wrong shape", [&](auto on_error) { client.get_leaderboard({"X", 0, 1}, nullptr, on_error); }, 0,
-         "bad_response"},
-        {"error without JSON", [&](auto on_error) { client.update_player_statistics({{{"X", 1}}}, nullptr, on_error); },
+        {"body of the wrong shape",
+         [&](auto on_error) {
+             client.get_leaderboard({"X", 0, 1}, nullptr, on_error);
+         },
+         0, "bad_response"},
+        {"error without JSON",
+         [&](auto on_error) {
+             client.update_player_statistics({{{"X", 1}}}, nullptr, on_error);
+         },
          502, "bad_response"},
     };
     for (const Case& c : cases) {
         bool done = false;
         BackendError error;
-        c.call([&](const BackendError& e) { error = e; done = true; });
+        c.call([&](const BackendError& e) {
+            error = e;
+            done = true;
+        });
         poll_until(client, done);
         EXPECT_EQ(error.status, c.status) << c.what;
         EXPECT_EQ(error.code, c.code) << c.what;
@@ -136,7 +156,10 @@ TEST(BackendClient, BrokenAnswersAndUnreachableServiceReachTheErrorHandler) {
     BackendClient nowhere({"http://127.0.0.1:1", 1, std::chrono::milliseconds(2000)});
     bool done = false;
     std::string code;
-    nowhere.login_with_device({"device-12345678", true}, nullptr, [&](const BackendError& e) { code = e.code; done = true; });
+    nowhere.login_with_device({"device-12345678", true}, nullptr, [&](const BackendError& e) {
+        code = e.code;
+        done = true;
+    });
     poll_until(nowhere, done);
     EXPECT_EQ(code, "network_error");
 }
@@ -147,8 +170,9 @@ TEST(BackendClient, DestroyingWithCallsInFlightRunsNoHandler) {
     {
         BackendClient client({stub.address(), 1});
         for (int i = 0; i < 20; ++i)
-            client.login_with_device({"device-12345678", true}, [&](const LoginResult&) { ++handled; },
-                                     [&](const BackendError&) { ++handled; });
+            client.login_with_device(
+                {"device-12345678", true}, [&](const LoginResult&) { ++handled; },
+                [&](const BackendError&) { ++handled; });
     }
     EXPECT_EQ(handled.load(), 0);
 }

@@ -17,7 +17,7 @@ namespace {
 using platform::SponsorAds;
 
 class SwitchConnectivity final : public engine::Connectivity {
-public:
+  public:
     bool Reachable() const override { return online; }
     bool online = true;
 };
@@ -83,8 +83,10 @@ TEST_F(SponsorAdsTest, NoAdIsReadyDuringTheCooldownAfterEachAdWatchedOrNot) {
     ads->SetSettings({.watchSeconds = 2, .cooldownSeconds = 10});
     for (bool watch : {true, false}) {
         ads->ShowRewardedAd();
-        if (watch) rt->Advance(2.05);
-        else Screen()->Find("Card/Close")->Get<engine::Button>()->Click();
+        if (watch)
+            rt->Advance(2.05);
+        else
+            Screen()->Find("Card/Close")->Get<engine::Button>()->Click();
         rt->Advance(0.05);
         EXPECT_FALSE(ads->IsRewardedAdReady());
         ads->ShowRewardedAd();  // asked for during the cool-down: nothing appears

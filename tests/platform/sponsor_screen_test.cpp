@@ -15,7 +15,7 @@
 namespace {
 
 class Online final : public engine::Connectivity {
-public:
+  public:
     bool Reachable() const override { return true; }
 };
 
@@ -33,9 +33,11 @@ TEST(SponsorScreen, EverySponsorHasItsTermsInEnglishAndPolishAndAPicture) {
         terms.push_back("SPONSOR_" + std::to_string(i) + "_LINE");
         EXPECT_TRUE(pictures.Has("UI/Sponsor/" + std::to_string(i))) << i;
     }
-    for (const char* p : {"UI/Sponsor/Badge", "UI/Sponsor/Timer", "UI/Sponsor/Close"}) EXPECT_TRUE(pictures.Has(p)) << p;
+    for (const char* p : {"UI/Sponsor/Badge", "UI/Sponsor/Timer", "UI/Sponsor/Close"})
+        EXPECT_TRUE(pictures.Has(p)) << p;
     for (const auto& term : terms)
-        for (const char* language : {"en", "pl"}) EXPECT_TRUE(loc.TryTranslate(term, language)) << term << " in " << language;
+        for (const char* language : {"en", "pl"})
+            EXPECT_TRUE(loc.TryTranslate(term, language)) << term << " in " << language;
     EXPECT_NE(loc.TryTranslate("SPONSOR_COUNTDOWN", "pl").value_or("").find("{SEC}"), std::string::npos);
 }
 
@@ -43,7 +45,8 @@ TEST(SponsorScreen, SponsorsTakeTurns) {
     engine::Platform::Instance().connectivity = std::make_shared<Online>();
     engine::Runtime rt;
     auto* popups = rt.root().AddChild("Popups");
-    auto ads = std::make_shared<platform::SponsorAds>(platform::SponsorAds::Settings{.watchSeconds = 1, .cooldownSeconds = 0});
+    auto ads = std::make_shared<platform::SponsorAds>(
+        platform::SponsorAds::Settings{.watchSeconds = 1, .cooldownSeconds = 0});
     std::set<std::string> seen;
     for (int i = 0; i < platform::SponsorAds::kSponsorCount; ++i) {
         ads->ShowRewardedAd();

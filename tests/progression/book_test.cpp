@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/content_dir.h"
+#include "progression/book_database.h"
 #include "progression/book_view.h"
 #include "progression/books_fixture.h"
-#include "progression/book_database.h"
 #include "progression/explorer_skill.h"
-#include "engine/content_dir.h"
-#include <fstream>
 #include "support/temp_dir.h"
 
 namespace {
@@ -123,24 +124,32 @@ TEST(BookDatabase, TheShippedBooksAndTablesLoadAndBrokenFilesNameTheirPlace) {
     BookDatabase shipped;
     ASSERT_EQ(shipped.Load(engine::ContentDir::File("books.json").string()), "");
     EXPECT_GE(shipped.Books.size(), 11u);  // ten to read and the last, never offered
-    for (const char* key : {"Skill_1_Base", "Skill_2_Base", "Ranger", "Swordsmanship", "Fancing", "Blocking", "Guardian",
-                            "Heal", "Medicine", "Vitality", "Trade"})
+    for (const char* key : {"Skill_1_Base", "Skill_2_Base", "Ranger", "Swordsmanship", "Fancing", "Blocking",
+                            "Guardian", "Heal", "Medicine", "Vitality", "Trade"})
         EXPECT_NE(shipped.FindSkillBook(key), nullptr) << key;
 
     testing_support::TempDir dir;
-    const std::string book = "{\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 60, \"Cost\": 5}";
-    const std::string table = "{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", \"TimeToLevelUp\": 60, "
-                              "\"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": [10, 20]}";
+    const std::string book =
+        "{\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 60, \"Cost\": 5}";
+    const std::string table =
+        "{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", \"TimeToLevelUp\": 60, "
+        "\"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": [10, 20]}";
     const struct {
         std::string json;
         const char* fault;
     } cases[] = {
         {"{\"Books\": [" + book + "], \"SkillBooks\": [" + table + "]}", "at least two"},
-        {"{\"Books\": [" + book + ", {\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 0, \"Cost\": 5}], "
-         "\"SkillBooks\": [" + table + "]}", "Books[1]: \"TimeInSec\""},
-        {"{\"Books\": [" + book + ", " + book + "], \"SkillBooks\": [" + table + ", " + table + "]}", "SkillBooks[1]: \"SkillID\" Ranger"},
-        {"{\"Books\": [" + book + ", " + book + "], \"SkillBooks\": [{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", "
-         "\"TimeToLevelUp\": 60, \"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": []}]}", "SilverCostsOnLevel"},
+        {"{\"Books\": [" + book +
+             ", {\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 0, \"Cost\": 5}], "
+             "\"SkillBooks\": [" +
+             table + "]}",
+         "Books[1]: \"TimeInSec\""},
+        {"{\"Books\": [" + book + ", " + book + "], \"SkillBooks\": [" + table + ", " + table + "]}",
+         "SkillBooks[1]: \"SkillID\" Ranger"},
+        {"{\"Books\": [" + book + ", " + book +
+             "], \"SkillBooks\": [{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", "
+             "\"TimeToLevelUp\": 60, \"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": []}]}",
+         "SilverCostsOnLevel"},
         {"not json", "not valid JSON"},
     };
     for (const auto& c : cases) {

@@ -20,11 +20,11 @@ namespace books_test {
 
 // A wall clock that reads a little later each time it is read, as a real one does.
 class CreepingClock final : public engine::WallClock {
-public:
+  public:
     explicit CreepingClock(std::shared_ptr<engine::FakeClock> base) : base_(std::move(base)) {}
     std::int64_t UtcTicks() const override { return base_->UtcTicks() + (++reads_) * 10; }
 
-private:
+  private:
     std::shared_ptr<engine::FakeClock> base_;
     mutable std::int64_t reads_ = 0;
 };
@@ -45,13 +45,15 @@ struct BooksScene : ::testing::Test {
         engine::SetTimeZone(nullptr);
     }
     void SetLocal(int hour, int minute, int second = 0) {
-        clock->SetLocal(engine::DateTime::FromParts(2027, 3, 10, hour, minute, second, 0, engine::DateTimeKind::Local));
+        clock->SetLocal(
+            engine::DateTime::FromParts(2027, 3, 10, hour, minute, second, 0, engine::DateTimeKind::Local));
     }
 
     void Start() {
         GameOptions o;
         o.dataDir = dir.str();
-        o.clock = creeping ? std::shared_ptr<engine::WallClock>(std::make_shared<CreepingClock>(clock)) : clock;
+        o.clock =
+            creeping ? std::shared_ptr<engine::WallClock>(std::make_shared<CreepingClock>(clock)) : clock;
         o.seed = 3;
         o.language = "en";
         o.offline = true;

@@ -98,9 +98,11 @@ TEST(BoostElixirManager, RemainingTextIsHoursMinutesSecondsAndStopsAtZero) {
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{3599.9, "00:59:59"}, {3600, "01:00:00"}, {61, "00:01:01"}, {-5, "00:00:00"}, {90000, "25:00:00"}};
+    } cases[] = {
+        {3599.9, "00:59:59"}, {3600, "01:00:00"}, {61, "00:01:01"}, {-5, "00:00:00"}, {90000, "25:00:00"}};
     for (const auto& c : cases)
-        EXPECT_EQ(BoostElixirManager::RemainingText(engine::TimeSpan::FromSeconds(c.seconds)), c.text) << c.seconds;
+        EXPECT_EQ(BoostElixirManager::RemainingText(engine::TimeSpan::FromSeconds(c.seconds)), c.text)
+            << c.seconds;
 }
 
 TEST_F(ElixirTest, TheScrollPaysItsSummedIncomeAsWisdomWhenItsCountdownEnds) {

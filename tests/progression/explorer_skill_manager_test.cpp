@@ -11,7 +11,7 @@ namespace explorer_skill_manager_test {
 using testing_support::SkillScene;
 
 class ExplorerSkillManager : public ::testing::Test {
-protected:
+  protected:
     SkillScene scene;
 };
 
@@ -23,7 +23,8 @@ TEST_F(ExplorerSkillManager, FirstStartCreatesEveryRecordBeforeTheEntriesStart) 
     scene.rt.Frame(0.016);
     EXPECT_TRUE(ranger->isSetUp());
     EXPECT_TRUE(heal->isSetUp());
-    for (const char* key : ::ExplorerSkillManager::SkillKeys) EXPECT_TRUE(Player::ExplorerSkillDatabase->contains(key)) << key;
+    for (const char* key : ::ExplorerSkillManager::SkillKeys)
+        EXPECT_TRUE(Player::ExplorerSkillDatabase->contains(key)) << key;
     EXPECT_EQ(SkillScene::Record("Ranger").currentCost, 120);
     // A key with no entry got a bare record, and said so.
     EXPECT_TRUE(engine::Log::Contains("no skill entry for \"Trade\""));
@@ -49,7 +50,8 @@ TEST_F(ExplorerSkillManager, CheckCostEnablesWhatTheBankCanPay) {
     const struct {
         std::int64_t exp;
         bool cheap, dear;
-    } cases[] = {{0, false, false}, {9, false, false}, {10, true, false}, {119, true, false}, {120, true, true}};
+    } cases[] = {
+        {0, false, false}, {9, false, false}, {10, true, false}, {119, true, false}, {120, true, true}};
     for (const auto& c : cases) {
         Player::PlayerCurrentExp = c.exp;
         scene.manager->CheckCost();

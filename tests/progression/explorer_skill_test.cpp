@@ -11,7 +11,7 @@ namespace explorer_skill_test {
 using testing_support::SkillScene;
 
 class ExplorerSkill : public ::testing::Test {
-protected:
+  protected:
     SkillScene scene;
 };
 

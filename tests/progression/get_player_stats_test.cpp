@@ -19,11 +19,11 @@ using Stats = ::GetPlayerStats;
 
 namespace {
 
-const char* const kSkillKeys[] = {"Skill_1_Base", "Skill_2_Base", "Ranger",  "Vitality", "Heal",    "Medicine",
-                                  "Swordsmanship", "Fancing",     "Blocking", "Guardian"};
+const char* const kSkillKeys[] = {"Skill_1_Base", "Skill_2_Base",  "Ranger",  "Vitality", "Heal",
+                                  "Medicine",     "Swordsmanship", "Fancing", "Blocking", "Guardian"};
 
 class GetPlayerStats : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Player::ResetToStart();
         engine::Log::Clear();
@@ -131,7 +131,7 @@ TEST_F(GetPlayerStats, SkillBonusesAtShownLevelThreeWithoutBoost) {
 
 TEST_F(GetPlayerStats, BoostScalesOnlyBoughtLevels) {
     const SkillCase cases[] = {
-        {"Blocking", Stats::GetPlayer_Blocking, 4, 1, 50, 14},           // 10 + 0.5 × 8
+        {"Blocking", Stats::GetPlayer_Blocking, 4, 1, 50, 14},  // 10 + 0.5 × 8
         {"Fancing", Stats::GetPlayer_Fencing, 4, 1, 50, 14},
         {"Heal", Stats::GetPlayer_Heal, 4, 1, 50, 7},                    // 5 + 0.5 × 4
         {"Swordsmanship", Stats::GetPlayer_Swordsmanship, 1, 0, 10, 5},  // 5 + 0.5, truncated
@@ -193,7 +193,8 @@ TEST_F(GetPlayerStats, HealExpAddsWholeHundredsOfBoost) {
     };
     for (const auto& c : cases) {
         SetSkill("Vitality", c.level, c.artifact, c.boost);
-        EXPECT_EQ(Stats::GetHealExp(10), c.expected) << "L=" << c.level << " A=" << c.artifact << " B=" << c.boost;
+        EXPECT_EQ(Stats::GetHealExp(10), c.expected)
+            << "L=" << c.level << " A=" << c.artifact << " B=" << c.boost;
     }
     SetSkill("Vitality", 1, 1, 150);
     Player::ExpPermanentBonus = 100;
@@ -251,8 +252,7 @@ TEST_F(GetPlayerStats, StepNeverShorterThanFloor) {
         {100, 5.0f},  // reduction 20 s of a 5 s step
         {25, 5.0f},   // reduction equals the step
         {0, 0.1f},    // nominal already below the floor
-        {0, -3.0f},
-        {0, std::numeric_limits<float>::quiet_NaN()},
+        {0, -3.0f},  {0, std::numeric_limits<float>::quiet_NaN()},
     };
     for (const auto& c : cases) {
         Player::Speed = c.speed;
@@ -294,8 +294,9 @@ TEST_F(GetPlayerStats, MissingSkillRecordCountsAsLevelZero) {
     // One warning per missing key, however often the formulas run.
     const auto mentions = [](const std::string& key) {
         const auto& lines = engine::Log::Lines();
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.find("\"" + key + "\"") != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("\"" + key + "\"") != std::string::npos;
+        });
     };
     for (const char* key : {"Heal", "Medicine", "Fancing", "Skill_2_Base", "Vitality", "Ranger"})
         EXPECT_EQ(mentions(key), 1) << key;

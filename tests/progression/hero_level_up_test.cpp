@@ -15,7 +15,7 @@ namespace hero_level_up_test {
 using Level = ::HeroLevelUP;
 
 class HeroLevelUP : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Player::ResetToStart();
         engine::Log::Clear();
@@ -43,9 +43,8 @@ TEST_F(HeroLevelUP, CurveMatchesSinglePrecisionValues) {
         int level;
         std::int64_t expected;
     } cases[] = {
-        {1, 5933},           {2, 46266},          {3, 155000},         {4, 366333},
-        {5, 714466},         {10, 5704133},       {20, 45608464},      {30, 153912800},
-        {49, 670620352},     {50, 712521472},     {100, 5700043264LL},
+        {1, 5933},      {2, 46266},      {3, 155000},     {4, 366333},     {5, 714466},         {10, 5704133},
+        {20, 45608464}, {30, 153912800}, {49, 670620352}, {50, 712521472}, {100, 5700043264LL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Level::GetCurrentLevelExpToLevelUp(c.level), c.expected) << "level " << c.level;

@@ -49,7 +49,8 @@ TEST_F(OrbTest, TheFifthAdRaisesANewOrbToLevelOneWithTheBonusesOfItsEntry) {
     EXPECT_FLOAT_EQ(Player::OrbBookReadTimeBonus, one.bookReadTimeBonus);
     EXPECT_EQ(orb->currentLevelLabel->Parameter("LEVEL"), "1");
     EXPECT_EQ(orb->progressLabel->text(), "0 / " + std::to_string(one.numberOfAdToLevelUp));
-    EXPECT_EQ(orb->BookReadTimeBonusLabel->Parameter("BONUS"), OrbManager::FormatBonus(one.bookReadTimeBonus));
+    EXPECT_EQ(orb->BookReadTimeBonusLabel->Parameter("BONUS"),
+              OrbManager::FormatBonus(one.bookReadTimeBonus));
     EXPECT_EQ(orb->NextLevelBookReadTimeBonusLabel->Parameter("BONUS"),
               OrbManager::FormatBonus(orb->orbDatabase.Data[2].bookReadTimeBonus));
 }
@@ -94,12 +95,15 @@ TEST(OrbDatabase, TheShippedLevelsLoadAndBrokenFilesAreRefusedWithTheirPlace) {
         const char* fault;
     } cases[] = {
         {"{\"Data\": []}", "non-empty array"},
-        {"{\"Data\": [{\"numberOfAdToLevelUp\": 0, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, \"bookReadTimeBonus\": 1}]}",
+        {"{\"Data\": [{\"numberOfAdToLevelUp\": 0, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
+         "\"bookReadTimeBonus\": 1}]}",
          "Data[0]: \"numberOfAdToLevelUp\""},
         {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1}]}",
          "\"bookReadTimeBonus\""},
-        {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, \"bookReadTimeBonus\": 60},"
-         " {\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, \"bookReadTimeBonus\": 40}]}",
+        {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
+         "\"bookReadTimeBonus\": 60},"
+         " {\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
+         "\"bookReadTimeBonus\": 40}]}",
          "100 %"},
         {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"typo\": 1}]}", "unknown key \"typo\""},
     };

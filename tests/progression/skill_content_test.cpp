@@ -24,7 +24,8 @@ SkillContent ShippedContent() {
 
 TEST(SkillContent, ShippedSkillsAreCompleteTranslatedAndPictured) {
     const SkillContent content = ShippedContent();
-    EXPECT_EQ(content.MainSkills.size() + content.SpecialSkills.size(), ExplorerSkillManager::SkillKeys.size());
+    EXPECT_EQ(content.MainSkills.size() + content.SpecialSkills.size(),
+              ExplorerSkillManager::SkillKeys.size());
     auto& loc = engine::Localization::Instance();
     ASSERT_EQ(loc.LoadFolder(engine::ContentDir::File("lang")), "");
     auto& pictures = engine::PictureMap::Instance();
@@ -33,14 +34,16 @@ TEST(SkillContent, ShippedSkillsAreCompleteTranslatedAndPictured) {
         for (const auto& e : *list) {
             for (const char* lang : {"en", "pl"}) {
                 EXPECT_TRUE(loc.TryTranslate(e.SkillName, lang).has_value()) << e.SkillName << " " << lang;
-                EXPECT_TRUE(loc.TryTranslate(e.Desctiption, lang).has_value()) << e.Desctiption << " " << lang;
+                EXPECT_TRUE(loc.TryTranslate(e.Desctiption, lang).has_value())
+                    << e.Desctiption << " " << lang;
             }
             EXPECT_TRUE(pictures.Has(e.SkillIcon)) << e.SkillIcon;
             for (const auto& step : e.Upgrades) EXPECT_TRUE(pictures.Has(step.Icon)) << step.Icon;
         }
     for (const char* term : {"SKILL_LEVEL", "SKILL_UPGRADE_BONUS", "SKILL_UPGRADE_COST", "SKILL_LOCKED",
                              "SKILL_UPGRADE_LOCKED", "HERO_LEVEL", "HERO_LEVEL_HINT", "HERO_STATS_TITLE"})
-        for (const char* lang : {"en", "pl"}) EXPECT_TRUE(loc.TryTranslate(term, lang).has_value()) << term << " " << lang;
+        for (const char* lang : {"en", "pl"})
+            EXPECT_TRUE(loc.TryTranslate(term, lang).has_value()) << term << " " << lang;
 }
 
 TEST(SkillContent, ShippedStartIsSkill2BaseWithEverythingElseBehindIt) {
@@ -63,19 +66,22 @@ TEST(SkillContent, ShippedStartIsSkill2BaseWithEverythingElseBehindIt) {
 
 TEST(SkillContent, BrokenFilesAreRefusedNamingTheFault) {
     // A complete file in which the "Ranger" entry gets `rangerExtra` and `rangerBase`.
-    auto full = [](const std::string& extraMain, const std::string& rangerExtra, const std::string& rangerBase = "10") {
+    auto full = [](const std::string& extraMain, const std::string& rangerExtra,
+                   const std::string& rangerBase = "10") {
         std::string main, special;
         for (const char* key : ExplorerSkillManager::SkillKeys) {
             const std::string k = key;
             const std::string base = k == "Ranger" ? rangerBase : "10";
-            std::string e = "{\"SkillID\":\"" + k + R"(","SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":)" +
-                            base + (k == "Ranger" ? rangerExtra : "") + "}";
+            std::string e = "{\"SkillID\":\"" + k +
+                            R"(","SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":)" + base +
+                            (k == "Ranger" ? rangerExtra : "") + "}";
             auto& list = k.starts_with("Special_") ? special : main;
             list += (list.empty() ? "" : ",") + e;
         }
         return "{\"MainSkills\":[" + main + extraMain + "],\"SpecialSkills\":[" + special + "]}";
     };
-    const std::string twice = R"(,{"SkillID":"Ranger","SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":5})";
+    const std::string twice =
+        R"(,{"SkillID":"Ranger","SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":5})";
     const struct {
         std::string text;
         std::string fault;  // empty: loads
@@ -116,7 +122,8 @@ TEST(SkillContent, MissingKeyAndLoopingChainAreRefused) {
     const auto file = (dir.path() / "skills.json").string();
     const std::string ok = R"("SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":10)";
     {
-        std::ofstream(file) << R"({"MainSkills":[{"SkillID":"Ranger",)" + ok + R"(}],"SpecialSkills":[{"SkillID":"Special_Skill_1",)" + ok + "}]}";
+        std::ofstream(file) << R"({"MainSkills":[{"SkillID":"Ranger",)" + ok +
+                                   R"(}],"SpecialSkills":[{"SkillID":"Special_Skill_1",)" + ok + "}]}";
     }
     SkillContent content;
     EXPECT_NE(content.Load(file).find("no entry for the skill \"Skill_1_Base\""), std::string::npos);
@@ -124,7 +131,9 @@ TEST(SkillContent, MissingKeyAndLoopingChainAreRefused) {
     std::string main, special;
     for (const char* key : ExplorerSkillManager::SkillKeys) {
         const std::string k = key;
-        std::string chain = k == "Ranger" ? R"(,"SkillToUnlock":"Heal")" : k == "Heal" ? R"(,"SkillToUnlock":"Ranger")" : "";
+        std::string chain = k == "Ranger" ? R"(,"SkillToUnlock":"Heal")"
+                            : k == "Heal" ? R"(,"SkillToUnlock":"Ranger")"
+                                          : "";
         auto& list = k.starts_with("Special_") ? special : main;
         list += (list.empty() ? "" : ",") + ("{\"SkillID\":\"" + k + "\"," + ok + chain + "}");
     }

@@ -12,7 +12,7 @@ namespace special_skill_test {
 using testing_support::SkillScene;
 
 class SpecialSkill : public ::testing::Test {
-protected:
+  protected:
     SkillScene scene;
 };
 

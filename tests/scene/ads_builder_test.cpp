@@ -16,7 +16,7 @@ namespace {
 
 // The machine running the tests may have no network; the game is told it has one.
 class Online final : public engine::Connectivity {
-public:
+  public:
     bool Reachable() const override { return true; }
 };
 
@@ -26,7 +26,8 @@ struct AdsBuilderTest : ::testing::Test {
     std::unique_ptr<GameApp> Start(bool offline = false) {
         GameOptions o;
         o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
         o.seed = 1;
         o.language = "en";
         o.offline = offline;

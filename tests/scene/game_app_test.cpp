@@ -23,8 +23,8 @@ using testing_support::TempDir;
 
 struct GameAppTest : ::testing::Test {
     TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock =
-        std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
 
     std::unique_ptr<GameApp> Start() {
         GameOptions o;
@@ -172,7 +172,8 @@ TEST_F(GameAppTest, UnreadableSaveIsKeptAsideAndThePlayerIsTold) {
     app->Advance(0.5);
     auto* popup = app->root().Find("Popups/UniversalPopup");
     ASSERT_NE(popup, nullptr);
-    EXPECT_NE(TextAt(*app, "Popups/UniversalPopup/UniversalPanel/Text").find("PlayerSave.json"), std::string::npos);
+    EXPECT_NE(TextAt(*app, "Popups/UniversalPopup/UniversalPanel/Text").find("PlayerSave.json"),
+              std::string::npos);
     EXPECT_EQ(Player::PlayerLevel, 1) << "a new game";
     bool keptAside = false;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))

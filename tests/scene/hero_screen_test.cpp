@@ -15,7 +15,7 @@ namespace hero_screen_test {
 constexpr const char* kPages = "MainCanvas/Screen/HeroCanvas/Pages/";
 
 class HeroScreen : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<GameApp> Start(const std::string& language) {
         GameOptions o;
         o.dataDir = dir.str();
@@ -39,8 +39,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock =
-        std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
 };
 
 TEST_F(HeroScreen, MainPanelShowsTheLevelThroughATranslatedTerm) {
@@ -62,7 +62,8 @@ TEST_F(HeroScreen, MainPanelShowsTheLevelThroughATranslatedTerm) {
         EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Experience"), "120/155000");
         EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Level"), c.level) << c.language;
         EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Experience"), "120 / 155000");
-        auto* portrait = app->root().Find(std::string(kPages) + "HeroMain/Profile/Portrait")->Get<engine::Image>();
+        auto* portrait =
+            app->root().Find(std::string(kPages) + "HeroMain/Profile/Portrait")->Get<engine::Image>();
         EXPECT_FALSE(portrait->picture.empty());
     }
 }

@@ -20,9 +20,9 @@ using Json = nlohmann::ordered_json;
 
 // Top-level members that hold records by key, and lists of records.
 const char* const kRecordDictionaries[] = {"ExplorerSkillDatabase", "EnemyKilledData", "CartographyData",
-                                           "CartSkillsData", "locationData", "CrystalsData"};
-const char* const kRecordLists[] = {"Inventory", "EnemyKilledLists", "Quests",
-                                    "PlayerMissions", "LeaderboardData", "ownedMounts"};
+                                           "CartSkillsData",        "locationData",    "CrystalsData"};
+const char* const kRecordLists[] = {"Inventory",      "EnemyKilledLists", "Quests",
+                                    "PlayerMissions", "LeaderboardData",  "ownedMounts"};
 
 void NullEveryRecordAndCollection(Json& save) {
     for (auto& v : save)
@@ -47,8 +47,8 @@ void NullNestedCollections(Json& save) {
 }
 
 void IndicesOutOfRange(Json& save) {
-    for (const char* name : {"PortraitID", "CurrentBookID", "DailyDayNumber", "CurrentLevel", "MaxUnlockedLevel",
-                             "TutorialCurrentStep", "OrbCurrentLevel", "FameLevel"})
+    for (const char* name : {"PortraitID", "CurrentBookID", "DailyDayNumber", "CurrentLevel",
+                             "MaxUnlockedLevel", "TutorialCurrentStep", "OrbCurrentLevel", "FameLevel"})
         save[name] = 100000;
     save["CurrentWorldLocationLevel"] = "Nowhere";
     save["CurrentBookData"]["id"] = 100000;
@@ -62,14 +62,20 @@ void IndicesOutOfRange(Json& save) {
 
 // Every number anywhere in the file, nested records included.
 void SetEveryNumber(Json& j, int value) {
-    if (j.is_number_float()) j = static_cast<double>(value);
-    else if (j.is_number()) j = value;
+    if (j.is_number_float())
+        j = static_cast<double>(value);
+    else if (j.is_number())
+        j = value;
     else if (j.is_structured())
         for (auto& v : j) SetEveryNumber(v, value);
 }
 
-void EveryNumberNegative(Json& save) { SetEveryNumber(save, -1); }
-void EveryNumberZero(Json& save) { SetEveryNumber(save, 0); }
+void EveryNumberNegative(Json& save) {
+    SetEveryNumber(save, -1);
+}
+void EveryNumberZero(Json& save) {
+    SetEveryNumber(save, 0);
+}
 
 struct HostileCase {
     const char* name;

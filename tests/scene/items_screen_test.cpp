@@ -21,7 +21,7 @@
 namespace {
 
 class Online final : public engine::Connectivity {
-public:
+  public:
     bool Reachable() const override { return true; }
 };
 
@@ -35,7 +35,8 @@ struct ItemsScreenTest : ::testing::Test {
     void SetUp() override {
         GameOptions o;
         o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
         o.seed = 4;
         o.language = "en";
         app = std::make_unique<GameApp>(o);
@@ -65,7 +66,9 @@ TEST_F(ItemsScreenTest, ALootedItemIsShownComparedAndEquippedThroughTheScreens) 
     auto* drops = app->runtime().FindObjectOfType<DropManager>();
     ASSERT_NE(drops, nullptr);
     // Draw until the loot is a weapon, so it meets the starting sword.
-    for (int i = 0; i < 40 && (Player::Inventory->empty() || Player::Inventory->back()->type != Item::Type::Weapon); ++i) {
+    for (int i = 0;
+         i < 40 && (Player::Inventory->empty() || Player::Inventory->back()->type != Item::Type::Weapon);
+         ++i) {
         Player::Inventory->clear();
         drops->GetItem();
     }
@@ -78,18 +81,22 @@ TEST_F(ItemsScreenTest, ALootedItemIsShownComparedAndEquippedThroughTheScreens) 
     ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
     auto* icon = app->root().Find(std::string(kGrid) + "Slot0/Item/Icon");
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->Get<engine::Image>()->picture, loot->IconPath.value_or("") + "/" + loot->IconName.value_or(""));
+    EXPECT_EQ(icon->Get<engine::Image>()->picture,
+              loot->IconPath.value_or("") + "/" + loot->IconName.value_or(""));
 
     ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
     ASSERT_NE(Details(), nullptr);
     EXPECT_TRUE(Details()->activeInHierarchy());
     EXPECT_TRUE(Details()->Find("Panel/Compare/Equipped")->activeSelf());
-    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Compare/Equipped/Damage/Value"), std::to_string(starting->DamageBonus));
-    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Compare/Data/Damage/Value"), std::to_string(loot->DamageBonus));
+    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Compare/Equipped/Damage/Value"),
+              std::to_string(starting->DamageBonus));
+    EXPECT_EQ(Text(std::string(kDetails) + "/Panel/Compare/Data/Damage/Value"),
+              std::to_string(loot->DamageBonus));
     const std::string name = Text(std::string(kDetails) + "/Panel/Top/Name/Row/FullName");
     EXPECT_EQ(name.find("LOOT_"), std::string::npos) << "translated name: " << name;
 
-    const int attack = Player::ItemAttackBonus, defense = Player::ItemDefenseBonus, health = Player::ItemHealthBonus;
+    const int attack = Player::ItemAttackBonus, defense = Player::ItemDefenseBonus,
+              health = Player::ItemHealthBonus;
     ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons/Use"));
     EXPECT_FALSE(Details()->activeSelf());
     EXPECT_EQ(Player::WeaponItem, loot);
@@ -131,7 +138,9 @@ TEST_F(ItemsScreenTest, SellingAllForASponsorAdPaysDoubleOnlyWhenWatchedToTheEnd
         item->SellCostInSilver = cost;
         Player::Inventory->push_back(item);
     }
-    const int trade = Player::ExplorerSkillDatabase->contains("Trade") ? Player::ExplorerSkillDatabase->at("Trade")->level : 0;
+    const int trade = Player::ExplorerSkillDatabase->contains("Trade")
+                          ? Player::ExplorerSkillDatabase->at("Trade")->level
+                          : 0;
     const int total = 10 + 7 + 2 * trade;
     ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
     EXPECT_EQ(Text("MainCanvas/Screen/Inventory/InventoryGroup/Footer/Income/Text"),

@@ -99,7 +99,8 @@ TEST(LayoutPass, GridWrapsRowsAndOverlayFillsOrCentres) {
     EXPECT_EQ(rectOf(pass, grid), (Rect{0, 0, 530, 900}));
     EXPECT_EQ(rectOf(pass, cells[0]), (Rect{0, 0, 170, 40}));
     EXPECT_EQ(rectOf(pass, cells[2]), (Rect{360, 0, 170, 40}));
-    EXPECT_EQ(rectOf(pass, cells[3]), (Rect{0, 70, 170, 40})) << "the first row is as tall as its tallest cell";
+    EXPECT_EQ(rectOf(pass, cells[3]), (Rect{0, 70, 170, 40}))
+        << "the first row is as tall as its tallest cell";
     EXPECT_EQ(rectOf(pass, popup), (Rect{65, 0, 400, 300}));
     rt.root().layout.justify = Layout::Align::Center;
     pass.Run(rt.root(), 530, 900);

@@ -1,11 +1,11 @@
 // Headless scripts: parsing errors by line, timed actions on a small scene, missing nodes.
 #include "scene/script_runner.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/button.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Fixture: a main canvas with a nav bar of two buttons, a name input and a sound toggle.
 class ScriptRunner : public ::testing::Test {
-protected:
+  protected:
     ScriptRunner() {
         auto* canvas = rt.root().AddChild("MainCanvas");
         auto* nav = canvas->AddChild("NavBar");
@@ -32,7 +32,9 @@ protected:
         sound = canvas->AddChild("Sound")->Add<engine::Toggle>();
         hooks.focus = [this](bool f) { events.push_back(f ? "focus gained" : "focus lost"); };
         hooks.pause = [this](bool p) { events.push_back(p ? "pause on" : "pause off"); };
-        hooks.moveClock = [this](double s) { events.push_back("clock " + std::to_string(static_cast<int>(s))); };
+        hooks.moveClock = [this](double s) {
+            events.push_back("clock " + std::to_string(static_cast<int>(s)));
+        };
         hooks.warn = [this](const std::string& w) { warnings.push_back(w); };
     }
 
@@ -143,7 +145,9 @@ TEST_F(ScriptRunner, RunsActionsWhenTheirGameTimeComes) {
 }
 
 TEST_F(ScriptRunner, MissingNodeOrWrongWidgetStopsTheRunNamingTheLine) {
-    ASSERT_EQ(script.Parse("at 0 click MainCanvas/NavBar/Hero\n# two\nat 0.1 click MainCanvas/NavBar/Foo\nat 0.2 click MainCanvas/NavBar/Hero\n"), "");
+    ASSERT_EQ(script.Parse("at 0 click MainCanvas/NavBar/Hero\n# two\nat 0.1 click MainCanvas/NavBar/Foo\nat "
+                           "0.2 click MainCanvas/NavBar/Hero\n"),
+              "");
     EXPECT_EQ(RunFor(1.0), "script line 3: no node MainCanvas/NavBar/Foo");
     EXPECT_EQ(events.size(), 1u) << "the run stops at the bad line";
 
@@ -160,15 +164,19 @@ TEST_F(ScriptRunner, ClickOnAButtonThatCannotBePressedWarnsAndGoesOn) {
     EXPECT_EQ(script.RunDue(0, rt.root(), hooks), "");
     EXPECT_TRUE(events.empty());
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "script line 1: click on MainCanvas/NavBar/Shop ignored: the button cannot be pressed now");
+    EXPECT_EQ(warnings[0],
+              "script line 1: click on MainCanvas/NavBar/Shop ignored: the button cannot be pressed now");
     EXPECT_TRUE(script.finished());
 }
 
 TEST_F(ScriptRunner, DumpActionWritesTheSceneAndReportsAFolderThatCannotBeWritten) {
-    const auto dir = std::filesystem::temp_directory_path() / ("wayfarer_script_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wayfarer_script_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "scene.json";
-    ASSERT_EQ(script.Parse("at 0 dump " + file.string() + "\nat 0 dump " + (dir / "no/such/dir/x.json").string() + "\n"), "");
+    ASSERT_EQ(script.Parse("at 0 dump " + file.string() + "\nat 0 dump " +
+                           (dir / "no/such/dir/x.json").string() + "\n"),
+              "");
     const std::string err = script.RunDue(0, rt.root(), hooks);
     EXPECT_EQ(err.rfind("script line 2: cannot write the scene dump to", 0), 0u) << err;
     std::ifstream in(file);

@@ -19,7 +19,7 @@ namespace skills_screen_test {
 constexpr const char* kMainSkills = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/";
 
 class SkillsScreen : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<GameApp> Start() {
         GameOptions o;
         o.dataDir = dir.str();
@@ -30,15 +30,17 @@ protected:
         EXPECT_EQ(app->error(), "");
         return app;
     }
-    static engine::Node* Entry(GameApp& app, const std::string& key) { return app.root().Find(kMainSkills + key); }
+    static engine::Node* Entry(GameApp& app, const std::string& key) {
+        return app.root().Find(kMainSkills + key);
+    }
     static engine::Button* BuyButton(GameApp& app, const std::string& key) {
         auto* n = app.root().Find(kMainSkills + key + "/Content/Row/LevelUpButton");
         return n ? n->Get<engine::Button>() : nullptr;
     }
 
     testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock =
-        std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
 };
 
 TEST_F(SkillsScreen, EveryRecordExistsFromTheFirstFrameAndNoneIsEverMissing) {

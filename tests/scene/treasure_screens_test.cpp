@@ -18,7 +18,7 @@
 namespace {
 
 class Online final : public engine::Connectivity {
-public:
+  public:
     bool Reachable() const override { return true; }
 };
 
@@ -30,7 +30,8 @@ struct TreasureScreensTest : ::testing::Test {
     void SetUp() override {
         GameOptions o;
         o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
         o.seed = 3;
         o.language = "en";
         app = std::make_unique<GameApp>(o);
@@ -90,8 +91,9 @@ TEST_F(TreasureScreensTest, TheFirstSixTreasuresOfANewGameAreFreeOfEitherKind) {
         const int silver = Player::PlayerSilver, gold = Player::PlayerGold;
         const auto exp = Player::PlayerCurrentExp;
         ASSERT_TRUE(ButtonOf(popup, "Open")->Click());
-        EXPECT_EQ(Player::PlayerSilver - silver + Player::PlayerGold - gold + (Player::PlayerCurrentExp - exp),
-                  chest->Reward);
+        EXPECT_EQ(
+            Player::PlayerSilver - silver + Player::PlayerGold - gold + (Player::PlayerCurrentExp - exp),
+            chest->Reward);
         app->Advance(0.1);
         EXPECT_EQ(Popup("TresurePopup"), nullptr);
     }

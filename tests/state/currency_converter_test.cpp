@@ -28,20 +28,13 @@ TEST(CurrencyConverter, SuffixTableInOrder) {
 
 TEST(CurrencyConverter, SuffixPerThreshold) {
     const Case cases[] = {
-        {0, "0"},
-        {999, "999"},
-        {1000, "1k"},
-        {1500, "1.5k"},
-        {1234, "1.234k"},
-        {999999, "999.999k"},
-        {1e6, "1M"},
-        {5600000, "5.6M"},
-        {1e9, "1G"},
-        {2147483647.0, "2.147G"},
-        {1e12, "1T"},
-        {1e15, "1P"},
-        {1e18, "1E"},
-        {static_cast<double>(std::numeric_limits<int64_t>::max()), "9.223E"},
+        {0, "0"},         {999, "999"},
+        {1000, "1k"},     {1500, "1.5k"},
+        {1234, "1.234k"}, {999999, "999.999k"},
+        {1e6, "1M"},      {5600000, "5.6M"},
+        {1e9, "1G"},      {2147483647.0, "2.147G"},
+        {1e12, "1T"},     {1e15, "1P"},
+        {1e18, "1E"},     {static_cast<double>(std::numeric_limits<int64_t>::max()), "9.223E"},
     };
     ExpectAll(std::begin(cases), std::end(cases));
 }
@@ -86,13 +79,10 @@ TEST(CurrencyConverter, NegativeValuesNeverDivided) {
 
 TEST(CurrencyConverter, ExponentFormFromTenToTheTwentyOne) {
     const Case cases[] = {
-        {1e21, "1.00e+021"},
-        {1.5e21, "1.50e+021"},
-        {1.23456e25, "1.23e+025"},
-        {1.235e21, "1.24e+021"},      // half away from zero on the 15-digit value
-        {9.995e21, "1.00e+022"},      // rounding carries into the exponent
-        {1e100, "1.00e+100"},
-        {std::numeric_limits<double>::max(), "1.80e+308"},
+        {1e21, "1.00e+021"},       {1.5e21, "1.50e+021"},
+        {1.23456e25, "1.23e+025"}, {1.235e21, "1.24e+021"},  // half away from zero on the 15-digit value
+        {9.995e21, "1.00e+022"},                             // rounding carries into the exponent
+        {1e100, "1.00e+100"},      {std::numeric_limits<double>::max(), "1.80e+308"},
     };
     ExpectAll(std::begin(cases), std::end(cases));
 }

@@ -12,6 +12,7 @@ TEST(Date, ParsesTheHttpDateAsUtcAndRefusesOtherText) {
     EXPECT_EQ(d->Day(), 23);
     EXPECT_EQ(d->Hour(), 7);
     EXPECT_EQ(d->Second(), 1);
-    for (const char* bad : {"", "yesterday", "Wed, 23 Foo 2026 07:28:01 GMT", "Wed, 31 Feb 2026 07:28:01 GMT"})
+    for (const char* bad :
+         {"", "yesterday", "Wed, 23 Foo 2026 07:28:01 GMT", "Wed, 31 Feb 2026 07:28:01 GMT"})
         EXPECT_FALSE(Date::ParseHttpDate(bad).has_value()) << bad;
 }

@@ -8,67 +8,67 @@
 namespace {
 
 TEST(SaveCipher, MatchesTheOpensslCommandLine) {
-  // printf '{"PlayerGold": 7}' | openssl enc -des-ede -K $(md5 of the passphrase) -nosalt -base64 -A
-  const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
-  const SaveCipherResult encrypted = cipher.Encrypt(R"({"PlayerGold": 7})");
-  ASSERT_TRUE(encrypted.ok) << encrypted.error;
-  EXPECT_EQ(encrypted.text, "rGnVYzob3igsttANL+GXyIzt8FOX4sbc");
+    // printf '{"PlayerGold": 7}' | openssl enc -des-ede -K $(md5 of the passphrase) -nosalt -base64 -A
+    const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
+    const SaveCipherResult encrypted = cipher.Encrypt(R"({"PlayerGold": 7})");
+    ASSERT_TRUE(encrypted.ok) << encrypted.error;
+    EXPECT_EQ(encrypted.text, "rGnVYzob3igsttANL+GXyIzt8FOX4sbc");
 }
 
 TEST(SaveCipher, RoundTripsTextOfEveryLength) {
-  const SaveCipher cipher("another18charsxyz1");
-  std::string text;
-  for (int n = 0; n < 40; ++n) {
-    const SaveCipherResult encrypted = cipher.Encrypt(text);
-    ASSERT_TRUE(encrypted.ok);
-    EXPECT_EQ(encrypted.text.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(encrypted.text.size() % 4, 0u);
-    const SaveCipherResult decrypted = cipher.Decrypt(encrypted.text);
-    ASSERT_TRUE(decrypted.ok) << decrypted.error;
-    EXPECT_EQ(decrypted.text, text);
-    text += (n % 3 == 0) ? "\xc3\xa6" : "x";  // includes multi-byte UTF-8
-  }
+    const SaveCipher cipher("another18charsxyz1");
+    std::string text;
+    for (int n = 0; n < 40; ++n) {
+        const SaveCipherResult encrypted = cipher.Encrypt(text);
+        ASSERT_TRUE(encrypted.ok);
+        EXPECT_EQ(encrypted.text.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(encrypted.text.size() % 4, 0u);
+        const SaveCipherResult decrypted = cipher.Decrypt(encrypted.text);
+        ASSERT_TRUE(decrypted.ok) << decrypted.error;
+        EXPECT_EQ(decrypted.text, text);
+        text += (n % 3 == 0) ? "\xc3\xa6" : "x";  // includes multi-byte UTF-8
+    }
 }
 
 TEST(SaveCipher, ToleratesLineBreaksInTheBase64Text) {
-  const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
-  const SaveCipherResult decrypted = cipher.Decrypt("rGnVYzob3igs\r\nttANL+GXyIzt8FOX4sbc\n");
-  ASSERT_TRUE(decrypted.ok) << decrypted.error;
-  EXPECT_EQ(decrypted.text, R"({"PlayerGold": 7})");
+    const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
+    const SaveCipherResult decrypted = cipher.Decrypt("rGnVYzob3igs\r\nttANL+GXyIzt8FOX4sbc\n");
+    ASSERT_TRUE(decrypted.ok) << decrypted.error;
+    EXPECT_EQ(decrypted.text, R"({"PlayerGold": 7})");
 }
 
 TEST(SaveCipher, BadInputFailsWithAClearMessage) {
-  const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
-  const std::string good = cipher.Encrypt(std::string(100, 'a')).text;
-  const std::string otherPassphrase = SaveCipher("not-the-right-one1").Encrypt(std::string(100, 'a')).text;
-  std::mt19937 rng(7);
-  std::string randomBytes;
-  for (int i = 0; i < 64; ++i) randomBytes.push_back(static_cast<char>(rng()));
-  const std::string notUtf8 = cipher.Encrypt("\xff\xfe{}").text;
+    const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
+    const std::string good = cipher.Encrypt(std::string(100, 'a')).text;
+    const std::string otherPassphrase = SaveCipher("not-the-right-one1").Encrypt(std::string(100, 'a')).text;
+    std::mt19937 rng(7);
+    std::string randomBytes;
+    for (int i = 0; i < 64; ++i) randomBytes.push_back(static_cast<char>(rng()));
+    const std::string notUtf8 = cipher.Encrypt("\xff\xfe{}").text;
 
-  struct Case {
-    std::string name;
-    std::string input;
-    std::string expect;
-  };
-  const Case cases[] = {
-      {"empty", "", "empty"},
-      {"whitespace only", " \n", "empty"},
-      {"not base64", "this is not base64!", "not Base64"},
-      {"padding in the middle", "ab==abcd", "not Base64"},
-      {"random bytes", randomBytes, "not Base64"},
-      {"truncated at a block end", good.substr(0, 32), "another passphrase or is damaged"},
-      {"truncated mid-block", good.substr(0, good.size() - 4), "not whole 8-byte blocks"},
-      {"partial block", "QUJD", "not whole 8-byte blocks"},
-      {"other passphrase", otherPassphrase, "another passphrase"},
-      {"not utf-8", notUtf8, "not UTF-8"},
-  };
-  for (const Case& c : cases) {
-    const SaveCipherResult result = cipher.Decrypt(c.input);
-    EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_NE(result.error.find(c.expect), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_TRUE(result.text.empty()) << c.name;
-  }
+    struct Case {
+        std::string name;
+        std::string input;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"whitespace only", " \n", "empty"},
+        {"not base64", "this is not base64!", "not Base64"},
+        {"padding in the middle", "ab==abcd", "not Base64"},
+        {"random bytes", randomBytes, "not Base64"},
+        {"truncated at a block end", good.substr(0, 32), "another passphrase or is damaged"},
+        {"truncated mid-block", good.substr(0, good.size() - 4), "not whole 8-byte blocks"},
+        {"partial block", "QUJD", "not whole 8-byte blocks"},
+        {"other passphrase", otherPassphrase, "another passphrase"},
+        {"not utf-8", notUtf8, "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        const SaveCipherResult result = cipher.Decrypt(c.input);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_NE(result.error.find(c.expect), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_TRUE(result.text.empty()) << c.name;
+    }
 }
 
 }  // namespace

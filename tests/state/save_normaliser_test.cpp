@@ -28,9 +28,12 @@ TEST(SaveNormaliser, NullRecordsAndCollectionsBecomeFreshEmptyOnes) {
     ASSERT_NE(save.CurrentBookData, nullptr);
     EXPECT_FALSE(save.CurrentBookData->isStart);
     ASSERT_NE(save.MountItem, nullptr);
-    for (bool empty : {save.Inventory && save.Inventory->empty(), save.ExplorerSkillDatabase && save.ExplorerSkillDatabase->empty(),
-                       save.UnlockedSkills && save.UnlockedSkills->empty(), save.locationData && save.locationData->empty(),
-                       save.PlayerMissions && save.PlayerMissions->empty(), save.PromoCodes && save.PromoCodes->empty()})
+    for (bool empty :
+         {save.Inventory && save.Inventory->empty(),
+          save.ExplorerSkillDatabase && save.ExplorerSkillDatabase->empty(),
+          save.UnlockedSkills && save.UnlockedSkills->empty(),
+          save.locationData && save.locationData->empty(),
+          save.PlayerMissions && save.PlayerMissions->empty(), save.PromoCodes && save.PromoCodes->empty()})
         EXPECT_TRUE(empty);
 }
 

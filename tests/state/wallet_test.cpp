@@ -14,14 +14,10 @@ TEST(Wallet, AddStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
         int64_t amount;
         int32_t expected;
     } cases[] = {
-        {100, 25, 125},
-        {100, -30, 70},
-        {kMax - 10, 10, kMax},
-        {kMax - 10, 11, kMax},
-        {kMax, 5000, kMax},
-        {kMax, std::numeric_limits<int64_t>::max(), kMax},
-        {kMin + 1, -2, kMin},
-        {0, std::numeric_limits<int64_t>::min(), kMin},
+        {100, 25, 125},        {100, -30, 70},
+        {kMax - 10, 10, kMax}, {kMax - 10, 11, kMax},
+        {kMax, 5000, kMax},    {kMax, std::numeric_limits<int64_t>::max(), kMax},
+        {kMin + 1, -2, kMin},  {0, std::numeric_limits<int64_t>::min(), kMin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));

@@ -21,8 +21,8 @@ using testing_support::TempDir;
 
 struct WelcomeBackTest : ::testing::Test {
     TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock =
-        std::make_shared<engine::FakeClock>(engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
     std::unique_ptr<GameApp> app;
 
     void SetUp() override {
@@ -56,7 +56,9 @@ struct WelcomeBackTest : ::testing::Test {
         if (!rec) rec = std::make_shared<ExplorerSkillPlayerData>();
         return *rec;
     }
-    std::size_t PendingNotifications() { return engine::Platform::Instance().notifications->Pending().size(); }
+    std::size_t PendingNotifications() {
+        return engine::Platform::Instance().notifications->Pending().size();
+    }
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace testing_support {
 
 class FakeRewardedAds final : public engine::RewardedAds {
-public:
+  public:
     bool IsRewardedAdReady() const override { return ready; }
     void ShowRewardedAd() override {
         if (ready) ++shown;

@@ -24,7 +24,7 @@
 namespace testing_support {
 
 class SkillScene {
-public:
+  public:
     SkillScene() {
         // A scene of an earlier test may have left its hooks behind.
         StartupHooks::Clear();
@@ -101,7 +101,9 @@ public:
         return s;
     }
 
-    static ExplorerSkillPlayerData& Record(const std::string& key) { return *Player::ExplorerSkillDatabase->at(key); }
+    static ExplorerSkillPlayerData& Record(const std::string& key) {
+        return *Player::ExplorerSkillDatabase->at(key);
+    }
 
     // Names of the star marks that are still shown (destroyed ones leave at the end of the frame).
     static std::string Stars(const ExplorerSkill& s) {

@@ -31,7 +31,9 @@ struct ContentLockScene : ProgressApp {
     }
     bool IsLocked(const std::string& path) { return Find(path)->Get<ButtonManager>()->isLocked; }
     std::string Icon(const std::string& path) { return Find(path + "/Icon")->Get<engine::Image>()->picture; }
-    CanvasZeziduv::CanvasManager* Canvas() { return app->runtime().FindObjectOfType<CanvasZeziduv::CanvasManager>(); }
+    CanvasZeziduv::CanvasManager* Canvas() {
+        return app->runtime().FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    }
 };
 
 TEST_F(ContentLockScene, EveryRuleHasItsControlAndATranslatedText) {
@@ -41,7 +43,8 @@ TEST_F(ContentLockScene, EveryRuleHasItsControlAndATranslatedText) {
         SCOPED_TRACE(item.TextToUnlockKey);
         ASSERT_NE(item.screen, nullptr);
         EXPECT_GT(item.UnlockLocationLevel, 0) << "a rule of level 0 would never be locked";
-        for (const char* language : {"en", "pl"}) EXPECT_TRUE(loc.TryTranslate(item.TextToUnlockKey, language).has_value());
+        for (const char* language : {"en", "pl"})
+            EXPECT_TRUE(loc.TryTranslate(item.TextToUnlockKey, language).has_value());
     }
     for (const char* language : {"en", "pl"}) {
         EXPECT_TRUE(loc.TryTranslate("CONTENT_LOCK_TEXT", language).has_value());

@@ -48,7 +48,9 @@ struct PopupTest : ::testing::Test {
         auto* n = window->Find(path);
         return n && n->Get<engine::Label>() ? n->Get<engine::Label>()->text() : "<missing " + path + ">";
     }
-    engine::Button* Btn(engine::Node* window, const std::string& path) { return window->Find(path)->Get<engine::Button>(); }
+    engine::Button* Btn(engine::Node* window, const std::string& path) {
+        return window->Find(path)->Get<engine::Button>();
+    }
 
     // Opens the daily reward through the top bar's button, as the player does.
     engine::Node* OpenDaily() {
