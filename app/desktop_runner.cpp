@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "emoji_rasterizer.h"
@@ -15,6 +16,7 @@
 #include "renderer.h"
 #include "scene/script_runner.h"
 #include "screenshot.h"
+#include "stop_signal.h"
 #include "style_sheet.h"
 
 namespace app {
@@ -26,6 +28,7 @@ constexpr int kSettleFrames = 3;
 }  // namespace
 
 int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, std::ostream& err) {
+    StopSignal::Install();
     GameOptions game = gameOptions;
     scene::ScriptRunner script;
     std::shared_ptr<engine::FakeClock> clock;
@@ -55,10 +58,30 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     PictureTextures pictures(emoji);
     Renderer renderer(styles, pictures, fonts);
 
+    // The window's focus as the game knows it: the launch reported focus gained.
+    bool running = true, minimised = false, focused = true, paused = false;
+    const bool shooting = !options.screenshot.empty();
+    auto setFocus = [&](bool f) {
+        if (f == focused) return;
+        focused = f;
+        app.Focus(f);
+    };
+    auto setPaused = [&](bool p) {
+        if (p == paused) return;
+        paused = p;
+        app.Pause(p);
+    };
+
     scene::ScriptRunner::Hooks hooks;
-    hooks.focus = [&app](bool f) { app.Focus(f); };
-    hooks.pause = [&app](bool p) { app.Pause(p); };
+    hooks.focus = setFocus;
+    hooks.pause = setPaused;
     hooks.moveClock = [clock](double s) { clock->AdvanceSeconds(s); };
+    // Through the event queue, as the window manager's close button arrives.
+    hooks.quit = [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
     std::string failure;
     auto frame = [&](double dt) {
@@ -67,27 +90,33 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
             failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
     };
 
-    const bool shooting = !options.screenshot.empty();
     if (shooting) {
         // Game time before the last few frames needs no drawing.
         const double quiet = std::max(0.0, options.screenshotAfter - kSettleFrames * kFrameStep);
         failure = script.RunDue(0, app.root(), hooks);
         for (double t = 0; t + kFrameStep / 2 < quiet && failure.empty(); t += kFrameStep) frame(kFrameStep);
+    } else {
+        failure = script.RunDue(0, app.root(), hooks);
     }
 
-    bool running = true, minimised = false, focused = true, paused = false;
-    auto setPaused = [&](bool p) {
-        if (p == paused) return;
-        paused = p;
-        app.Pause(p);
-    };
-    Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
+    Uint64 last = SDL_GetPerformanceCounter();
+    double lastDraw = -kBackgroundDrawInterval;
     int settle = 0;
-    while (running) {
+    while (running && failure.empty()) {
+        if (StopSignal::Requested()) break;
+        // Behind other windows or minimised the game plays on at full speed; only drawing slows.
+        const bool background = (minimised || !focused) && !shooting;
         SDL_Event e;
-        const bool suspended = (minimised || !focused) && !shooting;
-        bool got = suspended ? window.WaitEvent(e, 100) : window.PollEvent(e);
+        bool got = false;
+        if (background) {
+            // Sleep in the event wait until the next game frame is due.
+            const double left = kFrameStep - seconds(SDL_GetPerformanceCounter() - last);
+            got = window.WaitEvent(e, std::max(1, static_cast<int>(std::ceil(left * 1000.0))));
+        } else {
+            got = window.PollEvent(e);
+        }
         while (got) {
             switch (e.type) {
                 case SDL_QUIT:
@@ -103,20 +132,16 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
                     if (shooting) break;
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_FOCUS_LOST:
-                            if (focused) app.Focus(false);
-                            focused = false;
+                            setFocus(false);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            if (!focused) app.Focus(true);
-                            focused = true;
+                            setFocus(true);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                             minimised = true;
-                            setPaused(true);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                             minimised = false;
-                            setPaused(false);
                             break;
                         default:
                             break;
@@ -156,16 +181,13 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         }
         if (!running) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
+        double dt = seconds(now - last);
+        // An event woke the wait early: the frame's time keeps gathering until it is due.
+        if (background && dt < kFrameStep * 0.95) continue;
         last = now;
-        if ((minimised || !focused) && !shooting) continue;  // suspended: no frames, no drawing
         if (shooting) dt = kFrameStep;
         frame(std::min(dt, kMaxFrameDelta));
-        if (!failure.empty()) {
-            err << failure << '\n';
-            app.SaveAndFlush();
-            return 1;
-        }
+        if (!failure.empty()) break;
 
         // Text input only while a field has focus, so the keyboard is not eaten otherwise.
         if (renderer.focusedInput() && !SDL_IsTextInputActive())
@@ -173,6 +195,10 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         else if (!renderer.focusedInput() && SDL_IsTextInputActive())
             SDL_StopTextInput();
 
+        // A minimised window shows nothing; one behind others is drawn a few times a second.
+        const double nowSeconds = seconds(now);
+        if (background && (minimised || nowSeconds - lastDraw < kBackgroundDrawInterval)) continue;
+        lastDraw = nowSeconds;
         const auto w = static_cast<float>(window.width()), h = static_cast<float>(window.height());
         ImDrawList& list = window.BeginFrame(fonts, Renderer::ScaleFor(w, h));
         renderer.Draw(app.root(), list, w, h, app.runtime().time().realtime());
@@ -182,7 +208,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
             int pw = 0, ph = 0;
             const auto pixels = window.ReadPixels(pw, ph);
             window.Present();
-            app.SaveAndFlush();
+            app.Quit();
             if (auto e2 = Screenshot::WritePng(options.screenshot, pw, ph, pixels); !e2.empty()) {
                 err << e2 << '\n';
                 return 1;
@@ -191,12 +217,17 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         }
         window.EndFrame();
         // Without vsync (or when the driver ignores it) keep to about 60 frames a second.
-        if (!shooting) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (!shooting && !background) {
+            const double spent = seconds(SDL_GetPerformanceCounter() - now);
             if (spent < kFrameStep * 0.9) SDL_Delay(static_cast<Uint32>((kFrameStep - spent) * 1000.0));
         }
     }
-    app.SaveAndFlush();
+    // Closing the window, a stop signal, a failed script: the player leaves.
+    app.Quit();
+    if (!failure.empty()) {
+        err << failure << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -1,9 +1,13 @@
 // The desktop game loop: window events to the game and the renderer, frames, lifecycle, screenshot.
 //
-// Lifecycle: focus lost/gained -> GameApp::Focus; minimised or sent to the background ->
-// GameApp::Pause(true), restored -> Pause(false); closing -> SaveAndFlush, then exit. While the
-// window is minimised or has lost focus the game runs no frames, as a phone suspends a game in the
-// background: the welcome-back reward pays for that time, so running it too would pay twice.
+// Lifecycle, as desktop idle games behave: the game keeps playing at full speed while the window is
+// behind other windows or minimised, and a play ends when the window closes.
+//  - launch: GameApp reports focus gained once (the welcome back of the last absence);
+//  - focus lost/gained -> GameApp::Focus (a save; no welcome back, the game ran meanwhile);
+//  - minimised or behind other windows: game frames go on at the full rate, drawing drops to a
+//    few frames a second (none while minimised);
+//  - closing the window, SIGTERM/SIGINT, the end of a scripted run -> GameApp::Quit (the quit
+//    time, the reminders, the save on disk), then exit.
 #pragma once
 
 #include <iosfwd>
@@ -19,7 +23,7 @@ class DesktopRunner {
         int width = 540, height = 960;
         std::string screenshot;  // PNG written after `screenshotAfter` seconds of game time
         double screenshotAfter = 0;
-        std::string script;  // with a screenshot: the headless script, run before the picture
+        std::string script;  // script of timed actions, played in the window (with a screenshot: before it)
     };
 
     // Runs until the window closes (or the screenshot is written); returns the exit code.
@@ -28,6 +32,8 @@ class DesktopRunner {
     // Longest frame delta handed to the game, so a stall does not arrive as one huge step.
     static constexpr double kMaxFrameDelta = 0.25;
     static constexpr double kFrameStep = 1.0 / 60.0;
+    // Least time between two drawn frames while the window is behind other windows.
+    static constexpr double kBackgroundDrawInterval = 0.25;
 };
 
 }  // namespace app

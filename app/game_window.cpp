@@ -23,6 +23,8 @@ GameWindow::~GameWindow() {
 }
 
 std::string GameWindow::Open(const Options& options) {
+    // Stop signals are the game's own (StopSignal): they end the loop the same way in every runner.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("cannot start the video: ") + SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

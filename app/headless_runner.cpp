@@ -7,10 +7,12 @@
 #include "engine/clock.h"
 #include "scene/scene_dump.h"
 #include "scene/script_runner.h"
+#include "stop_signal.h"
 
 namespace app {
 
 int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& out, std::ostream& err) {
+    StopSignal::Install();
     scene::ScriptRunner script;
     std::shared_ptr<engine::FakeClock> clock;
     if (auto e = scene::PrepareScriptedRun(options.script, script, game, clock); !e.empty()) {
@@ -22,10 +24,12 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
         err << app.error() << '\n';
         return 1;
     }
+    bool quit = false;
     scene::ScriptRunner::Hooks hooks;
     hooks.focus = [&app](bool f) { app.Focus(f); };
     hooks.pause = [&app](bool p) { app.Pause(p); };
     hooks.moveClock = [clock](double s) { clock->AdvanceSeconds(s); };
+    hooks.quit = [&quit] { quit = true; };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
 
     const double step = engine::Runtime::kDefaultFrameStep;
@@ -33,11 +37,13 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
     int code = 0;
     // Actions at time 0 run before the first frame.
     std::string failure = script.RunDue(0, app.root(), hooks);
-    for (long long i = 0; i < frames && failure.empty(); ++i) {
+    long long ran = 0;
+    for (; ran < frames && failure.empty() && !quit && !StopSignal::Requested(); ++ran) {
         app.Frame(step);
         failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
     }
-    if (failure.empty() && script.pending()) {
+    const bool stopped = quit || StopSignal::Requested();
+    if (failure.empty() && !stopped && script.pending()) {
         const auto* a = script.pending();
         failure = "script line " + std::to_string(a->line) + ": at " + std::to_string(a->at) +
                   " s is after the end of the run (" + std::to_string(app.runtime().time().time()) +
@@ -53,10 +59,11 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
             code = 1;
         }
     }
-    // The run's progress is kept even when the script failed.
-    app.SaveAndFlush();
+    // The end of the run is the player leaving; its progress is kept even when the script failed.
+    app.Quit();
     if (code == 0)
-        out << "ran " << frames << " frames (" << app.runtime().time().time() << " s of game time)\n";
+        out << (stopped ? "stopped after " : "ran ") << ran << " frames (" << app.runtime().time().time()
+            << " s of game time)\n";
     return code;
 }
 

@@ -16,9 +16,10 @@ class HeadlessRunner {
         std::string dumpScene;  // scene dump written at the end, or empty
     };
 
-    // Runs the game, the script, saves and returns the exit code (0, or 1 with a message on `err`).
-    // With a script the wall clock is a fake clock starting at the device time, so `clock` lines
-    // can move it.
+    // Runs the game and the script, then leaves the game as a player does (quit time, reminders,
+    // save) and returns the exit code (0, or 1 with a message on `err`). A script's `quit`, SIGTERM
+    // or SIGINT end the run early, the same way. With a script the wall clock is a fake clock
+    // starting at the device time, so `clock` lines can move it.
     static int Run(GameOptions game, const Options& options, std::ostream& out, std::ostream& err);
 };
 

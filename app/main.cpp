@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
     auto* runFor =
         cli.add_option("--run-for", headlessOptions.runFor, "Headless: seconds to run (frames of 1/60 s)")
             ->check(CLI::NonNegativeNumber);
-    auto* script = cli.add_option("--script", headlessOptions.script,
-                                  "Headless or with --screenshot: script of timed actions (at SECONDS "
-                                  "click|type|focus|pause|clock|dump ...)")
-                       ->check(CLI::ExistingFile);
+    cli.add_option("--script", headlessOptions.script,
+                   "Script of timed actions, headless or in the window (at SECONDS "
+                   "click|type|focus|pause|clock|dump|quit ...)")
+        ->check(CLI::ExistingFile);
     auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene,
                                 "Headless: write the scene as JSON at the end");
     auto* validateFlag =
@@ -89,10 +89,6 @@ int main(int argc, char** argv) {
     if (!lang.empty()) game.language = lang;
     if (seedOpt->count() > 0) game.seed = seed;
 
-    if (script->count() > 0 && !headless && desktop.screenshot.empty()) {
-        std::cerr << "--script needs --headless or --screenshot\n";
-        return 2;
-    }
     desktop.script = headlessOptions.script;
 
     if (validate) return validateContent(game);

@@ -40,6 +40,8 @@ class Component {
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The application is closing (window closed, stop signal, end of a headless run).
+    virtual void OnApplicationQuit() {}
 
     // A short kind name for scene dumps ("Label", "Button", or the component's class).
     virtual std::string kindName() const { return "Component"; }

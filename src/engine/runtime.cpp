@@ -105,6 +105,12 @@ void Runtime::DestroyQueued() {
 void Runtime::Frame(double realDelta) {
     time_.Advance(realDelta);
     RunStarts();
+    if (!launched_) {
+        launched_ = true;
+        auto held = std::move(heldEvents_);
+        heldEvents_.clear();
+        for (auto& event : held) ForEachActive(event);
+    }
     ForEachActive([](Component& c) { c.Update(); });
     scheduler_.ResumeDue();
     tweens_.Update(time_);
@@ -132,12 +138,23 @@ void Runtime::Advance(double seconds, double step) {
     for (long long i = 0; i < frames; ++i) Frame(step);
 }
 
+void Runtime::Deliver(std::function<void(Component&)> event) {
+    if (launched_)
+        ForEachActive(event);
+    else
+        heldEvents_.push_back(std::move(event));
+}
+
 void Runtime::SendFocus(bool hasFocus) {
-    ForEachActive([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+    Deliver([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 
 void Runtime::SendPause(bool paused) {
-    ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
+    Deliver([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Runtime::SendQuit() {
+    Deliver([](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

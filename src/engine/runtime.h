@@ -3,6 +3,9 @@
 // Frame order: input (by the front end) -> Start of new components -> Update -> routines whose
 // wait is over, in the order they were started -> fixed ticks (accumulator, fixed rate) ->
 // end-of-frame waits -> destruction of destroyed nodes -> draw (by the front end).
+//
+// Application events (focus, pause, quit) sent before the first frame are held and delivered in
+// that frame right after the Starts, so a launch's events reach components that have started.
 #pragma once
 
 #include <functional>
@@ -49,6 +52,7 @@ class Runtime {
     // Application events from the window (or a script).
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
+    void SendQuit();
 
     // The first active, enabled component of type T, in creation order.
     template <class T>
@@ -80,6 +84,8 @@ class Runtime {
     void RunStarts();
     void DestroyQueued();
     void ForEachActive(const std::function<void(Component&)>& fn);
+    // Delivers an application event now, or holds it until the first Starts have run.
+    void Deliver(std::function<void(Component&)> event);
 
     GameTime time_;
     Scheduler scheduler_;
@@ -91,6 +97,8 @@ class Runtime {
     double fixedStep_ = kDefaultFixedStep;
     double fixedAccumulator_ = 0;
     bool compactComponents_ = false;
+    bool launched_ = false;  // the first frame's Starts have run
+    std::vector<std::function<void(Component&)>> heldEvents_;
 };
 
 }  // namespace engine

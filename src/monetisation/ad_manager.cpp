@@ -39,8 +39,9 @@ void AdManager::ShowRewardedAd(const std::string& adtype) {
         engine::Log::Debug("AdManager: no rewarded ad ready for \"" + adtype + "\"");
         return;
     }
-    ads->ShowRewardedAd();
+    // Set first: an ad that fails to show reports its end inside the call.
     isAd = true;
+    ads->ShowRewardedAd();
 }
 
 void AdManager::RewardedAdCompletedHandler(const std::string& /*network*/, const std::string& /*location*/) {
@@ -107,6 +108,7 @@ void AdManager::Start() {
         service_->AddCompletedHandler([this](const std::string& network, const std::string& placement) {
             RewardedAdCompletedHandler(network, placement);
         });
+    finishedSubscription_ = service_->AddFinishedHandler([this] { isAd = false; });
 }
 
 void AdManager::OnDestroy() {
@@ -167,6 +169,8 @@ DropManager* AdManager::Drops() {
 
 void AdManager::Unsubscribe() {
     if (service_ && subscription_) service_->RemoveCompletedHandler(subscription_);
+    if (service_ && finishedSubscription_) service_->RemoveFinishedHandler(finishedSubscription_);
     subscription_ = 0;
+    finishedSubscription_ = 0;
     service_.reset();
 }

@@ -75,6 +75,8 @@ class AdManager : public engine::Component {
 
     AdType adType = AdType::OpenAdTresure;
     AdTresureType adTresureType = AdTresureType::Gold;
+    // An ad is on show: set when one starts, cleared when it ends however it ended (a desktop
+    // ad takes no focus, so no focus return would clear it).
     bool isAd = false;
     std::int64_t BackReward = 0;
     std::int64_t bonusCart = 0;
@@ -105,4 +107,5 @@ class AdManager : public engine::Component {
 
     std::shared_ptr<engine::RewardedAds> service_;
     engine::RewardedAds::SubscriptionId subscription_ = 0;
+    engine::RewardedAds::SubscriptionId finishedSubscription_ = 0;
 };

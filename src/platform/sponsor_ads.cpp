@@ -39,6 +39,8 @@ bool SponsorAds::IsRewardedAdReady() const {
 void SponsorAds::ShowRewardedAd() {
     if (!IsRewardedAdReady()) {
         engine::Log::Debug("Sponsor ads: no ad ready");
+        // A request that shows nothing ends at once; one already on show goes on.
+        if (!screen_) RaiseFinished();
         return;
     }
     const int sponsor = nextSponsor_ % kSponsorCount + 1;
@@ -57,10 +59,13 @@ void SponsorAds::ScreenClosed(const SponsorScreen* screen, bool watchedToEnd) {
     screen_ = nullptr;
     readyAt_ = RealNow() + settings_.cooldownSeconds;
     if (watchedToEnd) RaiseCompleted(kNetwork, kPlacement);
+    RaiseFinished();
 }
 
 void SponsorAds::ScreenGone(const SponsorScreen* screen) {
-    if (screen == screen_) screen_ = nullptr;
+    if (screen != screen_) return;
+    screen_ = nullptr;
+    RaiseFinished();
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@ namespace platform {
 class SponsorScreen;
 
 // An "ad" is a sponsor screen under the scene's "Popups" node for `watchSeconds` of real time.
-// Watching it to the end raises the completion; closing it early raises nothing. After every ad,
+// Watching it to the end raises the completion; closing it early raises nothing; every ad raises
+// its end when it goes (so the game knows the ad no longer covers it). After every ad,
 // watched or not, no ad is ready for `cooldownSeconds`, nor while offline or while one is showing.
 class SponsorAds final : public engine::RewardedAds, public std::enable_shared_from_this<SponsorAds> {
   public:

@@ -35,6 +35,8 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     ui::Term(*w, "Title", "WELCOME_BACK_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
     wb->timePara =
         ui::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    wb->capPara =
+        ui::Term(*w, "Cap", "WELCOME_BACK_CAP", FontRole::Small, ui::colors::Muted, TextAlign::Center);
     wb->dailyRewardContent = ui::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
     wb->dailyRewardContent->layout.padding = 12;
     wb->dailyRewardContent->layout.spacing = 8;

@@ -58,11 +58,18 @@ GameApp::GameApp(const GameOptions& options) {
     if (error_.empty()) MainScene::Build(runtime_->root());
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;
+    // The launch: the engine holds it until the components have started.
+    if (error_.empty()) runtime_->SendFocus(true);
 }
 
 GameApp::~GameApp() {
     runtime_.reset();
     engine::SetWallClock(nullptr);
+}
+
+void GameApp::Quit() {
+    runtime_->SendQuit();
+    SaveAndFlush();
 }
 
 void GameApp::SaveAndFlush() {

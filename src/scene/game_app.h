@@ -1,5 +1,8 @@
 // The game as one object: platform services, content, the engine and the main scene.
 // The desktop front end and the headless runner both drive it frame by frame.
+//
+// A launch reports focus gained once, delivered after the components have started (the launch
+// path of the welcome back); Quit() is the end of a run: the leaving path, then the save on disk.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +43,10 @@ class GameApp {
     // Application focus and pause from the window or a script.
     void Focus(bool hasFocus) { runtime_->SendFocus(hasFocus); }
     void Pause(bool paused) { runtime_->SendPause(paused); }
-    // Saves now and waits until the file is on disk (closing the window, end of a headless run).
+    // The player leaves (window closed, stop signal, end of a headless run): the quit time, the
+    // reminders and the save, then waits until the file is on disk.
+    void Quit();
+    // Saves now and waits until the file is on disk.
     void SaveAndFlush();
 
   private:

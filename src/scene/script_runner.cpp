@@ -93,6 +93,10 @@ std::string ScriptRunner::Parse(std::string_view text) {
                 return lineError(lineNo,
                                  std::string(verb) + " takes " + std::string(no) + " or " + std::string(yes));
             if (!line.empty()) return lineError(lineNo, "unexpected \"" + std::string(line) + "\"");
+        } else if (verb == "quit") {
+            a.kind = Action::Kind::Quit;
+            if (!line.empty())
+                return lineError(lineNo, "unexpected \"" + std::string(line) + "\" after quit");
         } else if (verb == "clock") {
             a.kind = Action::Kind::Clock;
             const auto v = word(line);
@@ -172,6 +176,9 @@ std::string ScriptRunner::Run(const Action& a, engine::Node& root, const Hooks& 
         case Action::Kind::Dump:
             if (auto err = SceneDump::WriteFile(root, a.argument); !err.empty())
                 return lineError(a.line, err);
+            break;
+        case Action::Kind::Quit:
+            if (hooks.quit) hooks.quit();
             break;
     }
     return {};

@@ -1,4 +1,4 @@
-// Script of a headless run: timed clicks, typing, focus and pause events, clock moves and dumps.
+// Script of a run: timed clicks, typing, focus and pause events, clock moves, dumps and the quit.
 //
 // One action per line, SECONDS being game time since the start of the run:
 //   at SECONDS click NODE/PATH          press a button (or flip a toggle)
@@ -7,6 +7,7 @@
 //   at SECONDS pause on|off
 //   at SECONDS clock +SECONDS           move the wall clock forwards (or back with -SECONDS)
 //   at SECONDS dump FILE                write the scene dump
+//   at SECONDS quit                     leave the game: the window closes, a headless run ends
 // Blank lines and lines starting with '#' are skipped. Actions run in time order, ties in file order.
 #pragma once
 
@@ -31,7 +32,7 @@ namespace scene {
 class ScriptRunner {
   public:
     struct Action {
-        enum class Kind { Click, Type, Focus, Pause, Clock, Dump };
+        enum class Kind { Click, Type, Focus, Pause, Clock, Dump, Quit };
         int line = 0;
         double at = 0;
         Kind kind = Kind::Click;
@@ -46,6 +47,7 @@ class ScriptRunner {
         std::function<void(bool hasFocus)> focus;
         std::function<void(bool paused)> pause;
         std::function<void(double seconds)> moveClock;
+        std::function<void()> quit;
         // Actions that ran but had no effect (a click on a button that cannot be pressed).
         std::function<void(const std::string& message)> warn;
     };

@@ -38,32 +38,23 @@ void QuitGameManager::OnApplicationFocus(bool focus) {
     if (auto& n = engine::Platform::Instance().notifications) n->CancelAll();
     auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>();
     if (!focus) {
-        Player::SessionQuitTime = engine::LocalNow();
-        if (!Player::isNotyficationOff) {
-            ScheduleNormal(7200 + 1200 * BoughtSkillLevel("Special_Skill_1"));
-            ScheduleNextDayRemainder(1);
-            ScheduleNextDayRemainder(2);
-            ScheduleNextDayRemainder(3);
-        }
         if (saveLoadData && saveLoadData->playerSave) saveLoadData->OnSave();
         return;
     }
-    const bool adFocus = ads && ads->isAd;
-    if (BoughtSkillLevel("Skill_2_Base") >= 1 && !adFocus) {
-        auto& p = engine::Platform::Instance();
-        const std::string running = p.version ? p.version->Version() : std::string(WAYFARER_VERSION);
-        if (Player::GameVersion.value_or("") != running || !Player::GameVersion)
-            Player::NotCalaculateBonusCartography = true;
-        if (SaveLoadData::isDataLoaded)
-            ShowWelcomeBack();
-        else
-            StartCoroutine(LoadingWelcomeBack());
+    if (!launched_) {
+        launched_ = true;
+        if (!(ads && ads->isAd)) ComeBack();
     }
     if (ads) ads->isAd = false;
 }
 
 void QuitGameManager::OnApplicationPause(bool paused) {
     if (paused) Player::SessionQuitTime = engine::LocalNow();
+}
+
+void QuitGameManager::OnApplicationQuit() {
+    if (auto& n = engine::Platform::Instance().notifications) n->CancelAll();
+    Leave();
 }
 
 void QuitGameManager::ScheduleNormal(double time) {
@@ -77,6 +68,29 @@ void QuitGameManager::ScheduleNextDayRemainder(double time) {
 engine::Routine QuitGameManager::LoadingWelcomeBack() {
     co_await engine::wait_seconds(kWelcomeBackDelay);
     ShowWelcomeBack();
+}
+
+void QuitGameManager::Leave() {
+    Player::SessionQuitTime = engine::LocalNow();
+    if (!Player::isNotyficationOff) {
+        ScheduleNormal(7200 + 1200 * BoughtSkillLevel("Special_Skill_1"));
+        ScheduleNextDayRemainder(1);
+        ScheduleNextDayRemainder(2);
+        ScheduleNextDayRemainder(3);
+    }
+    if (saveLoadData && saveLoadData->playerSave) saveLoadData->OnSave();
+}
+
+void QuitGameManager::ComeBack() {
+    if (BoughtSkillLevel("Skill_2_Base") < 1) return;
+    auto& p = engine::Platform::Instance();
+    const std::string running = p.version ? p.version->Version() : std::string(WAYFARER_VERSION);
+    if (Player::GameVersion.value_or("") != running || !Player::GameVersion)
+        Player::NotCalaculateBonusCartography = true;
+    if (SaveLoadData::isDataLoaded)
+        ShowWelcomeBack();
+    else
+        StartCoroutine(LoadingWelcomeBack());
 }
 
 void QuitGameManager::ShowWelcomeBack() {

@@ -34,6 +34,13 @@ void WelcomeBack::LoadWelcomeBack() {
     TimeFromLastLogin = Player::SessionQuitTime - engine::LocalNow();
     const engine::TimeSpan away = -TimeFromLastLogin;
     if (timePara) {
+        // Whole days too: "3 d 2 h" must not read as "2 h".
+        if (away.Days() > 0) {
+            timePara->SetTerm("WELCOME_BACK_TIME_DAYS");
+            timePara->SetParameter("DAYS", std::to_string(away.Days()));
+        } else {
+            timePara->SetTerm("WELCOME_BACK_TIME");
+        }
         timePara->SetParameter("HOURS", std::to_string(away.Hours()));
         timePara->SetParameter("MINUTES", std::to_string(away.Minutes()));
         timePara->SetParameter("SEC", std::to_string(away.Seconds()));
@@ -53,7 +60,14 @@ void WelcomeBack::LoadWelcomeBack() {
 
     const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
                                        away.Minutes() * 60 + away.Seconds());
-    const float c = static_cast<float>(1200 * BoughtSkillLevel("Special_Skill_1") + 7200);
+    const int capSeconds = 1200 * BoughtSkillLevel("Special_Skill_1") + 7200;
+    const float c = static_cast<float>(capSeconds);
+    if (capPara) {
+        // The player learns that staying away longer than this earns nothing more.
+        capPara->SetTerm(e > c ? "WELCOME_BACK_CAP_REACHED" : "WELCOME_BACK_CAP");
+        capPara->SetParameter("HOURS", std::to_string(capSeconds / 3600));
+        capPara->SetParameter("MINUTES", std::to_string(capSeconds % 3600 / 60));
+    }
     const int n = Player::MaxFightsOffline + BoughtSkillLevel("Special_Skill_4");
     float t = 0;
     if (e <= c) {

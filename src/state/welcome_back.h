@@ -41,7 +41,8 @@ class WelcomeBack : public engine::Component {
     int numberOfFight = 0;
     int numberOfFightItems = 0;
     engine::Label* fightNumerPara = nullptr;  // "FIGHT", "ITEM"
-    engine::Label* timePara = nullptr;        // "HOURS", "MINUTES", "SEC"
+    engine::Label* timePara = nullptr;        // "DAYS" (when there are any), "HOURS", "MINUTES", "SEC"
+    engine::Label* capPara = nullptr;         // the cap: "HOURS", "MINUTES"
     bool isActive = false;
     std::int64_t bonusCart = 0;
     float timeOfStep = 0;

@@ -1,14 +1,30 @@
-// The wayfarer program end to end: a screenshot of the main scene, headless runs, the command line.
+// The wayfarer program end to end: a screenshot of the main scene, headless runs, the command line,
+// leaving and coming back through the real runners.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
+#include "engine/clock.h"
+#include "platform/file_notifications.h"
 #include "screenshot.h"
+#include "state/save_file.h"
+#include "state/save_json.h"
 #include "style_sheet.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,6 +51,82 @@ class Program : public ::testing::Test {
         while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
         const int status = ::pclose(p);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Starts wayfarer with these arguments in the background; its output goes to `output` on Wait.
+    pid_t Spawn(const std::vector<std::string>& args) {
+        std::vector<std::string> all{WAYFARER_EXECUTABLE, "--data-dir", dir.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = (dir / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    // Waits up to `seconds` for the program to end (then kills it); returns its exit code, or -1.
+    int Wait(pid_t pid, double seconds) {
+        int status = 0;
+        pid_t done = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            status = -1;
+        }
+        std::ifstream in(dir / "output.txt");
+        output.assign(std::istreambuf_iterator<char>(in), {});
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static bool WaitFor(const std::function<bool()>& what, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!what() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return what();
+    }
+
+    std::unique_ptr<PlayerSave> ReadSave() {
+        SaveFile file(dir);
+        auto r = file.Load();
+        EXPECT_EQ(r.outcome, SaveLoadOutcome::Loaded) << r.message;
+        return std::move(r.save);
+    }
+    // A real first run, then its hero gets the skill that explores on its own.
+    void MakeAnExplorer() {
+        ASSERT_EQ(Run("--headless --run-for 6 --seed 1"), 0) << output;
+        auto save = ReadSave();
+        ASSERT_TRUE(save);
+        save->isNextStart = true;
+        auto& skill = (*save->ExplorerSkillDatabase)["Skill_2_Base"];
+        if (!skill) skill = std::make_shared<ExplorerSkillPlayerData>();
+        skill->level = 1;
+        SaveFile file(dir);
+        ASSERT_TRUE(file.SaveNow(SaveJson::Write(*save)));
+    }
+    std::size_t PendingReminders() const { return platform::FileNotifications(dir).Pending().size(); }
+    std::filesystem::path WriteScript(const std::string& text) const {
+        const auto file = dir / "run.script";
+        std::ofstream(file) << text;
+        return file;
+    }
+    // The text of the label at `path` in a scene dump, or empty.
+    static std::string DumpedText(const std::filesystem::path& dump, const std::string& path) {
+        std::ifstream in(dump);
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded()) return {};
+        for (const auto& n : j["nodes"])
+            if (n["path"] == path)
+                for (const auto& w : n["widgets"])
+                    if (w["kind"] == "Label") return w["text"].get<std::string>();
+        return {};
     }
 
     std::filesystem::path dir;
@@ -108,4 +200,81 @@ TEST_F(HeadlessRunner, ReportsBadScriptsAndBadOptions) {
     EXPECT_EQ(Run("--lang de --headless --run-for 1"), 2);
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(output.find("--screenshot-after"), std::string::npos);
+}
+
+TEST_F(HeadlessRunner, TheEndOfARunIsLeavingAndALaunchAnHourLaterWelcomesTheHeroBack) {
+    MakeAnExplorer();
+    const auto before = engine::LocalNow();
+    ASSERT_EQ(Run("--headless --run-for 3"), 0) << output;
+    const auto after = engine::LocalNow();
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->SessionQuitTime >= before && save->SessionQuitTime <= after) << "the quit time";
+    EXPECT_EQ(PendingReminders(), 4u);
+
+    // The launch reports focus gained by itself: the script only moves the clock an hour on.
+    const auto script = WriteScript("at 0 clock +3600\n");
+    const auto dump = dir / "scene.json";
+    ASSERT_EQ(Run("--headless --run-for 2.5 --script '" + script.string() + "' --dump-scene '" +
+                  dump.string() + "'"),
+              0)
+        << output;
+    EXPECT_EQ(DumpedText(dump, "Popups/WelcomeBack/Time").rfind("You were away for 1 h 0 min ", 0), 0u)
+        << DumpedText(dump, "Popups/WelcomeBack/Time");
+    EXPECT_GT(std::atoi(DumpedText(dump, "Popups/WelcomeBack/Reward/Value").c_str()), 0);
+    EXPECT_EQ(PendingReminders(), 4u) << "the launch cancelled the old ones, leaving scheduled new ones";
+}
+
+TEST_F(HeadlessRunner, AStopSignalEndsTheRunAsLeaving) {
+    const pid_t pid = Spawn({"--headless", "--run-for", "1000000"});
+    ASSERT_GT(pid, 0);
+    // The first autosave: the game is past its loading screen.
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "PlayerSave.json"); }, 30));
+    EXPECT_EQ(PendingReminders(), 0u);
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(Wait(pid, 30), 0) << output;
+    EXPECT_NE(output.find("stopped after"), std::string::npos) << output;
+    EXPECT_EQ(PendingReminders(), 4u) << "leaving schedules the reminders";
+}
+
+TEST_F(DesktopRunner, ClosingTheWindowOrAStopSignalIsLeaving) {
+    // The close arrives through SDL's event queue, as the window manager's close button does.
+    const auto script = WriteScript("at 7 quit\n");
+    ASSERT_EQ(Run("--time-scale 10 --script '" + script.string() + "'"), 0) << output;
+    EXPECT_EQ(PendingReminders(), 4u);
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_LT(std::abs((save->SessionQuitTime - engine::LocalNow()).TotalSeconds()), 60.0) << "the quit time";
+
+    std::filesystem::remove(dir / "PlayerSave.json");
+    const pid_t pid = Spawn({"--time-scale", "10"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "PlayerSave.json"); }, 30));
+    EXPECT_EQ(PendingReminders(), 0u) << "the launch cancelled the reminders";
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(Wait(pid, 30), 0) << output;
+    EXPECT_EQ(PendingReminders(), 4u);
+}
+
+TEST_F(DesktopRunner, BehindOtherWindowsTheGameKeepsExploringAtFullSpeed) {
+    MakeAnExplorer();
+    const auto a = dir / "a.json", b = dir / "b.json";
+    const auto script = WriteScript("at 6 focus lost\nat 8 dump " + a.string() + "\nat 68 dump " +
+                                    b.string() + "\nat 68 quit\n");
+    // 68 s of game time at ten times real time: the script ends only if frames keep running.
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn({"--time-scale", "10", "--script", script.string()});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Wait(pid, 60), 0) << output;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(took, 30.0) << "game time ran at the full speed while unfocused";
+    auto exp = [](const std::string& text) {
+        // "840 exp", "1.2k exp"
+        const double v = std::atof(text.c_str());
+        return text.find('k') != std::string::npos ? v * 1000 : v;
+    };
+    const std::string early = DumpedText(a, "MainCanvas/TopBar/Exp/Value"),
+                      late = DumpedText(b, "MainCanvas/TopBar/Exp/Value");
+    ASSERT_FALSE(early.empty());
+    EXPECT_GT(exp(late), exp(early) + 50) << early << " -> " << late << ": a minute of automatic steps";
 }

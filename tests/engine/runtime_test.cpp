@@ -125,3 +125,18 @@ TEST_F(RuntimeTest, NodePathsAndFind) {
     EXPECT_EQ(rt.root().Find("MainCanvas/Nope"), nullptr);
     EXPECT_EQ(bar->Find("Gold")->name(), "Gold");
 }
+
+TEST_F(RuntimeTest, ApplicationEventsSentBeforeTheFirstFrameArriveAfterTheStarts) {
+    engine::Runtime rt;
+    rt.root().AddChild("p")->Add<Probe>("p");
+    trace.clear();
+    // The launch's focus gained, sent while the scene is still being set up.
+    rt.SendFocus(true);
+    rt.SendFocus(false);
+    EXPECT_TRUE(trace.empty());
+    rt.Frame(0.02);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.start", "p.focus", "p.unfocus", "p.update", "p.fixed"}));
+    trace.clear();
+    rt.SendFocus(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.focus"})) << "later events arrive at once";
+}

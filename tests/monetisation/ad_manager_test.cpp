@@ -277,3 +277,23 @@ TEST_F(AdManagerTest, AMissingScreenGrantsNothingForItsTypeAndSaysSo) {
     EXPECT_TRUE(engine::Log::Contains("no treasure popup"));
     EXPECT_EQ(Player::OrbCurrentProgress, 1);
 }
+
+TEST_F(AdManagerTest, TheAdFlagIsClearedWhenTheAdEndsHoweverItEnds) {
+    // A desktop ad takes no focus, so no focus return clears the flag: the ad's end must.
+    manager->adType = AdType::AdGold;
+    manager->ShowRewardedAd("rewardedVideo");
+    ASSERT_TRUE(manager->isAd);
+    ads->Complete();
+    EXPECT_FALSE(manager->isAd) << "watched to the end";
+
+    manager->ShowRewardedAd("rewardedVideo");
+    ASSERT_TRUE(manager->isAd);
+    ads->Close();
+    EXPECT_FALSE(manager->isAd) << "closed early or failed";
+
+    // Gone with its component: the service no longer reaches it.
+    EXPECT_EQ(ads->FinishedHandlerCount(), 1u);
+    manager->node()->Destroy();
+    rt->Frame(0.016);
+    EXPECT_EQ(ads->FinishedHandlerCount(), 0u);
+}

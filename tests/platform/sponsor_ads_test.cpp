@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/button.h"
@@ -136,4 +137,53 @@ TEST_F(SponsorAdsTest, ConsentIsRecorded) {
     EXPECT_FALSE(ads->HasDataPrivacyConsent());
     ads->GrantDataPrivacyConsent();
     EXPECT_TRUE(ads->HasDataPrivacyConsent());
+}
+
+TEST_F(SponsorAdsTest, EveryAdReportsItsEndOnceHoweverItEnds) {
+    // The game's "an ad covers the game" flag hangs on this: a lost end would keep it set.
+    int ends = 0;
+    auto fresh = [this, &ends] {
+        ads.reset();
+        rt.reset();
+        rt = std::make_unique<engine::Runtime>();
+        popups = rt->root().AddChild("Popups");
+        ads = std::make_shared<SponsorAds>();
+        completions = 0;
+        ends = 0;
+        ads->AddCompletedHandler([this](const std::string&, const std::string&) { ++completions; });
+        ads->AddFinishedHandler([&ends] { ++ends; });
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+        int completions;
+    };
+    const Case cases[] = {
+        {"watched to the end", [this] { rt->Advance(5.1); }, 1},
+        {"closed early", [this] { Screen()->Find("Card/Close")->Get<engine::Button>()->Click(); }, 0},
+        {"torn down with the scene", [this] { popups->Destroy(); }, 0},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        ads->ShowRewardedAd();
+        ASSERT_NE(Screen(), nullptr) << c.how;
+        rt->Advance(1);
+        EXPECT_EQ(ends, 0) << c.how << ": not while it plays";
+        c.end();
+        rt->Advance(0.1);
+        EXPECT_EQ(ends, 1) << c.how;
+        EXPECT_EQ(completions, c.completions) << c.how;
+        rt->Advance(20);
+        EXPECT_EQ(ends, 1) << c.how;
+    }
+
+    // A request that cannot show anything ends at once; one made while an ad plays changes nothing.
+    fresh();
+    net->online = false;
+    ads->ShowRewardedAd();
+    EXPECT_EQ(ends, 1);
+    net->online = true;
+    ads->ShowRewardedAd();
+    ads->ShowRewardedAd();
+    EXPECT_EQ(ends, 1) << "the ad on show goes on";
 }

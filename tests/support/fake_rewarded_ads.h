@@ -15,7 +15,12 @@ class FakeRewardedAds final : public engine::RewardedAds {
     bool HasDataPrivacyConsent() const override { return consent; }
 
     // The ad on show was watched to the end.
-    void Complete() { RaiseCompleted("Fake", "Default"); }
+    void Complete() {
+        RaiseCompleted("Fake", "Default");
+        RaiseFinished();
+    }
+    // The ad on show was closed early, or failed while it played.
+    void Close() { RaiseFinished(); }
 
     bool ready = true;
     bool consent = false;
