@@ -10,6 +10,7 @@
 #include "exploration/explore_manager.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
+#include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
 #include "scene/game_app.h"
 #include "state/player.h"
@@ -160,6 +161,43 @@ TEST_F(SkillsScreen, OpeningTheEquipmentPanelSetsTheSilverOfTheNextLevelUp) {
         EXPECT_EQ(Player::PlayerGold, gold + 10) << c.level;
         EXPECT_EQ(Player::PlayerCurrentLevelEpxToLevelUp,
                   HeroLevelUP::GetCurrentLevelExpToLevelUp(c.level + 1));
+    }
+}
+
+TEST_F(SkillsScreen, SavedUpgradeTrackKeepsTheContentsLengthOverRestarts) {
+    // Saved tracks of another length than the content's three steps, the first step bought.
+    for (const std::size_t savedSteps : {std::size_t{2}, std::size_t{8}}) {
+        testing_support::TempDir fresh;
+        {
+            auto app = Start(fresh.str());
+            app->Advance(6);
+            auto& track = *Player::ExplorerSkillDatabase->at("Swordsmanship")->Upgrades;
+            ASSERT_EQ(track.size(), 3u);
+            track.resize(savedSteps);
+            for (auto& step : track) step = std::make_shared<ExplorerSkillUpgrade>();
+            track[0]->isUnlocked = true;
+            Player::ExplorerSkillDatabase->at("Swordsmanship")->UpgradeBoost = 10;
+            Player::isNextStart = true;
+            app->SaveAndFlush();
+        }
+        for (int run = 1; run <= 3; ++run) {
+            auto app = Start(fresh.str());
+            app->Advance(3);
+            const auto& record = *Player::ExplorerSkillDatabase->at("Swordsmanship");
+            ASSERT_EQ(record.Upgrades->size(), 3u) << savedSteps << " saved, run " << run;
+            EXPECT_TRUE(record.Upgrades->at(0)->isUnlocked) << savedSteps << " saved, run " << run;
+            EXPECT_FALSE(record.Upgrades->at(1)->isUnlocked);
+            EXPECT_FALSE(record.Upgrades->at(2)->isUnlocked);
+            EXPECT_EQ(record.UpgradeBoost, 10);
+            auto* skill = Entry(*app, "Swordsmanship")->Get<ExplorerSkill>();
+            ASSERT_NE(skill, nullptr);
+            auto* stars = skill->explorerSkillView->StarsProgressParent;
+            std::size_t shown = 0;
+            for (const auto& star : stars->children()) shown += star->destroyed() ? 0 : 1;
+            EXPECT_EQ(shown, 3u) << savedSteps << " saved, run " << run;
+            Player::isNextStart = true;
+            app->SaveAndFlush();
+        }
     }
 }
 
