@@ -232,3 +232,20 @@ TEST_F(BookParentTest, AnAdEndingAfterTheClaimGivesNoFreeBook) {
     EXPECT_FALSE(Player::CurrentBookData->isFinished);
     EXPECT_EQ(Player::CurrentBookID, 1);
 }
+
+TEST_F(BookParentTest, PressingTheBooksTabRefreshesThePanel) {
+    const std::string tabs = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/";
+    auto& murgia = (*Player::locationData)["Murgia"];
+    if (!murgia) murgia = std::make_shared<LocationSaveData>();
+    murgia->maxUnlockedLocation = 2;  // the Books tab opens here
+    Restart();
+    ASSERT_TRUE(Btn(tabs + "MainSkills")->Click());
+    // Changed while the panel is away: a bonus gained and an orb that shortens reading by half.
+    Player::ExpPermanentBonus = 7;
+    Player::OrbBookReadTimeBonus = 50;
+    FirstBookTakes(600);
+    ASSERT_TRUE(Btn(tabs + "Books")->Click());
+    app->Advance(0.05);
+    EXPECT_EQ(books->currentBonusLabel->Parameter("BONUS"), "7");
+    EXPECT_EQ(TimeText(), "05:00");
+}
