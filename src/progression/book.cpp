@@ -1,6 +1,7 @@
 // A per-skill book entry: price by book level, a silver reading with its countdown, finish for an ad.
 #include "progression/book.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -171,38 +172,39 @@ float Book::ReadingTimeAtLevel(int level) const {
 void Book::ResumeSavedReading() {
     if (!ConnectSkill || !Player::Quests) return;
     const std::string prefix = ReadingPrefix(ConnectSkill->SkillID);
-    for (const auto& q : *Player::Quests) {
-        if (!q || !q->Title || !q->Title->starts_with(prefix)) continue;
-        const auto start = engine::DateTime::ParseIso(q->Title->substr(prefix.size()));
-        // A reading of another book level was left by a run that read this book since; and a
-        // broken entry cannot be timed. Either way the entry no longer describes this book.
-        if (!start || q->id != ConnectSkill->BookLevel || isFullyRead()) {
-            engine::Log::Warning("Book: dropped a saved reading of " + ConnectSkill->SkillID +
-                                 " that does not match its book level");
-            ForgetReading();
-            return;
-        }
-        long long elapsed = (engine::LocalNow() - *start).ticks / engine::TimeSpan::TicksPerSecond;
-        // A clock set back does not lengthen the reading beyond its own time.
-        if (elapsed < 0) elapsed = 0;
-        const long long left = static_cast<long long>(q->counter) - elapsed;
-        TimeToLevelUp = static_cast<float>(q->counter);
-        if (left < 0) {
-            CurrentTimeToLevelUp = kCountdownEnd;
-            CompleteReading();
-            return;
-        }
-        CurrentTimeToLevelUp = static_cast<float>(left);
-        reading_ = true;
-        if (bookView) {
-            if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;
-            if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(true);
-        }
-        ShowTime();
-        if (counter_) StopCoroutine(counter_);
-        counter_ = StartCoroutine(Countdown());
+    const auto found = std::find_if(
+        Player::Quests->begin(), Player::Quests->end(),
+        [&prefix](const Ref<Quest>& q) { return q && q->Title && q->Title->starts_with(prefix); });
+    if (found == Player::Quests->end()) return;
+    const Quest saved = **found;  // the list changes below
+    const auto start = engine::DateTime::ParseIso(saved.Title->substr(prefix.size()));
+    // A reading of another book level was left by a run that read this book since, and a broken
+    // entry cannot be timed: either way the entry no longer describes this book.
+    if (!start || saved.counter < 0 || saved.id != ConnectSkill->BookLevel || isFullyRead()) {
+        engine::Log::Warning("Book: dropped a saved reading of " + ConnectSkill->SkillID +
+                             " that does not match its book");
+        ForgetReading();
         return;
     }
+    long long elapsed = (engine::LocalNow() - *start).ticks / engine::TimeSpan::TicksPerSecond;
+    // A clock set back does not lengthen the reading beyond its own time.
+    if (elapsed < 0) elapsed = 0;
+    const long long left = static_cast<long long>(saved.counter) - elapsed;
+    TimeToLevelUp = static_cast<float>(saved.counter);
+    if (left < 0) {
+        CurrentTimeToLevelUp = kCountdownEnd;
+        CompleteReading();
+        return;
+    }
+    CurrentTimeToLevelUp = static_cast<float>(left);
+    reading_ = true;
+    if (bookView) {
+        if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;
+        if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(true);
+    }
+    ShowTime();
+    if (counter_) StopCoroutine(counter_);
+    counter_ = StartCoroutine(Countdown());
 }
 
 void Book::SaveReading() {
@@ -212,7 +214,8 @@ void Book::SaveReading() {
     auto q = std::make_shared<Quest>();
     q->id = CurrentLevel;
     q->Title = ReadingPrefix(ConnectSkill->SkillID) + engine::LocalNow().ToIsoString();
-    q->counter = static_cast<std::int32_t>(std::ceil(TimeToLevelUp));
+    q->counter = static_cast<std::int32_t>(
+        std::clamp(std::ceil(static_cast<double>(TimeToLevelUp)), 0.0, 2147483647.0));
     Player::Quests->push_back(std::move(q));
 }
 
