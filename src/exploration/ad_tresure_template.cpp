@@ -32,6 +32,7 @@ ExploreTresureManager* AdTresureTemplate::TresureManager() {
 
 void AdTresureTemplate::OpenTresure() {
     if (btnOpen) btnOpen->interactable = false;
+    if (manager) manager->ForgetTreasure(node());
     if (auto* m = TresureManager()) m->OpenTresure();
     // An opened ad treasure at the waiting place would otherwise stay there, dead, until the next one.
     Check();
@@ -39,6 +40,7 @@ void AdTresureTemplate::OpenTresure() {
 
 void AdTresureTemplate::OpenItemTresure() {
     if (btnOpen) btnOpen->interactable = false;
+    if (manager) manager->ForgetTreasure(node());
     if (auto* m = TresureManager()) m->OpenItemTresure();
     Check();
 }

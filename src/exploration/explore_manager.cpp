@@ -56,6 +56,14 @@ StoryTemplateParent* StoryOfEntry(engine::Node* entry) {
     return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
 }
 
+std::string TreasureTitle(bool itemTresure) {
+    return std::string(ExploreManager::kTreasureTag) + (itemTresure ? "|Item" : "|Ad");
+}
+
+bool IsTreasureNote(const Ref<Quest>& q) {
+    return q && q->Title && (*q->Title == TreasureTitle(true) || *q->Title == TreasureTitle(false));
+}
+
 }  // namespace
 
 void ExploreManager::Start() {
@@ -499,10 +507,14 @@ void ExploreManager::NewTextWithCrapLoot() {
     NewEntry(StepWithCrapLootTemplate);
 }
 void ExploreManager::NewItemTresureText() {
+    const int before = StepIndex;
     NewEntry(ItemTresureTemplate);
+    if (StepIndex != before) NoteTreasure(true);
 }
 void ExploreManager::NewAdTresure() {
+    const int before = StepIndex;
     NewEntry(AdTresureTemplate);
+    if (StepIndex != before) NoteTreasure(false);
 }
 void ExploreManager::NewTrap() {
     NewEntry(TrapTemplate);
@@ -568,6 +580,7 @@ void ExploreManager::DestroyText() {
             oldest->SetParent(*CurrentChestToOpenParent);
             if (CurrentChestToOpen && CurrentChestToOpen != oldest) {
                 std::erase(CurrentExplorerSteps, CurrentChestToOpen);
+                ForgetTreasure(CurrentChestToOpen);
                 CurrentChestToOpen->Destroy();
             }
             CurrentChestToOpen = oldest;
@@ -578,4 +591,40 @@ void ExploreManager::DestroyText() {
         }
     }
     ++destroyIndex;
+}
+
+// ---- treasures kept across a restart ----------------------------------------------------------
+
+void ExploreManager::NoteTreasure(bool itemTresure) {
+    auto* chest = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr;
+    if (!chest) return;
+    if (!Player::Quests) Player::Quests = NewList<Ref<Quest>>();
+    auto note = std::make_shared<Quest>();
+    note->id = StepIndex - 1;  // the number CreateText gave the entry
+    note->Title = TreasureTitle(itemTresure);
+    Player::Quests->push_back(std::move(note));
+}
+
+void ExploreManager::ForgetTreasure(const engine::Node* entry) {
+    if (!entry || !Player::Quests) return;
+    const std::string name = entry->name();
+    std::erase_if(*Player::Quests, [&name](const Ref<Quest>& q) {
+        return IsTreasureNote(q) && name == "Step_" + std::to_string(q->id);
+    });
+}
+
+void ExploreManager::RestoreTreasures() {
+    if (!Player::Quests) return;
+    std::vector<bool> kinds;  // item treasure or not, oldest first
+    for (const auto& q : *Player::Quests)
+        if (IsTreasureNote(q)) kinds.push_back(*q->Title == TreasureTitle(true));
+    if (kinds.empty()) return;
+    // The notes of the last run name entries that no longer exist; the new entries note themselves.
+    std::erase_if(*Player::Quests, IsTreasureNote);
+    for (const bool item : kinds) {
+        if (item)
+            NewItemTresureText();
+        else
+            NewAdTresure();
+    }
 }

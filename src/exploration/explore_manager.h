@@ -76,6 +76,15 @@ class ExploreManager : public engine::Component {
     // Called by an entry that is being destroyed: the log lets go of it.
     void ForgetEntry(const engine::Node* entry);
 
+    // Unopened treasures outlive a restart: each found one is noted in Player::Quests (a list
+    // nothing else uses, so the save file keeps its members) with Title "Treasure|Ad" or
+    // "Treasure|Item" and id its entry's number, until it is opened or replaced at the waiting
+    // place. RestoreTreasures, once at start-up, puts the noted ones back into the log.
+    static constexpr const char* kTreasureTag = "Treasure";
+    void RestoreTreasures();
+    // The treasure entry was opened (or is being dropped): it no longer needs keeping.
+    void ForgetTreasure(const engine::Node* entry);
+
     // State.
     bool ExplorerModeRun = false;
     const LocationData* CurrentLocation = nullptr;
@@ -125,6 +134,7 @@ class ExploreManager : public engine::Component {
   private:
     // Entry operations share this: build the kind's template as the newest entry.
     void NewEntry(const engine::Template& kind);
+    void NoteTreasure(bool itemTresure);
     void StartStepRoutine();
     void StartCountdown(float time);
     void TintLog(const engine::Color& color);

@@ -178,7 +178,11 @@ void FightManager::PlayerTurn() {
         ShowPortrait(story, portrait);
     }
 
-    const int32_t gain = Add(Add(GetPlayerStats::GetPlayer_Swordsmanship(), Player::ExpPermanentBonus), 1);
+    // Fencing is paid with the blow, as its entry shows it.
+    const int32_t gain =
+        Add(Add(Add(GetPlayerStats::GetPlayer_Swordsmanship(), GetPlayerStats::GetPlayer_Fencing()),
+                Player::ExpPermanentBonus),
+            1);
     Player::PlayerCurrentExp += gain;
     if (story && story->StoryText) {
         story->StoryText->ClearParameters();
@@ -190,8 +194,7 @@ void FightManager::PlayerTurn() {
             story->StoryText->SetParameter("PLAYERNAME", hero);
         story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
     }
-    // The label also shows the Fencing part, which the blow does not pay.
-    em->SetExpForStep(Add(gain, GetPlayerStats::GetPlayer_Fencing()), 0, em->template_);
+    em->SetExpForStep(gain, 0, em->template_);
 
     if (CurrentHP >= 1)
         turn = Turn::EnemyTurn;

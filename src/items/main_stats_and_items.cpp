@@ -34,7 +34,8 @@ void MainStatsAndItems::WhenShow() {
     if (lblItemPower) lblItemPower->SetParameter("POWER", std::to_string(GetAllItemPower()));
     if (!heroLevelUP && engine::Runtime::HasCurrent())
         heroLevelUP = engine::Runtime::Current().FindObjectOfType<HeroLevelUP>();
-    if (heroLevelUP) heroLevelUP->ShowLevel();
+    // RefreshData, not only a redraw: it also sets the silver the next level-up pays.
+    if (heroLevelUP) heroLevelUP->RefreshData();
 
     const std::string empty = inventory ? inventory->InventoryEmptySlot : std::string{};
     ShowSlot(WeaponData, EquipmentSlots::ItemIn(Item::Type::Weapon), empty);

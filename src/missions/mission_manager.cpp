@@ -1,6 +1,10 @@
 // The missions panel: which missions are listed, the start lock, the experience bonus, the mark.
 #include "missions/mission_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -13,9 +17,16 @@ namespace {
 const char* const kBonusSkill = "Special_Skill_2";
 const char* const kMissionLocation = "Murgia";
 
-// trunc(a x b) in 32-bit floats, as the reward rules compute it.
-int TruncFloat(float value) {
-    return static_cast<int>(value);
+// Stops at the top of a 32-bit reward instead of wrapping round to a negative one.
+int Saturate(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The listing step: base + base x trunc(0.1 L), the product of 0.1 and L in 32-bit floats.
+int ListedExp(int base, int level) {
+    if (level <= 0) return base;
+    const auto tenths = static_cast<std::int64_t>(0.1f * static_cast<float>(level));
+    return Saturate(static_cast<std::int64_t>(base) + static_cast<std::int64_t>(base) * tenths);
 }
 
 }  // namespace
@@ -69,9 +80,9 @@ void MissionManager::Populate() {
             }
         }
 
+        entry->BaseExpRew = m.ExpReward;
         if (m.ExpReward != 0) {
-            int e = m.ExpReward;
-            if (skill > 0) e += m.ExpReward * TruncFloat(0.1f * static_cast<float>(skill));
+            const int e = ListedExp(m.ExpReward, skill);
             if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(e));
             entry->ExpRew = e;
         } else if (entry->ExpParent) {
@@ -98,10 +109,18 @@ void MissionManager::RefreshExpReward() {
     for (auto* entry : CurrentMission) {
         if (!entry || entry->node()->destroyed() || entry->ExpRew == 0 || entry->newExpRewardCalculation)
             continue;
-        entry->ExpRew += TruncFloat(static_cast<float>(skill) * 0.1f * static_cast<float>(entry->ExpRew));
+        // From the mission's own reward each time: a reward already raised is never raised again.
+        entry->ExpRew = ExpRewardAt(entry->BaseExpRew, skill);
         if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(entry->ExpRew));
         entry->newExpRewardCalculation = true;
     }
+}
+
+int MissionManager::ExpRewardAt(int base, int level) {
+    const int e = ListedExp(base, level);
+    if (level <= 0) return e;
+    const float bonus = static_cast<float>(level) * 0.1f * static_cast<float>(e);
+    return Saturate(static_cast<std::int64_t>(e) + static_cast<std::int64_t>(bonus));
 }
 
 void MissionManager::CheckNewQuestAvaiable() {

@@ -19,7 +19,11 @@ class MissionManager : public engine::Component {
     void actionButton();
     engine::Routine PopulateNextFrame();
     void Populate();
+    // Gives every entry whose bonus is not applied yet its reward at the level of "Special_Skill_2".
     void RefreshExpReward();
+    // Experience a mission pays at that level: the listing step, then the bonus step, both from
+    // the mission's own reward; stops at the 32-bit maximum.
+    static int ExpRewardAt(int base, int level);
     void CheckNewQuestAvaiable();
     void LockStartButton();
     void UnlockLockStartButton();

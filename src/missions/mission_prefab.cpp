@@ -14,6 +14,7 @@
 #include "state/player.h"
 #include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/pop_up_manager.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ void MissionPrefab::StartMission() {
 void MissionPrefab::SkipForGold() {
     if (!IsRunning()) return;
     const int cost = SetSkipGoldCost();
-    if (Player::PlayerGold < cost) return;
+    if (Player::PlayerGold < cost) {
+        PopUpManager::ShowNotEnoughGold();
+        return;
+    }
     Player::PlayerGold -= cost;
     FinishMission();
 }

@@ -60,6 +60,7 @@ class MissionPrefab : public engine::Component {
     int GoldRew = 0;
     int SilverRew = 0;
     int ExpRew = 0;
+    int BaseExpRew = 0;  // the mission's own reward, before the skill bonus
     bool newExpRewardCalculation = false;
     MissionManager* a = nullptr;
     float remainTime = 0;

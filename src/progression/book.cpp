@@ -1,10 +1,15 @@
 // A per-skill book entry: price by book level, a silver reading with its countdown, finish for an ad.
 #include "progression/book.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "engine/clock.h"
+#include "engine/date_time.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
@@ -15,6 +20,13 @@
 #include "state/scene_start_manager.h"
 
 namespace {
+
+// Where the countdown of a whole-second reading (and an ad's finish) leaves the time left.
+constexpr float kCountdownEnd = -1.f;
+
+std::string ReadingPrefix(const std::string& skill) {
+    return std::string(Book::kReadingTag) + "|" + skill + "|";
+}
 
 std::string MinutesSeconds(float t) {
     if (t < 0) t = 0;
@@ -43,11 +55,14 @@ void Book::OnEnable() {
 }
 
 void Book::Start() {
+    firstReadingTime_ = TimeToLevelUp;
     // The book level is kept in the skill's saved record too, so a restart does not lose it.
     if (ConnectSkill)
         if (auto* record = ConnectSkill->Record(); record && record->booklevel > ConnectSkill->BookLevel)
             ConnectSkill->BookLevel = record->booklevel;
+    if (ConnectSkill) TimeToLevelUp = ReadingTimeAtLevel(ConnectSkill->BookLevel);
     Refresh();
+    ResumeSavedReading();
 }
 
 void Book::Update() {
@@ -93,6 +108,7 @@ void Book::LevelUp() {
     ShowTime();
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
+    SaveReading();
     if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
         top->RefreshCurrentSilver();
 }
@@ -125,7 +141,7 @@ void Book::FinishWithAd() {
     if (counter_) StopCoroutine(counter_);
     counter_ = 0;
     // As if the countdown had run out.
-    CurrentTimeToLevelUp = -1;
+    CurrentTimeToLevelUp = kCountdownEnd;
     CompleteReading();
 }
 
@@ -138,6 +154,7 @@ void Book::ShowTime() {
 
 void Book::CompleteReading() {
     reading_ = false;
+    ForgetReading();
     if (!ConnectSkill) return;
     ConnectSkill->BookLevel += 1;
     if (auto* record = ConnectSkill->Record()) record->booklevel = ConnectSkill->BookLevel;
@@ -145,4 +162,66 @@ void Book::CompleteReading() {
         CurrentTimeToLevelUp + LevelUpTimeMultiplier * static_cast<float>(ConnectSkill->BookLevel * 10);
     if (bookView && bookView->ReadingProgressLabel) bookView->ReadingProgressLabel->SetLocalize(true);
     Refresh();
+}
+
+float Book::ReadingTimeAtLevel(int level) const {
+    if (level <= 0) return firstReadingTime_;
+    return kCountdownEnd + LevelUpTimeMultiplier * static_cast<float>(level * 10);
+}
+
+void Book::ResumeSavedReading() {
+    if (!ConnectSkill || !Player::Quests) return;
+    const std::string prefix = ReadingPrefix(ConnectSkill->SkillID);
+    const auto found = std::find_if(
+        Player::Quests->begin(), Player::Quests->end(),
+        [&prefix](const Ref<Quest>& q) { return q && q->Title && q->Title->starts_with(prefix); });
+    if (found == Player::Quests->end()) return;
+    const Quest saved = **found;  // the list changes below
+    const auto start = engine::DateTime::ParseIso(saved.Title->substr(prefix.size()));
+    // A reading of another book level was left by a run that read this book since, and a broken
+    // entry cannot be timed: either way the entry no longer describes this book.
+    if (!start || saved.counter < 0 || saved.id != ConnectSkill->BookLevel || isFullyRead()) {
+        engine::Log::Warning("Book: dropped a saved reading of " + ConnectSkill->SkillID +
+                             " that does not match its book");
+        ForgetReading();
+        return;
+    }
+    long long elapsed = (engine::LocalNow() - *start).ticks / engine::TimeSpan::TicksPerSecond;
+    // A clock set back does not lengthen the reading beyond its own time.
+    if (elapsed < 0) elapsed = 0;
+    const long long left = static_cast<long long>(saved.counter) - elapsed;
+    TimeToLevelUp = static_cast<float>(saved.counter);
+    if (left < 0) {
+        CurrentTimeToLevelUp = kCountdownEnd;
+        CompleteReading();
+        return;
+    }
+    CurrentTimeToLevelUp = static_cast<float>(left);
+    reading_ = true;
+    if (bookView) {
+        if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;
+        if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(true);
+    }
+    ShowTime();
+    if (counter_) StopCoroutine(counter_);
+    counter_ = StartCoroutine(Countdown());
+}
+
+void Book::SaveReading() {
+    if (!ConnectSkill) return;
+    ForgetReading();
+    if (!Player::Quests) Player::Quests = NewList<Ref<Quest>>();
+    auto q = std::make_shared<Quest>();
+    q->id = CurrentLevel;
+    q->Title = ReadingPrefix(ConnectSkill->SkillID) + engine::LocalNow().ToIsoString();
+    q->counter = static_cast<std::int32_t>(
+        std::clamp(std::ceil(static_cast<double>(TimeToLevelUp)), 0.0, 2147483647.0));
+    Player::Quests->push_back(std::move(q));
+}
+
+void Book::ForgetReading() {
+    if (!ConnectSkill || !Player::Quests) return;
+    const std::string prefix = ReadingPrefix(ConnectSkill->SkillID);
+    std::erase_if(*Player::Quests,
+                  [&prefix](const Ref<Quest>& q) { return q && q->Title && q->Title->starts_with(prefix); });
 }

@@ -1,6 +1,7 @@
 // Book: the book beside one explorer skill; each reading, paid in silver, raises its book level.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -41,11 +42,23 @@ class Book : public engine::Component {
 
     std::string kindName() const override { return "Book"; }
 
+    // A running reading is kept in Player::Quests, a list nothing else uses, so that the save file
+    // keeps its members: Title "SkillBook|<skill key>|<start, ISO 8601>", id the book level being
+    // read, counter the reading's length in whole seconds.
+    static constexpr const char* kReadingTag = "SkillBook";
+
   private:
     void Refresh();
     void ShowTime();
     void CompleteReading();
+    // Seconds of the next reading at a book level, as the last completed reading left them.
+    float ReadingTimeAtLevel(int level) const;
+    // Picks up a reading saved by an earlier run: resumes it, or completes it if its time is over.
+    void ResumeSavedReading();
+    void SaveReading();
+    void ForgetReading();
 
     bool reading_ = false;
     engine::RoutineId counter_ = 0;
+    float firstReadingTime_ = 0;  // TimeToLevelUp as the content gives it, for book level 0
 };

@@ -10,6 +10,7 @@
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
 #include "state/scene_start_manager.h"
+#include "ui/pop_up_manager.h"
 
 namespace {
 
@@ -178,7 +179,10 @@ int BookParent::SetSkipGoldCost() const {
 void BookParent::Skip() {
     if (!Reading().isStart) return;
     const int price = SetSkipGoldCost();
-    if (Player::PlayerGold < price) return;
+    if (Player::PlayerGold < price) {
+        PopUpManager::ShowNotEnoughGold();
+        return;
+    }
     Player::PlayerGold -= price;
     FinishReading();
     if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())

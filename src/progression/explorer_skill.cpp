@@ -1,6 +1,7 @@
 // Explorer skill entry: set-up, purchases with experience, the hero-level transfer and the upgrade track.
 #include "progression/explorer_skill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -73,14 +74,22 @@ void ExplorerSkill::SetUp() {
         return;
     }
     if (!Upgrades.empty()) {
-        auto& track = *EnsureRecord().Upgrades;
-        if (track.size() == Upgrades.size()) {
-            checkUpgrades();
-        } else {
-            for (const auto& step : Upgrades) track.push_back(std::make_shared<ExplorerSkillUpgrade>(step));
-            SetCurrentUpgrade();
-            SetStarsUI();
+        auto& record = EnsureRecord();
+        if (!record.Upgrades) record.Upgrades = NewList<Ref<ExplorerSkillUpgrade>>();
+        auto& track = *record.Upgrades;
+        if (track.size() != Upgrades.size()) {
+            // The saved track follows the content's length: the steps both share keep what was
+            // bought, missing ones come from the content, and extra ones (never buyable, as
+            // purchases only walk the content's steps) go. Appending a whole track instead
+            // would grow it by one track per start.
+            const std::size_t kept = std::min(track.size(), Upgrades.size());
+            track.resize(kept);
+            for (std::size_t i = kept; i < Upgrades.size(); ++i)
+                track.push_back(std::make_shared<ExplorerSkillUpgrade>(Upgrades[i]));
+            for (auto& step : track)
+                if (!step) step = std::make_shared<ExplorerSkillUpgrade>();
         }
+        checkUpgrades();
     }
     checkUnlockedUpgrade();
 }

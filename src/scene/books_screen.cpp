@@ -190,6 +190,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
         std::string fault;
         BookParent* books = BuildCurrentBook(*list, fault);
         note(fault);
+        PanelHooks::showBooks = [books] { books->OnShow(); };
         ui::Term(*list, "SkillBooksTitle", "SKILL_BOOKS_TITLE", FontRole::Title, ui::colors::Gold);
         auto* skillManager = root.FindInChildren<ExplorerSkillManager>();
         for (const auto& data : books->data.SkillBooks) {

@@ -212,7 +212,10 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     }
 
     StartupHooks::selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
-    StartupHooks::startExplore = [explore] { explore->StartExplore(); };
+    StartupHooks::startExplore = [explore] {
+        explore->RestoreTreasures();
+        explore->StartExplore();
+    };
     return explore;
 }
 

@@ -39,7 +39,8 @@ std::optional<engine::DateTime> Date::GetNetTime() {
 void Date::leaderboardSaver() {
     if (!InternetChecker::isInternetConnected()) return;
     const auto today = engine::UtcNow().Date();
-    if (Player::todayMonsterKilledDay.Date().ticks < today.ticks) {
+    // The stored day may come back from the save as a local time: compare UTC days.
+    if (Player::todayMonsterKilledDay.ToUniversalTime().Date().ticks < today.ticks) {
         // The "Best Players" submission belongs to the leaderboards, which need the backend login.
         Player::todayMonsterKilledDay = engine::UtcNow();
         Player::todayMonsterKilled = 0;

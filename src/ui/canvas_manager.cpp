@@ -191,6 +191,7 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Hide(MainSkills);
             Hide(SpecialSkills);
             Hide(Fame);
+            PanelHooks::ShowBooks();
             break;
         case SubPanels::DailyRewards:
             PanelHooks::ShowDailyReward();

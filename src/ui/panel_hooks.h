@@ -1,5 +1,5 @@
 // Calls the navigation makes into screens that are built separately (inventory, world map,
-// collections, talents, popups, cartography, orb, leaderboards, tutorial). Each screen installs
+// collections, talents, popups, cartography, orb, books, leaderboards, tutorial). Each screen installs
 // its function when the scene is built; an empty slot does nothing, so navigation never breaks.
 #pragma once
 
@@ -16,6 +16,7 @@ struct PanelHooks {
     static inline std::function<void()> showElixir;
     static inline std::function<void()> openCartography;
     static inline std::function<void()> showOrb;
+    static inline std::function<void()> showBooks;
     static inline std::function<void()> showLeaderboard;
 
     static void CheckTutorial() { call(checkTutorial); }
@@ -28,12 +29,13 @@ struct PanelHooks {
     static void ShowElixir() { call(showElixir); }
     static void OpenCartography() { call(openCartography); }
     static void ShowOrb() { call(showOrb); }
+    static void ShowBooks() { call(showBooks); }
     static void ShowLeaderboard() { call(showLeaderboard); }
 
     static void Clear() {
-        for (auto* f :
-             {&checkTutorial, &populateInventory, &populateWorldMap, &populateCollections, &loadTalentTree,
-              &loadHeroMain, &showDailyReward, &showElixir, &openCartography, &showOrb, &showLeaderboard})
+        for (auto* f : {&checkTutorial, &populateInventory, &populateWorldMap, &populateCollections,
+                        &loadTalentTree, &loadHeroMain, &showDailyReward, &showElixir, &openCartography,
+                        &showOrb, &showBooks, &showLeaderboard})
             *f = nullptr;
     }
 

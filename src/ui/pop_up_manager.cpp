@@ -20,6 +20,12 @@ UniversalPopup* PopUpManager::Create(bool fade) {
     return popup;
 }
 
+UniversalPopup* PopUpManager::ShowNotEnoughGold() {
+    if (!engine::Runtime::HasCurrent()) return nullptr;
+    auto* manager = engine::Runtime::Current().FindObjectOfType<PopUpManager>();
+    return manager ? manager->ShowUniversalText(kNotEnoughGold) : nullptr;
+}
+
 UniversalPopup* PopUpManager::ShowUniversalText(const std::string& key) {
     return ShowUniversalPopup(key, 0);
 }

@@ -21,6 +21,11 @@ class PopUpManager : public engine::Component {
     UniversalPopup* ShowElixir();
     UniversalPopup* ShowScrollOfWisdom();
 
+    // What a gold button says when the gold is short: one message for all of them.
+    static constexpr const char* kNotEnoughGold = "NOT_ENOUGH_GOLD";
+    // Shows it through the scene's popup manager (nothing when the scene has none).
+    static UniversalPopup* ShowNotEnoughGold();
+
     // The window template and where windows are made.
     engine::Template UniversalPopupTemplate;
     engine::Node* parent = nullptr;

@@ -2,6 +2,7 @@
 #include "ui/universal_popup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/clock.h"
 #include "engine/date_time.h"
@@ -118,15 +119,19 @@ void UniversalPopup::ClaimDailyReward() {
     int& day = Player::DailyDayNumber;
     // A day number outside the list (an edited save or a shorter list) restarts the cycle.
     if (day < 0 || static_cast<std::size_t>(day) >= count) day = count > 1 ? 1 : 0;
+    int64_t paid = 0;
     if (count > 0) {
         const int value = dailyRewardDatabase->Missions[static_cast<std::size_t>(day)].value;
-        Player::PlayerSilver =
-            Wallet::Add(Player::PlayerSilver, (isDoubleReward ? 2 : 1) * static_cast<int64_t>(value));
+        paid = (isDoubleReward ? 2 : 1) * static_cast<int64_t>(value);
+        Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, paid);
     }
     isDoubleReward = false;
     if (InfoText) InfoText->SetTerm("DAILY_REWARDS_TAKEN");
     setActive(TakenArt, true);
-    ShowReward(SilverReward, "REWARD_PANEL_TITLE_BASE", 0, "EMPTY");
+    // The notice takes the window's place instead of lying over the daily panel, and names what was paid.
+    Activate(RewardPanel);
+    ShowReward(SilverReward, "REWARD_PANEL_TITLE_BASE", paid, "REWARD_PANEL_SILVER");
+    if (rewardText) rewardText->SetParameter("VALUE", std::to_string(paid));
     if (count > 0 && static_cast<std::size_t>(day) < count - 1)
         day += 1;
     else

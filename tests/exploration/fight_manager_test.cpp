@@ -46,7 +46,7 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         SetSkill("Swordsmanship", c.swordsmanship);
         SetSkill("Blocking", c.blocking);
         SetSkill("Guardian", c.guardian);
-        SetSkill("Fancing", 3);  // shown with hero blows, never paid
+        SetSkill("Fancing", 3);  // paid with every hero blow
         Player::ExpPermanentBonus = c.permanentBonus;
         Player::Defense = 100000;  // the pool takes every blow: the hero stays at full health
         s.level().EnemyMaxHealth = c.enemyMaxHealth;
@@ -65,7 +65,7 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         if (c.enemyMaxHealth == 1) {
             EXPECT_EQ(heroBlows, 0);
         }
-        const int64_t perHeroBlow = 5 * c.swordsmanship + c.permanentBonus + 1;
+        const int64_t perHeroBlow = 5 * c.swordsmanship + 2 * 3 + c.permanentBonus + 1;
         const int64_t perEnemyBlow = 2 * c.blocking + c.permanentBonus + 1;
         const int64_t victory = 2 * c.expForKill + 20 * c.guardian + c.permanentBonus;
         EXPECT_EQ(Player::PlayerCurrentExp - exp0,
@@ -79,6 +79,35 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         ASSERT_NE(win, nullptr);
         EXPECT_EQ(win->StoryText->term(), "FIGHT_PLAYER_VICTORY");
         EXPECT_EQ(win->RewardText->Parameter("EXP"), "+" + std::to_string(victory));
+    }
+}
+
+TEST(FightManager, HeroBlowPaysTheExperienceItsEntryShows) {
+    const struct {
+        int swordsmanship, fencing, permanentBonus;
+    } cases[] = {{0, 0, 0}, {0, 3, 0}, {2, 1, 3}, {20, 18, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("swordsmanship " + std::to_string(c.swordsmanship) + ", fencing " +
+                     std::to_string(c.fencing) + ", bonus " + std::to_string(c.permanentBonus));
+        Scene s;
+        SetSkill("Swordsmanship", c.swordsmanship);
+        SetSkill("Fancing", c.fencing);
+        Player::ExpPermanentBonus = c.permanentBonus;
+        Player::Defense = 100;
+        s.level().EnemyMaxHealth = 40;
+        s.BeginFight();
+        s.explore->ExploreButtonAction();  // the enemy strikes first
+        ASSERT_EQ(s.fight->turn, FightManager::Turn::PlayerTurn);
+        const auto exp0 = Player::PlayerCurrentExp;
+        const auto progress0 = Player::CurrentLevelProgress;
+        s.explore->ExploreButtonAction();
+        const int64_t expected = 5 * c.swordsmanship + 2 * c.fencing + c.permanentBonus + 1;
+        EXPECT_EQ(Player::PlayerCurrentExp - exp0, expected);
+        EXPECT_EQ(Player::CurrentLevelProgress - progress0, expected);
+        auto* entry = s.explore->template_->FindInChildren<StoryTemplateParent>();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->StoryText->term(), "FIGHT_PLAYER_DEAL");
+        EXPECT_EQ(entry->RewardText->Parameter("EXP"), "+" + std::to_string(expected));
     }
 }
 

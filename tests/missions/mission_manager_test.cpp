@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <map>
+
 #include "missions/missions_fixture.h"
 #include "state/player.h"
 
@@ -104,18 +108,46 @@ TEST_F(MissionManagerTest, SpecialSkill2RaisesTheExperienceReward) {
     }
 }
 
-TEST_F(MissionManagerTest, ClearedFlagAppliesTheBonusAgainOnTheNextListing) {
-    SetSkillLevel("Special_Skill_2", 3);
+TEST_F(MissionManagerTest, EachSpecialSkill2PurchaseGivesTheRewardOfItsLevelNotACompoundedOne) {
+    const std::string drawer = "MainCanvas/Screen/WorldCanvas/SkillDrawer/";
+    const std::string buy = drawer + "Pages/SpecialSkills/List/Special_Skill_2/Content/Row/LevelUpButton";
+    SetMurgiaLevel(1);  // the special skills open at the second level
+    Restart();
+    Player::PlayerGold = 100000;
     OpenMissions();
-    ASSERT_EQ(Prefab(0)->ExpRew, 130);
+    ASSERT_EQ(Prefab(0)->ExpRew, 100);
     OpenMissions();
-    EXPECT_EQ(Prefab(0)->ExpRew, 130);
-    // Buying a level clears the flags of every entry; the next press recomputes on the raised reward.
-    SetSkillLevel("Special_Skill_2", 4);
-    for (auto* e : manager->CurrentMission) e->newExpRewardCalculation = false;
+    EXPECT_EQ(Prefab(0)->ExpRew, 100) << "listing again changes nothing";
+    // What an entry listed fresh at that level shows.
+    const std::map<int, int> expected = {{1, 110}, {3, 130}, {9, 190}, {10, 400}, {11, 420}, {12, 440}};
+    for (int level = 1; level <= 12; ++level) {
+        ASSERT_TRUE(Btn("MainCanvas/NavBar/Explore")->Click());
+        app->Advance(0.05);
+        ASSERT_TRUE(Btn(drawer + "Tabs/SpecialSkills")->Click());
+        app->Advance(0.05);
+        ASSERT_TRUE(Btn(buy)->Click()) << "level " << level;
+        ASSERT_EQ(Player::ExplorerSkillDatabase->at("Special_Skill_2")->level, level);
+        OpenMissions();
+        EXPECT_GT(Prefab(0)->ExpRew, 0) << "level " << level;
+        if (auto it = expected.find(level); it != expected.end()) {
+            EXPECT_EQ(Prefab(0)->ExpRew, it->second) << "level " << level;
+            EXPECT_EQ(ExpShown(0), it->second) << "level " << level;
+        }
+    }
+}
+
+TEST_F(MissionManagerTest, RewardAtAHugeSkillLevelStopsAtTheTopAndCollectingAddsIt) {
+    SetSkillLevel("Special_Skill_2", std::numeric_limits<int32_t>::max());
+    Player::PlayerGold = 100;
     OpenMissions();
-    EXPECT_EQ(Prefab(0)->ExpRew, 130 + 52);
-    EXPECT_EQ(ExpShown(0), 182);
+    EXPECT_EQ(Prefab(0)->ExpRew, std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(EntryButton(0, "Start")->Click());
+    app->Advance(0.05);
+    ASSERT_TRUE(EntryButton(0, "SkipForGold")->Click());
+    app->Advance(0.05);
+    const auto exp = Player::PlayerCurrentExp;
+    ASSERT_TRUE(EntryButton(0, "TakeReward")->Click());
+    EXPECT_EQ(Player::PlayerCurrentExp, exp + std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(MissionManagerTest, NewContentMarkShowsForALevelWithMissionsAndListingHidesIt) {

@@ -116,14 +116,23 @@ TEST_F(MissionPrefabTest, GoldSkipChargesWhatIsLeftWhileTheTextKeepsTheStartPric
     EXPECT_LE(LogEntriesNaming("MISSION_TEST_1"), 0);
 }
 
-TEST_F(MissionPrefabTest, GoldSkipWithoutEnoughGoldDoesNothing) {
+TEST_F(MissionPrefabTest, GoldSkipWithoutEnoughGoldSaysSoAndChangesNothing) {
     OpenMissions();
     ASSERT_TRUE(EntryButton(1, "Start")->Click());
     Player::PlayerGold = 9;
+    ASSERT_TRUE(PopupTexts().empty());
     ASSERT_TRUE(EntryButton(1, "SkipForGold")->Click());
+    app->Advance(0.05);
+    EXPECT_EQ(PopupTexts(), std::vector<std::string>{"Not enough gold."});
     EXPECT_EQ(Player::PlayerGold, 9);
     EXPECT_TRUE((*Player::PlayerMissions)[1]->isStart);
     EXPECT_FALSE(Shows(1, "Body/Buttons/TakeReward"));
+    // With the gold there, the skip finishes it and says nothing more.
+    Player::PlayerGold = 10;
+    ASSERT_TRUE(EntryButton(1, "SkipForGold")->Click());
+    app->Advance(0.05);
+    EXPECT_EQ(PopupTexts().size(), 1u);
+    EXPECT_TRUE(Shows(1, "Body/Buttons/TakeReward"));
 }
 
 TEST_F(MissionPrefabTest, MissionShorterThanThirtySecondsHasNoAdButtonAndAFreeSkip) {

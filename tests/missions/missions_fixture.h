@@ -17,6 +17,7 @@
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "support/temp_dir.h"
+#include "ui/universal_popup.h"
 
 namespace missions_test {
 
@@ -123,6 +124,15 @@ struct MissionsScene : ::testing::Test {
         auto* n = Entry(id);
         auto* t = n ? n->Find("Body/Time/Timer") : nullptr;
         return t ? t->Get<engine::Label>()->text() : "<no timer>";
+    }
+    // Texts of the message windows open now, oldest first.
+    std::vector<std::string> PopupTexts() {
+        std::vector<std::string> texts;
+        for (const auto& w : app->root().Child("Popups")->children())
+            if (auto* p = w->destroyed() ? nullptr : w->FindInChildren<UniversalPopup>();
+                p && p->UniversalPanel && p->UniversalPanel->activeSelf())
+                texts.push_back(p->textLabel->text());
+        return texts;
     }
     std::vector<int> ListedIds() {
         std::vector<int> ids;

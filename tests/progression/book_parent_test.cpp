@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "progression/books_fixture.h"
 #include "ui/canvas_manager.h"
+#include "ui/universal_popup.h"
 
 namespace {
 
@@ -128,10 +132,17 @@ TEST_F(BookParentTest, AGoldSkipUnder30SecondsIsFreeAndShortGoldChangesNothing) 
     books->ClaimReward();
     books->data.Books[1].TimeInSec = 600;
     books->StartRead();
-    books->Skip();  // 20 gold needed, none held
+    // 20 gold needed, none held: the button says why and changes nothing.
+    ASSERT_TRUE(Btn(kPanel + "Book/Buttons/SkipButtons/SkipGold")->Click());
+    app->Advance(0.05);
     EXPECT_TRUE(Player::CurrentBookData->isStart);
     EXPECT_FALSE(Player::CurrentBookData->isFinished);
     EXPECT_EQ(Player::PlayerGold, 0);
+    std::vector<std::string> said;
+    for (const auto& w : Node("Popups")->children())
+        if (auto* p = w->destroyed() ? nullptr : w->FindInChildren<UniversalPopup>())
+            said.push_back(p->textLabel->text());
+    EXPECT_EQ(said, std::vector<std::string>{"Not enough gold."});
 }
 
 TEST_F(BookParentTest, StartNeedsMoreSilverThanThePriceAndIgnoresARunningReading) {
@@ -220,4 +231,21 @@ TEST_F(BookParentTest, AnAdEndingAfterTheClaimGivesNoFreeBook) {
     CompleteAd();
     EXPECT_FALSE(Player::CurrentBookData->isFinished);
     EXPECT_EQ(Player::CurrentBookID, 1);
+}
+
+TEST_F(BookParentTest, PressingTheBooksTabRefreshesThePanel) {
+    const std::string tabs = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/";
+    auto& murgia = (*Player::locationData)["Murgia"];
+    if (!murgia) murgia = std::make_shared<LocationSaveData>();
+    murgia->maxUnlockedLocation = 2;  // the Books tab opens here
+    Restart();
+    ASSERT_TRUE(Btn(tabs + "MainSkills")->Click());
+    // Changed while the panel is away: a bonus gained and an orb that shortens reading by half.
+    Player::ExpPermanentBonus = 7;
+    Player::OrbBookReadTimeBonus = 50;
+    FirstBookTakes(600);
+    ASSERT_TRUE(Btn(tabs + "Books")->Click());
+    app->Advance(0.05);
+    EXPECT_EQ(books->currentBonusLabel->Parameter("BONUS"), "7");
+    EXPECT_EQ(TimeText(), "05:00");
 }

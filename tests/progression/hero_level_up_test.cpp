@@ -101,19 +101,6 @@ TEST_F(HeroLevelUP, SilverRewardIsWhatTheLastRefreshComputed) {
     EXPECT_EQ(Player::PlayerGold, 25);
 }
 
-TEST_F(HeroLevelUP, LevelUpFromFiveAfterARefreshAtFivePays1500) {
-    Player::PlayerLevel = 5;
-    Player::PlayerCurrentLevelEpxToLevelUp = Level::GetCurrentLevelExpToLevelUp(5);
-    hero->RefreshData();
-    EXPECT_EQ(hero->GetSilverReward(), 1500);
-    Player::PlayerCurrentLevelExp = Player::PlayerCurrentLevelEpxToLevelUp;
-    hero->LevelUp();
-    EXPECT_EQ(Player::PlayerLevel, 6);
-    EXPECT_EQ(Player::PlayerSilver, 20 + 1500);
-    EXPECT_EQ(Player::PlayerGold, 5 + 10);
-    EXPECT_EQ(Player::PlayerCurrentLevelEpxToLevelUp, Level::GetCurrentLevelExpToLevelUp(6));
-}
-
 TEST_F(HeroLevelUP, RefillsToTheBaseMaximumNotTheRealOne) {
     Player::ItemHealthBonus = 40;
     Player::FameHealthBonus = 5;

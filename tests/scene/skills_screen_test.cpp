@@ -10,6 +10,8 @@
 #include "exploration/explore_manager.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
+#include "progression/explorer_skill_view.h"
+#include "progression/hero_level_up.h"
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "support/temp_dir.h"
@@ -20,9 +22,10 @@ constexpr const char* kMainSkills = "MainCanvas/Screen/WorldCanvas/SkillDrawer/P
 
 class SkillsScreen : public ::testing::Test {
   protected:
-    std::unique_ptr<GameApp> Start() {
+    std::unique_ptr<GameApp> Start() { return Start(dir.str()); }
+    std::unique_ptr<GameApp> Start(const std::string& dataDir) {
         GameOptions o;
-        o.dataDir = dir.str();
+        o.dataDir = dataDir;
         o.clock = clock;
         o.seed = 7;
         o.language = "en";
@@ -32,6 +35,12 @@ class SkillsScreen : public ::testing::Test {
     }
     static engine::Node* Entry(GameApp& app, const std::string& key) {
         return app.root().Find(kMainSkills + key);
+    }
+    static bool Press(GameApp& app, const std::string& path) {
+        auto* n = app.root().Find(path);
+        const bool clicked = n && n->Get<engine::Button>() && n->Get<engine::Button>()->Click();
+        app.Advance(0.1);
+        return clicked;
     }
     static engine::Button* BuyButton(GameApp& app, const std::string& key) {
         auto* n = app.root().Find(kMainSkills + key + "/Content/Row/LevelUpButton");
@@ -125,6 +134,71 @@ TEST_F(SkillsScreen, PurchaseLevelsTheHeroAndWritesTheLevelUpEntry) {
     app->Advance(0.1);
     auto* topLevel = app->root().Find("MainCanvas/TopBar/Row/Who/Level/Value")->Get<engine::Label>();
     EXPECT_EQ(topLevel->text(), "2");
+}
+
+TEST_F(SkillsScreen, OpeningTheEquipmentPanelSetsTheSilverOfTheNextLevelUp) {
+    // Opening the equipment panel at a level sets what the next level-up pays: level x 200 + 500.
+    const struct {
+        int level;
+        std::int64_t silver;
+    } cases[] = {{1, 700}, {5, 1500}};
+    for (const auto& c : cases) {
+        testing_support::TempDir fresh;
+        auto app = Start(fresh.str());
+        app->Advance(6);
+        Player::PlayerLevel = c.level;
+        Player::PlayerCurrentLevelEpxToLevelUp = HeroLevelUP::GetCurrentLevelExpToLevelUp(c.level);
+        Player::PlayerCurrentLevelExp = Player::PlayerCurrentLevelEpxToLevelUp - 10;
+        Player::PlayerCurrentExp = 10;
+        ASSERT_TRUE(Press(*app, "MainCanvas/NavBar/Hero"));
+        ASSERT_TRUE(Press(*app, "MainCanvas/Screen/HeroCanvas/Tabs/HeroEquipment"));
+        ASSERT_TRUE(Press(*app, "MainCanvas/NavBar/Explore"));
+        const auto silver = Player::PlayerSilver;
+        const auto gold = Player::PlayerGold;
+        ASSERT_TRUE(BuyButton(*app, "Skill_2_Base")->Click()) << c.level;
+        EXPECT_EQ(Player::PlayerLevel, c.level + 1);
+        EXPECT_EQ(Player::PlayerSilver, silver + c.silver) << c.level;
+        EXPECT_EQ(Player::PlayerGold, gold + 10) << c.level;
+        EXPECT_EQ(Player::PlayerCurrentLevelEpxToLevelUp,
+                  HeroLevelUP::GetCurrentLevelExpToLevelUp(c.level + 1));
+    }
+}
+
+TEST_F(SkillsScreen, SavedUpgradeTrackKeepsTheContentsLengthOverRestarts) {
+    // Saved tracks of another length than the content's three steps, the first step bought.
+    for (const std::size_t savedSteps : {std::size_t{2}, std::size_t{8}}) {
+        testing_support::TempDir fresh;
+        {
+            auto app = Start(fresh.str());
+            app->Advance(6);
+            auto& track = *Player::ExplorerSkillDatabase->at("Swordsmanship")->Upgrades;
+            ASSERT_EQ(track.size(), 3u);
+            track.resize(savedSteps);
+            for (auto& step : track) step = std::make_shared<ExplorerSkillUpgrade>();
+            track[0]->isUnlocked = true;
+            Player::ExplorerSkillDatabase->at("Swordsmanship")->UpgradeBoost = 10;
+            Player::isNextStart = true;
+            app->SaveAndFlush();
+        }
+        for (int run = 1; run <= 3; ++run) {
+            auto app = Start(fresh.str());
+            app->Advance(3);
+            const auto& record = *Player::ExplorerSkillDatabase->at("Swordsmanship");
+            ASSERT_EQ(record.Upgrades->size(), 3u) << savedSteps << " saved, run " << run;
+            EXPECT_TRUE(record.Upgrades->at(0)->isUnlocked) << savedSteps << " saved, run " << run;
+            EXPECT_FALSE(record.Upgrades->at(1)->isUnlocked);
+            EXPECT_FALSE(record.Upgrades->at(2)->isUnlocked);
+            EXPECT_EQ(record.UpgradeBoost, 10);
+            auto* skill = Entry(*app, "Swordsmanship")->Get<ExplorerSkill>();
+            ASSERT_NE(skill, nullptr);
+            auto* stars = skill->explorerSkillView->StarsProgressParent;
+            std::size_t shown = 0;
+            for (const auto& star : stars->children()) shown += star->destroyed() ? 0 : 1;
+            EXPECT_EQ(shown, 3u) << savedSteps << " saved, run " << run;
+            Player::isNextStart = true;
+            app->SaveAndFlush();
+        }
+    }
 }
 
 TEST_F(SkillsScreen, LaterStartTakesTheSavedLevelsPricesAndChain) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/button.h"
 #include "engine/date_time.h"
 #include "engine/platform.h"
@@ -27,7 +32,8 @@ struct TreasureScreensTest : ::testing::Test {
     std::unique_ptr<GameApp> app;
     ExploreManager* explore = nullptr;
 
-    void SetUp() override {
+    void SetUp() override { Start(); }
+    void Start() {
         GameOptions o;
         o.dataDir = dir.str();
         o.clock = std::make_shared<engine::FakeClock>(
@@ -59,6 +65,22 @@ struct TreasureScreensTest : ::testing::Test {
         return n ? n->Get<engine::Button>() : nullptr;
     }
     static bool Shown(engine::Button* b) { return b && b->node()->activeInHierarchy(); }
+
+    // Kinds of the unopened treasures in the log and at the waiting place, oldest first:
+    // 'I' an item treasure, 'A' an ad treasure.
+    std::string Unopened() const {
+        std::vector<std::pair<int, char>> found;
+        for (engine::Node* entry : explore->CurrentExplorerSteps) {
+            auto* chest = entry->FindInChildren<AdTresureTemplate>();
+            if (!chest || entry->destroyed() || !chest->btnOpen->interactable) continue;
+            const bool item = chest->lblTitle->term() == "EXPLORE_ITEM_TREASURE_TITLE";
+            found.emplace_back(std::stoi(entry->name().substr(5)), item ? 'I' : 'A');
+        }
+        std::sort(found.begin(), found.end());
+        std::string kinds;
+        for (const auto& f : found) kinds += f.second;
+        return kinds;
+    }
 };
 
 }  // namespace
@@ -153,4 +175,58 @@ TEST_F(TreasureScreensTest, ASponsorAdClosedEarlyGrantsNothingAndOneWatchedToThe
     EXPECT_EQ(gained(), expected);
     EXPECT_EQ(Player::OrbCurrentProgress, orb + 1);
     EXPECT_EQ(Popup("TresurePopup"), nullptr);
+}
+
+TEST_F(TreasureScreensTest, UnopenedTreasuresOfTheLogAndTheWaitingPlaceOutliveARestart) {
+    // Exploring on its own until treasures of both kinds wait and one has left the log.
+    (*Player::ExplorerSkillDatabase)["Skill_2_Base"]->level = 1;
+    explore->StartExplore();
+    for (int s = 0; s < 4 * 3600; s += 10) {
+        app->Advance(10);
+        const std::string kinds = Unopened();
+        if (explore->CurrentChestToOpen && kinds.find('I') != std::string::npos &&
+            kinds.find('A') != std::string::npos && kinds.size() >= 3)
+            break;
+    }
+    const std::string before = Unopened();
+    ASSERT_NE(explore->CurrentChestToOpen, nullptr) << before;
+    ASSERT_GE(before.size(), 3u);
+
+    // One of them is opened: it is not kept. The rest stay unopened while the game is closed.
+    const char twice = std::count(before.begin(), before.end(), 'I') >= 2 ? 'I' : 'A';
+    engine::Node* newest = nullptr;
+    for (engine::Node* entry : explore->CurrentExplorerSteps)
+        if (auto* chest = entry->FindInChildren<AdTresureTemplate>();
+            chest && chest->btnOpen->interactable &&
+            (chest->lblTitle->term() == "EXPLORE_ITEM_TREASURE_TITLE") == (twice == 'I'))
+            newest = entry;
+    ASSERT_NE(newest, nullptr) << before;
+    ASSERT_TRUE(newest->Find("Open")->Get<engine::Button>()->Click());
+    const std::string kept = Unopened();
+    ASSERT_EQ(kept.size(), before.size() - 1);
+    ASSERT_NE(kept.find('A'), std::string::npos) << kept;
+    ASSERT_NE(kept.find('I'), std::string::npos) << kept;
+    (*Player::ExplorerSkillDatabase)["Skill_2_Base"]->level = 0;  // nothing new is found after the restart
+    Player::isNextStart = true;
+    app->Focus(false);
+    app->SaveAndFlush();
+
+    for (int run = 1; run <= 2; ++run) {
+        app.reset();
+        Start();
+        EXPECT_EQ(Unopened(), kept) << "run " << run;
+        Player::isNextStart = true;
+        app->SaveAndFlush();
+    }
+
+    // A kept treasure opens as a found one does.
+    for (engine::Node* entry : explore->CurrentExplorerSteps) {
+        auto* chest = entry->FindInChildren<AdTresureTemplate>();
+        if (!chest || chest->lblTitle->term() != "EXPLORE_AD_TREASURE_TITLE") continue;
+        ASSERT_TRUE(entry->Find("Open")->Get<engine::Button>()->Click());
+        app->Advance(0.1);
+        EXPECT_NE(Popup("TresurePopup"), nullptr);
+        break;
+    }
+    EXPECT_EQ(Unopened().size(), kept.size() - 1) << kept << " -> " << Unopened();
 }

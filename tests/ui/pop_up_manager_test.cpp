@@ -57,6 +57,14 @@ struct PopupTest : ::testing::Test {
         EXPECT_TRUE(app->root().Find("MainCanvas/TopBar/Row/DailyReward")->Get<engine::Button>()->Click());
         return app->root().Find("Popups")->children().back().get();
     }
+    // Names of the window's contents that are shown.
+    static std::string ShownPanels(engine::Node* window) {
+        std::string shown;
+        for (const char* name :
+             {"UniversalPanel", "RewardPanel", "DailyRewardPanel", "ElixirPanel", "ScrollOfWisdomPanel"})
+            if (window->Find(name)->activeSelf()) shown += (shown.empty() ? "" : " ") + std::string(name);
+        return shown;
+    }
     void CloseAll() {
         for (auto& w : app->root().Find("Popups")->children()) w->Destroy();
         app->Advance(0.05);
@@ -97,6 +105,11 @@ TEST_F(PopupTest, DailyRewardPaysOncePerDayAndFollowsTheCycle) {
         ASSERT_TRUE(Btn(w, "DailyRewardPanel/Buttons/Claim")->Click()) << "day " << day;
         EXPECT_EQ(Player::PlayerSilver - before, expected[day]) << "day " << day;
         EXPECT_FALSE(Btn(w, "DailyRewardPanel/Buttons/Claim")->CanClick());
+        // One panel is left in the window: the notice of what was paid.
+        EXPECT_EQ(ShownPanels(w), "RewardPanel") << "day " << day;
+        EXPECT_EQ(Text(w, "RewardPanel/Title"), "Reward received");
+        EXPECT_EQ(Text(w, "RewardPanel/Text"), "+" + std::to_string(expected[day]) + " silver")
+            << "day " << day;
         CloseAll();
         // The same day again: taken.
         auto* again = OpenDaily();
@@ -115,6 +128,8 @@ TEST_F(PopupTest, DoubledClaimPaysTwiceThenPlainAgain) {
     p->ClaimDailyReward();
     EXPECT_EQ(Player::PlayerSilver - before, 100);
     EXPECT_FALSE(p->isDoubleReward);
+    EXPECT_EQ(ShownPanels(w), "RewardPanel");
+    EXPECT_EQ(Text(w, "RewardPanel/Text"), "+100 silver");
     CloseAll();
     clock->AdvanceSeconds(24 * 3600);
     auto* w2 = OpenDaily();
