@@ -10,6 +10,8 @@
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "exploration/drop_manager.h"
+#include "exploration/explore_manager.h"
+#include "exploration/story_template_parent.h"
 #include "items/equipment_slots.h"
 #include "items/inventory_manager.h"
 #include "items/inventory_slot_object.h"
@@ -27,6 +29,24 @@ class Online final : public engine::Connectivity {
 
 constexpr const char* kGrid = "MainCanvas/Screen/Inventory/InventoryGroup/Scroll/Grid/";
 constexpr const char* kDetails = "Popups/ItemDetails";
+constexpr const char* kFill = "MainCanvas/Screen/Inventory/InventoryGroup/Header/Title/Fill/Value";
+constexpr const char* kFullMark = "MainCanvas/NavBar/Inventory/Icon/Full";
+constexpr const char* kBuySkill2Base =
+    "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Skill_2_Base/Content/Row/LevelUpButton";
+
+Ref<InventoryItem> Armor(int bonus, int cost, Item::Rarity rarity = Item::Rarity::Common) {
+    auto item = std::make_shared<InventoryItem>();
+    item->id = 1;
+    item->name = std::string("LOOT_ARMOR_LEATHER_VEST");
+    item->type = Item::Type::Armor;
+    item->genre = Item::Genre::Armor;
+    item->rarity = rarity;
+    item->ArmorBonus = bonus;
+    item->SellCostInSilver = cost;
+    item->IconPath = std::string("InventoryItems/1.Common/Armor");
+    item->IconName = std::string("140_b");
+    return item;
+}
 
 struct ItemsScreenTest : ::testing::Test {
     testing_support::TempDir dir;
@@ -54,6 +74,11 @@ struct ItemsScreenTest : ::testing::Test {
         return n && n->Get<engine::Button>() && n->Get<engine::Button>()->Click();
     }
     engine::Node* Details() { return app->root().Find(kDetails); }
+    bool Shown(const std::string& path) {
+        auto* n = app->root().Find(path);
+        EXPECT_NE(n, nullptr) << path;
+        return n && n->activeInHierarchy();
+    }
     std::string Text(const std::string& path) {
         auto* n = app->root().Find(path);
         return n && n->Get<engine::Label>() ? n->Get<engine::Label>()->text() : "<missing " + path + ">";
@@ -164,4 +189,46 @@ TEST_F(ItemsScreenTest, SellingAllForASponsorAdPaysDoubleOnlyWhenWatchedToTheEnd
     EXPECT_TRUE(Player::Inventory->empty());
     EXPECT_EQ(Player::OrbCurrentProgress, orb + 1);
     EXPECT_FALSE(app->root().Find(std::string(kGrid) + "Slot0")->Get<InventorySlotObject>()->isTaken);
+}
+
+TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) {
+    while (static_cast<int>(Player::Inventory->size()) < Player::NumberOfSlotsInInventory)
+        Player::Inventory->push_back(Armor(1, 3));
+    ASSERT_EQ(Player::NumberOfSlotsInInventory, 100);
+    app->Advance(0.05);
+    EXPECT_TRUE(Shown(kFullMark)) << "seen from the exploration screen";
+
+    // Exploring on its own, with a hero no foe can hurt and every victory dropping an item.
+    Player::PlayerCurrentExp = 1000000;
+    app->runtime().time().setPaused(false);
+    app->Advance(0.1);  // the skill buttons follow the experience on the game's ticks
+    app->runtime().time().setPaused(true);
+    ASSERT_TRUE(Press(kBuySkill2Base));
+    Player::Attack = 100000;
+    Player::Defense = 100000;
+    app->runtime().FindObjectOfType<DropManager>()->ChanceOnCashDrop = 99;
+
+    ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+    EXPECT_EQ(Text(kFill), "100 / 100");
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons2/Sell"));
+    EXPECT_EQ(Text(kFill), "99 / 100");
+    app->Advance(0.05);
+    EXPECT_FALSE(Shown(kFullMark));
+
+    // The next find fills the last place; a drop after it is left behind and the log says so.
+    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+    app->runtime().time().setPaused(false);
+    std::string leftBehind;
+    for (int i = 0; i < 6000 && leftBehind.empty(); ++i) {
+        app->Advance(0.1);
+        for (engine::Node* entry : explore->CurrentExplorerSteps)
+            if (auto* story = entry->FindInChildren<StoryTemplateParent>();
+                story && story->StoryText && story->StoryText->term() == "FIGHT_DROP_TEXT_BAG_FULL")
+                leftBehind = story->StoryText->text();
+    }
+    EXPECT_EQ(leftBehind, "Your foe dropped an item, but your inventory is full: it stays behind.");
+    EXPECT_EQ(Player::Inventory->size(), 100u);
+    EXPECT_EQ(Text(kFill), "100 / 100");
+    EXPECT_TRUE(Shown(kFullMark));
 }
