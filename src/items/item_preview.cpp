@@ -115,6 +115,7 @@ void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Imag
     if (SlotParent->inventoryManager) manager = SlotParent->inventoryManager;
     value = itemCost;
     currentItem = std::move(item);
+    HideConfirmation();
     setShown(Message ? Message->node() : nullptr, false);
     if (ItemCost) ItemCost->SetText(std::to_string(itemCost));
     SetIcon(itemIcon, *currentItem);
@@ -165,6 +166,7 @@ void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engin
     if (!item) return;
     setShown(EquipedPrevParent, false);
     setShown(Message ? Message->node() : nullptr, false);
+    HideConfirmation();
     value = itemCost;
     type = typeObject;
     currentItem = std::move(item);
@@ -330,6 +332,71 @@ bool ItemPreview::TakeOut() {
 
 void ItemPreview::Sell() {
     if (!currentItem) return;
+    if (NeedsConfirmation()) {
+        Ask(Pending::Sell);
+        return;
+    }
+    DoSell();
+}
+
+void ItemPreview::changeOnDust() {
+    if (!currentItem) return;
+    if (NeedsConfirmation()) {
+        Ask(Pending::Dust);
+        return;
+    }
+    DoDust();
+}
+
+void ItemPreview::ConfirmAction() {
+    const Pending action = pending_;
+    HideConfirmation();
+    if (!currentItem) return;
+    if (action == Pending::Sell)
+        DoSell();
+    else if (action == Pending::Dust)
+        DoDust();
+}
+
+void ItemPreview::CancelAction() {
+    HideConfirmation();
+}
+
+bool ItemPreview::NeedsConfirmation() const {
+    if (!currentItem) return false;
+    if (source == Source::Equip) return true;
+    switch (currentItem->rarity) {
+        case Item::Rarity::Rare:
+        case Item::Rarity::Epic:
+        case Item::Rarity::Legendary:
+            return true;
+        case Item::Rarity::Common:
+        case Item::Rarity::none:
+            break;
+    }
+    return false;
+}
+
+void ItemPreview::Ask(Pending action) {
+    // Without the question's widgets there is no one to ask: the item is kept.
+    if (!ConfirmPanel || !ConfirmText) return;
+    pending_ = action;
+    const bool sell = action == Pending::Sell;
+    const bool equipped = source == Source::Equip;
+    ConfirmText->SetTerm(sell ? (equipped ? "ITEM_CONFIRM_SELL_EQUIPPED" : "ITEM_CONFIRM_SELL_VALUABLE")
+                              : (equipped ? "ITEM_CONFIRM_DUST_EQUIPPED" : "ITEM_CONFIRM_DUST_VALUABLE"));
+    ConfirmText->SetParameter("PRICE", std::to_string(value + InventoryManager::TradeLevel()));
+    ConfirmText->SetParameter("VALUE", std::to_string(dust));
+    if (ConfirmButtonText) ConfirmButtonText->SetTerm(sell ? "ITEM_CONFIRM_SELL" : "ITEM_CONFIRM_DUST");
+    ConfirmPanel->Show();
+}
+
+void ItemPreview::HideConfirmation() {
+    pending_ = Pending::none;
+    if (ConfirmPanel) ConfirmPanel->Hide();
+}
+
+void ItemPreview::DoSell() {
     const int price = value + InventoryManager::TradeLevel();
     const Source from = source;
     if (!TakeOut()) return;
@@ -346,8 +413,7 @@ void ItemPreview::Sell() {
     Close();
 }
 
-void ItemPreview::changeOnDust() {
-    if (!currentItem) return;
+void ItemPreview::DoDust() {
     const Source from = source;
     if (!TakeOut()) return;
     Player::Dust = Wallet::Add(Player::Dust, dust);
@@ -359,6 +425,7 @@ void ItemPreview::changeOnDust() {
 }
 
 void ItemPreview::Close() {
+    HideConfirmation();
     node()->Hide();
 }
 

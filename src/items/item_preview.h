@@ -38,12 +38,17 @@ class ItemPreview : public engine::Component {
     void ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon,
                        Item::Type typeObject, Ref<InventoryItem> item);
 
-    // Buttons.
+    // Buttons. Selling or breaking an equipped item, or one of rare or better rarity, first asks
+    // for confirmation (ConfirmPanel); ConfirmAction then does it, CancelAction keeps the item.
     void Use();
     void Upgrade();
     void Sell();
     void changeOnDust();
     void Close();
+    void ConfirmAction();
+    void CancelAction();
+    // Whether selling or breaking the shown item asks first.
+    bool NeedsConfirmation() const;
 
     // Hero item bonuses, in the order attack, defence, intellect, speed, luck, health.
     static void AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
@@ -87,6 +92,10 @@ class ItemPreview : public engine::Component {
     engine::Node* DataParent = nullptr;
     // Why the last equip or remove was refused; hidden otherwise.
     engine::Label* Message = nullptr;
+    // The question asked before an equipped or valuable item is sold or broken.
+    engine::Node* ConfirmPanel = nullptr;
+    engine::Label* ConfirmText = nullptr;  // parameters "PRICE" and "VALUE"
+    engine::Label* ConfirmButtonText = nullptr;
 
     // Statistic lines.
     engine::Label* DamageLabel = nullptr;
@@ -125,6 +134,13 @@ class ItemPreview : public engine::Component {
     std::string kindName() const override { return "ItemPreview"; }
 
   private:
+    enum class Pending { none, Sell, Dust };
+    void Ask(Pending action);
+    void HideConfirmation();
+    void DoSell();
+    void DoDust();
+    Pending pending_ = Pending::none;
+
     void SetName(const InventoryItem& item);
     void SetIcon(engine::Image* itemIcon, const InventoryItem& item);
     // The index of currentItem in Player::Inventory: slotid while it still holds it, else where

@@ -232,3 +232,85 @@ TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) 
     EXPECT_EQ(Text(kFill), "100 / 100");
     EXPECT_TRUE(Shown(kFullMark));
 }
+
+TEST_F(ItemsScreenTest, SellingOrBreakingAnEquippedOrValuableItemAsksFirst) {
+    const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/Card/Slots/";
+    const std::string confirm = std::string(kDetails) + "/Confirm";
+    const struct {
+        const char* what;
+        bool equipped;
+        Item::Rarity rarity;
+        const char* button;  // in Panel/Buttons2
+        const char* question;
+    } cases[] = {
+        {"common item sold", false, Item::Rarity::Common, "Sell", nullptr},
+        {"common item broken", false, Item::Rarity::Common, "Dust", nullptr},
+        {"rare item sold", false, Item::Rarity::Rare, "Sell",
+         "This is a valuable item. Sell it for 20 silver? It cannot be bought back."},
+        {"legendary item broken", false, Item::Rarity::Legendary, "Dust",
+         "This is a valuable item. Turn it into 8 dust? It cannot be undone."},
+        {"equipped armour sold", true, Item::Rarity::Common, "Sell",
+         "You are wearing this item. Sell it for 20 silver? Its slot stays empty."},
+        {"equipped armour broken", true, Item::Rarity::Common, "Dust",
+         "You are wearing this item. Turn it into 8 dust? Its slot stays empty."},
+    };
+    const int trade = InventoryManager::TradeLevel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ref<InventoryItem> item = Armor(4, 20 - trade, c.rarity);
+        Player::Inventory->clear();
+        if (c.equipped) {
+            ItemPreview::RemovePrevStats(0, Player::ArmorItem->ArmorBonus, 0, 0, 0, 0);
+            Player::ArmorItem = item;
+            ItemPreview::AddStats(0, item->ArmorBonus, 0, 0, 0, 0);
+            ASSERT_TRUE(Press("MainCanvas/NavBar/Hero"));
+            ASSERT_TRUE(Press("MainCanvas/Screen/HeroCanvas/Tabs/HeroEquipment"));
+            ASSERT_TRUE(Press(equipment + "Armor/Slot"));
+        } else {
+            Player::Inventory->push_back(item);
+            ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+            ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+        }
+        auto gone = [&] { return c.equipped ? Player::ArmorItem->id == 0 : Player::Inventory->empty(); };
+        const int silver = Player::PlayerSilver, dust = Player::Dust, defense = Player::ItemDefenseBonus;
+        const bool sell = std::string(c.button) == "Sell";
+        const std::string action = std::string(kDetails) + "/Panel/Buttons2/" + c.button;
+
+        ASSERT_TRUE(Press(action));
+        if (c.question) {
+            ASSERT_TRUE(Shown(confirm));
+            EXPECT_EQ(Text(confirm + "/Card/Text"), c.question);
+            EXPECT_EQ(Text(confirm + "/Card/Buttons/Yes/Label"), sell ? "Sell" : "Turn to dust");
+            EXPECT_FALSE(gone());
+            ASSERT_TRUE(Press(confirm + "/Card/Buttons/Keep"));
+            EXPECT_FALSE(Shown(confirm));
+            EXPECT_TRUE(Shown(kDetails));
+            EXPECT_FALSE(gone());
+            EXPECT_EQ(Player::PlayerSilver, silver);
+            EXPECT_EQ(Player::Dust, dust);
+            ASSERT_TRUE(Press(action));
+            ASSERT_TRUE(Press(confirm + "/Card/Buttons/Yes"));
+        } else {
+            EXPECT_FALSE(Shown(confirm));
+        }
+        EXPECT_TRUE(gone());
+        EXPECT_FALSE(Shown(kDetails));
+        EXPECT_EQ(Player::PlayerSilver, silver + (sell ? 20 : 0));
+        EXPECT_EQ(Player::Dust, dust + (sell ? 0 : 8));
+        EXPECT_EQ(Player::ItemDefenseBonus, defense - (c.equipped ? 4 : 0));
+    }
+}
+
+TEST_F(ItemsScreenTest, AQuestionLeftOpenIsGoneWhenTheDetailsOpenAgain) {
+    Player::Inventory->push_back(Armor(4, 20, Item::Rarity::Epic));
+    ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons2/Sell"));
+    ASSERT_TRUE(Shown(std::string(kDetails) + "/Confirm"));
+    Details()->Get<ItemPreview>()->Close();  // the details close under it (selling everything)
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    EXPECT_FALSE(Shown(std::string(kDetails) + "/Confirm"));
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons2/Dust"));
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Confirm/Card/Buttons/Yes"));
+    EXPECT_TRUE(Player::Inventory->empty()) << "the answer goes to the question asked last";
+}
