@@ -22,10 +22,14 @@ void setShown(engine::Button* b, bool on) {
     if (b) b->node()->SetActive(on);
 }
 
-// A statistic line: shown with its value when the bonus is not 0.
-void statLine(engine::Node* parent, engine::Label* label, int bonus) {
-    setShown(parent, bonus != 0);
+// A statistic line: shown with its value when the bonus is not 0. Beside an equipped item the
+// line is also shown when that item has the bonus, with the equipped item's line next to it.
+void statLine(engine::Node* parent, engine::Label* label, int bonus, const InventoryItem* equipped,
+              int InventoryItem::*field, engine::Node* equippedParent) {
+    const bool compared = equipped && (equipped->*field) != 0;
+    setShown(parent, bonus != 0 || compared);
     if (label) label->SetText(std::to_string(bonus));
+    setShown(equippedParent, equipped && (bonus != 0 || compared));
 }
 
 void compare(engine::Label* label, int shown, int equipped) {
@@ -450,12 +454,18 @@ void ItemPreview::RemovePrevStats(int ItemAttack, int ItemDefense, int ItemInt, 
 }
 
 void ItemPreview::RefreshLabel(const InventoryItem& item) {
-    statLine(DamageParent, DamageLabel, item.DamageBonus);
-    statLine(ArmorParent, ArmorLabel, item.ArmorBonus);
-    statLine(IntelectParent, IntelectLabel, item.IntelectBonus);
-    statLine(SpeedParent, SpeedLabel, item.SpeedBonus);
-    statLine(LuckParent, LuckLabel, item.LuckBonus);
-    statLine(HealthParent, HealthLabel, item.LifeBonus);
+    const InventoryItem* equipped = ComparedItem();
+    statLine(DamageParent, DamageLabel, item.DamageBonus, equipped, &InventoryItem::DamageBonus,
+             EquipedDamageParent);
+    statLine(ArmorParent, ArmorLabel, item.ArmorBonus, equipped, &InventoryItem::ArmorBonus,
+             EquipedArmorParent);
+    statLine(IntelectParent, IntelectLabel, item.IntelectBonus, equipped, &InventoryItem::IntelectBonus,
+             EquipedIntelectParent);
+    statLine(SpeedParent, SpeedLabel, item.SpeedBonus, equipped, &InventoryItem::SpeedBonus,
+             EquipedSpeedParent);
+    statLine(LuckParent, LuckLabel, item.LuckBonus, equipped, &InventoryItem::LuckBonus, EquipedLuckParent);
+    statLine(HealthParent, HealthLabel, item.LifeBonus, equipped, &InventoryItem::LifeBonus,
+             EquipedHealthParent);
     if (!currentItem) return;
     if (UpgradeCost)
         UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
@@ -510,6 +520,13 @@ void ItemPreview::CompareItems(Item::Type itemType) {
 void ItemPreview::CheckUpgradePossible() {
     if (UpgradeButton && currentItem)
         UpgradeButton->interactable = Player::PlayerSilver >= UpgradeItem::SetUpgradeCost(*currentItem);
+}
+
+const InventoryItem* ItemPreview::ComparedItem() const {
+    if (source != Source::Inventory || !currentItem || !EquipmentSlots::IsCompared(currentItem->type))
+        return nullptr;
+    const InventoryItem* equipped = EquipmentSlots::ItemIn(currentItem->type);
+    return equipped && equipped->id != 0 ? equipped : nullptr;
 }
 
 void ItemPreview::SetName(const InventoryItem& item) {

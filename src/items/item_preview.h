@@ -124,10 +124,19 @@ class ItemPreview : public engine::Component {
     EquipedPrevManager* PrevManager = nullptr;
     engine::Label* EquipedItemLevel = nullptr;     // "ITEMLEVEL"
     engine::Label* EquipedUpgradeLevel = nullptr;  // "UPGRADELEVEL"
+    // The equipped item's lines: the same statistics as the shown item's lines, so rows line up.
     engine::Label* EquipedDamageLabel = nullptr;
+    engine::Node* EquipedDamageParent = nullptr;
     engine::Label* EquipedArmorLabel = nullptr;
+    engine::Node* EquipedArmorParent = nullptr;
+    engine::Label* EquipedIntelectLabel = nullptr;
+    engine::Node* EquipedIntelectParent = nullptr;
     engine::Label* EquipedSpeedLabel = nullptr;
+    engine::Node* EquipedSpeedParent = nullptr;
+    engine::Label* EquipedLuckLabel = nullptr;
+    engine::Node* EquipedLuckParent = nullptr;
     engine::Label* EquipedHealthLabel = nullptr;
+    engine::Node* EquipedHealthParent = nullptr;
 
     MainStatsAndItems* MainStats = nullptr;
 
@@ -140,6 +149,9 @@ class ItemPreview : public engine::Component {
     void DoSell();
     void DoDust();
     Pending pending_ = Pending::none;
+
+    // The equipped item the shown inventory item is compared with; null when there is none.
+    const InventoryItem* ComparedItem() const;
 
     void SetName(const InventoryItem& item);
     void SetIcon(engine::Image* itemIcon, const InventoryItem& item);

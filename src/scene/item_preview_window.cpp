@@ -134,14 +134,23 @@ engine::Node* Build(engine::Node& parent) {
     equipped->layout.padding = 12;
     equipped->layout.spacing = 8;
     view->EquipedPrevParent = equipped;
+    // The same lines in the same order as this item's, so each row meets its counterpart.
     ui::Term(*equipped, "Title", "ITEM_EQUIPPED", FontRole::Small, ui::colors::Muted);
+    view->EquipedDamageParent =
+        StatLine(*equipped, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->EquipedDamageLabel);
+    view->EquipedArmorParent =
+        StatLine(*equipped, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->EquipedArmorLabel);
+    view->EquipedIntelectParent = StatLine(*equipped, "Intelect", "UI/Stats/Intellect", "ITEM_STAT_INTELLECT",
+                                           view->EquipedIntelectLabel);
+    view->EquipedSpeedParent =
+        StatLine(*equipped, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED", view->EquipedSpeedLabel);
+    view->EquipedLuckParent =
+        StatLine(*equipped, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK", view->EquipedLuckLabel);
+    view->EquipedHealthParent =
+        StatLine(*equipped, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->EquipedHealthLabel);
     view->EquipedItemLevel = ui::Term(*equipped, "Power", "ITEM_POWER", FontRole::Small, ui::colors::Text);
     view->EquipedUpgradeLevel =
         ui::Term(*equipped, "Upgrades", "ITEM_UPGRADE_LEVEL", FontRole::Small, ui::colors::Text);
-    StatLine(*equipped, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->EquipedDamageLabel);
-    StatLine(*equipped, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->EquipedArmorLabel);
-    StatLine(*equipped, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED", view->EquipedSpeedLabel);
-    StatLine(*equipped, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->EquipedHealthLabel);
     equipped->Hide();
 
     view->Message = ui::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, ui::colors::Bad,

@@ -314,3 +314,73 @@ TEST_F(ItemsScreenTest, AQuestionLeftOpenIsGoneWhenTheDetailsOpenAgain) {
     ASSERT_TRUE(Press(std::string(kDetails) + "/Confirm/Card/Buttons/Yes"));
     EXPECT_TRUE(Player::Inventory->empty()) << "the answer goes to the question asked last";
 }
+
+TEST_F(ItemsScreenTest, TheComparisonShowsTheSameStatisticRowsOnBothSides) {
+    const std::string compare = std::string(kDetails) + "/Panel/Compare/";
+    // Names and values of the shown statistic lines of one side, top to bottom.
+    auto rows = [&](const std::string& side) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& line : app->root().Find(compare + side)->children())
+            if (line->activeSelf() && line->Child("Value"))
+                out.emplace_back(line->name(), line->Child("Value")->Get<engine::Label>()->text());
+        return out;
+    };
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* what;
+        int damage, armor, speed, life;                   // the shown sword
+        int equippedDamage, equippedArmor, equippedLife;  // the equipped one
+        Rows mine, theirs;
+    } cases[] = {
+        {"each has a bonus the other lacks",
+         7,
+         0,
+         2,
+         0,
+         5,
+         3,
+         0,
+         {{"Damage", "7"}, {"Armor", "0"}, {"Speed", "2"}},
+         {{"Damage", "5"}, {"Armor", "3"}, {"Speed", "0"}}},
+        {"the same single bonus", 4, 0, 0, 0, 6, 0, 0, {{"Damage", "4"}}, {{"Damage", "6"}}},
+        {"only the equipped item has extras",
+         3,
+         0,
+         0,
+         0,
+         1,
+         2,
+         9,
+         {{"Damage", "3"}, {"Armor", "0"}, {"Health", "0"}},
+         {{"Damage", "1"}, {"Armor", "2"}, {"Health", "9"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto equipped = std::make_shared<InventoryItem>(*Player::WeaponItem);
+        equipped->DamageBonus = c.equippedDamage;
+        equipped->ArmorBonus = c.equippedArmor;
+        equipped->LifeBonus = c.equippedLife;
+        equipped->SpeedBonus = 0;
+        Player::WeaponItem = equipped;
+        auto sword = std::make_shared<InventoryItem>(*equipped);
+        sword->id = 1;
+        sword->DamageBonus = c.damage;
+        sword->ArmorBonus = c.armor;
+        sword->SpeedBonus = c.speed;
+        sword->LifeBonus = c.life;
+        Player::Inventory->clear();
+        Player::Inventory->push_back(sword);
+        ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+        ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+        ASSERT_TRUE(Shown(compare + "Equipped"));
+        EXPECT_EQ(rows("Data"), c.mine);
+        EXPECT_EQ(rows("Equipped"), c.theirs);
+        ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Top/Close"));
+    }
+
+    // With nothing equipped there is nothing to line up with: only the item's own bonuses.
+    Player::WeaponItem = std::make_shared<InventoryItem>();
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    EXPECT_FALSE(Shown(compare + "Equipped"));
+    EXPECT_EQ(rows("Data"), (Rows{{"Damage", "3"}}));
+}
