@@ -1,6 +1,7 @@
 // Location progress: points requirement, level arrows, progress label and level number.
 #include "exploration/current_progress_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr const char* kAvailableTerm = "LOCATION_AVAIABLE";
+// Beyond this level the points curve leaves the range of its integers.
+constexpr long long kCurveLevelLimit = 1000000;
 
 }  // namespace
 
@@ -41,10 +44,7 @@ void CurrentProgressManager::Wire() {
 LocationSaveData* CurrentProgressManager::Record() {
     Wire();
     if (!explore || !explore->CurrentLocation) return nullptr;
-    if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
-    auto& record = (*Player::locationData)[explore->CurrentLocation->LocationName];
-    if (!record) record = std::make_shared<LocationSaveData>();
-    return record.get();
+    return &RecordOf(*explore->CurrentLocation);
 }
 
 std::int64_t CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(int level) {
@@ -58,6 +58,42 @@ std::int64_t CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(int lev
     auto result = static_cast<std::int64_t>(std::trunc(((a + b) + c) + -100.f));
     if (result <= 0) result = static_cast<std::int64_t>(level) * 15 + 100;
     return result;
+}
+
+void CurrentProgressManager::ShowLocation() {
+    LocationSaveData* r = Record();
+    if (!r || !explore || !explore->CurrentLocation) return;
+    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    if (levels.empty()) return;
+    const int last = static_cast<int>(levels.size()) - 1;
+    const ExplorerLevelData& level =
+        levels[static_cast<std::size_t>(std::clamp(r->currentLocation, 0, last))];
+    explore->CurrentData = &level;
+    explore->StepTime = level.StartExplorationStepTime;
+    if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
+    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    // The arrow lit for the land left behind says nothing about this one.
+    SetNextAvailable(false);
+    if (GoToNextLoc) GoToNextLoc->interactable = false;
+    if (r->currentLocation < r->maxUnlockedLocation) UnlockNextLevelButton();
+    RefreshCurrentProgress();
+    RefreshLevelNumbers();
+}
+
+LocationSaveData& CurrentProgressManager::RecordOf(const LocationData& location) {
+    if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
+    auto& record = (*Player::locationData)[location.LocationName];
+    if (!record) record = std::make_shared<LocationSaveData>();
+    if (record->currentMaxPoints <= 0)
+        record->currentMaxPoints = PointsOfLevel(location, record->maxUnlockedLocation);
+    return *record;
+}
+
+std::int64_t CurrentProgressManager::PointsOfLevel(const LocationData& location, int level) {
+    // The same shift the next arrow uses: completing level L asks for the points of L + 1. A level
+    // from a broken save is held where the curve still fits its numbers.
+    const long long shifted = static_cast<long long>(level) + location.expStartPoint;
+    return GetCurrentLevelExpToLevelUpLocation(static_cast<int>(std::clamp(shifted, 0LL, kCurveLevelLimit)));
 }
 
 void CurrentProgressManager::ShowAvailable() {

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "exploration/location_data.h"
 #include "state/records.h"
 
 class ExploreManager;
@@ -31,6 +32,16 @@ class CurrentProgressManager : public engine::Component {
     // applies; returns whether it started.
     bool checkTutorial();
     static std::int64_t GetCurrentLevelExpToLevelUpLocation(int level);
+
+    // After travelling: enters the explored location's level from its record (the last level past
+    // the designed ones) and redraws the label, the bar, the level number and the next arrow.
+    void ShowLocation();
+    // The progress record of `location`, made when missing with the points its first level needs.
+    // A record without a requirement (one the world map used to make empty) gets the points of its
+    // highest unlocked level, so no level counts as done before it is explored.
+    static LocationSaveData& RecordOf(const LocationData& location);
+    // The requirement of a location's level: the curve shifted by the location's start point.
+    static std::int64_t PointsOfLevel(const LocationData& location, int level);
 
     void OnEnable() override;
 

@@ -483,8 +483,8 @@ void DropManager::Generate() {
 }
 
 void DropManager::StoreAndShow(int id, const std::string& text) {
-    // A full inventory keeps nothing, but the find is still counted and shown.
-    ExplorerInventoryManager::AddItemToPlayerInventory(id, name, NewItem);
+    // A full inventory keeps nothing; the find is still counted, and the log says it was left behind.
+    const bool kept = ExplorerInventoryManager::AddItemToPlayerInventory(id, name, NewItem);
     Player::ItemsCollected = Add(Player::ItemsCollected, 1);
-    ShowLoot(iconPath + "/" + iconName, text);
+    ShowLoot(iconPath + "/" + iconName, kept ? text : text + kBagFullSuffix);
 }

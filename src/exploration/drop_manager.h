@@ -32,6 +32,10 @@ class DropManager : public engine::Component {
     void ItemStats(float multiplier);
     int SetCost();
 
+    // Appended to a drop's story term when the inventory was full and the item was left behind
+    // ("FIGHT_DROP_TEXT_BAG_FULL", "UI_FIND_ITEM_BAG_FULL").
+    static constexpr const char* kBagFullSuffix = "_BAG_FULL";
+
     // The log entry of a drop: its story term and the picture at `path`.
     void ShowLoot(const std::string& path, const std::string& text);
 

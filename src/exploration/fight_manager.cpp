@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "exploration/current_progress_manager.h"
 #include "exploration/drop_manager.h"
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
@@ -346,4 +347,7 @@ void FightManager::RefreshCurrentExp() {
     if (start) start->RefreshCurrentExp();
 }
 
-void FightManager::RefreshCurrentProgress() {}
+void FightManager::RefreshCurrentProgress() {
+    if (exploreManager && exploreManager->currentProgressManager)
+        exploreManager->currentProgressManager->RefreshCurrentProgress();
+}

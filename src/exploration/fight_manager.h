@@ -60,7 +60,7 @@ class FightManager : public engine::Component {
     void ShowPortrait(StoryTemplateParent* story, const std::string& picture);
     void TintLogForRest();
     void RefreshCurrentExp();
-    // The location-progress labels come with their own screen; until then there is nothing to redraw.
+    // Redraws the location's progress label and next-level arrow after a blow.
     void RefreshCurrentProgress();
 
     bool outcomeDecided_ = false;  // victory pending or defeat handled

@@ -9,17 +9,6 @@
 #include "exploration/explore_manager.h"
 #include "state/player.h"
 
-namespace {
-
-LocationSaveData& RecordOf(const std::string& key) {
-    if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
-    auto& record = (*Player::locationData)[key];
-    if (!record) record = std::make_shared<LocationSaveData>();
-    return *record;
-}
-
-}  // namespace
-
 void WorldLocationPrefab::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
@@ -36,8 +25,10 @@ void WorldLocationPrefab::OnShow() {
     }
     setCrystalToFind();
 
-    // A location listed for the first time gets its empty record here.
-    const LocationSaveData& record = RecordOf(locationKey);
+    // A location listed for the first time gets its record here. Past its designed levels a land
+    // repeats its last one, so the highest level is shown on its own, numbered as the exploration
+    // screen numbers it, not as a share of the designed levels.
+    const LocationSaveData& record = CurrentProgressManager::RecordOf(*thisLocation);
     if (progressLabel) {
         progressLabel->SetParameter("MAX", std::to_string(thisLocation->ExloperDevelData.size()));
         progressLabel->SetParameter("CURRENT", std::to_string(record.maxUnlockedLocation));
@@ -63,19 +54,17 @@ void WorldLocationPrefab::GoToLocation() {
     Wire();
     if (!manager || !thisLocation || thisLocation->ExloperDevelData.empty()) return;
     manager->CurrentLocation = thisLocation;
-    // The same empty record the map makes: a record that starts above its highest unlocked level
-    // could never unlock anything.
-    const LocationSaveData& record = RecordOf(locationKey);
+    // The same record the map makes, on the first level: a record that starts above its highest
+    // unlocked level could never unlock anything.
+    const LocationSaveData& record = CurrentProgressManager::RecordOf(*thisLocation);
     const int last = static_cast<int>(thisLocation->ExloperDevelData.size()) - 1;
     const ExplorerLevelData& level =
         thisLocation->ExloperDevelData[static_cast<std::size_t>(std::clamp(record.currentLocation, 0, last))];
     manager->CurrentData = &level;
     Player::CurrentWorldLocationLevel = thisLocation->LocationName;
     if (manager->LocationNameLabel) manager->LocationNameLabel->SetTerm(level.ExploreLevelName);
-    if (progressManager && progressManager->CurrentNumberLabel) {
-        progressManager->CurrentNumberLabel->SetLocalize(false);
-        progressManager->CurrentNumberLabel->SetText(std::to_string(record.currentLocation));
-    }
+    // The progress row still shows the land left behind: its points, bar and lit arrow.
+    if (progressManager) progressManager->ShowLocation();
 }
 
 void WorldLocationPrefab::showLeaderboard() {

@@ -36,6 +36,8 @@ void EquipedPrevManager::SetUpgradeLevel(const InventoryItem& equipped) {
 void EquipedPrevManager::SetParams(const InventoryItem& equipped) {
     setNumber(Main->EquipedDamageLabel, equipped.DamageBonus);
     setNumber(Main->EquipedArmorLabel, equipped.ArmorBonus);
+    setNumber(Main->EquipedIntelectLabel, equipped.IntelectBonus);
     setNumber(Main->EquipedSpeedLabel, equipped.SpeedBonus);
+    setNumber(Main->EquipedLuckLabel, equipped.LuckBonus);
     setNumber(Main->EquipedHealthLabel, equipped.LifeBonus);
 }

@@ -43,6 +43,7 @@ void InventoryManager::Populate() {
     if (dustValue) dustValue->SetParameter("VALUE", std::to_string(Player::Dust));
     if (silverValue) silverValue->SetText(std::to_string(Player::PlayerSilver));
     RefreshCrystalCounters();
+    RefreshFill();
 
     const std::size_t items = Player::Inventory ? Player::Inventory->size() : 0;
     const std::size_t capacity =
@@ -159,6 +160,26 @@ void InventoryManager::DoubleInventoryReward() {
 
 void InventoryManager::CloseDetails() {
     if (InventoryDetails && InventoryDetails->node()->activeSelf()) InventoryDetails->Close();
+}
+
+void InventoryManager::RefreshFill() {
+    const long long count = Player::Inventory ? static_cast<long long>(Player::Inventory->size()) : 0;
+    const long long capacity = Player::NumberOfSlotsInInventory;
+    if (count == shownCount_ && capacity == shownCapacity_) return;
+    shownCount_ = count;
+    shownCapacity_ = capacity;
+    const bool full = IsFull();
+    if (FillLabel) {
+        FillLabel->SetParameter("COUNT", std::to_string(count));
+        FillLabel->SetParameter("MAX", std::to_string(std::max(capacity, 0LL)));
+        FillLabel->color = full ? FullColor : FillColor;
+    }
+    if (FullMark) FullMark->SetActive(full);
+}
+
+bool InventoryManager::IsFull() {
+    const long long count = Player::Inventory ? static_cast<long long>(Player::Inventory->size()) : 0;
+    return count >= Player::NumberOfSlotsInInventory;
 }
 
 int InventoryManager::SaleValue(int cost) {

@@ -37,6 +37,13 @@ class InventoryManager : public engine::Component {
     void DoubleInventoryReward();
     // Hides the item details panel when it is open.
     void CloseDetails();
+    // The fill of the inventory ("87 / 100") and the mark shown on the navigation while it is full.
+    void RefreshFill();
+    static bool IsFull();
+
+    // Items arrive from everywhere (fights, chests, the welcome-back reward, ads) and leave from
+    // several screens: the fill follows every change, whichever screen is shown.
+    void Update() override { RefreshFill(); }
 
     // Sale value of one item of base price `cost` when selling all: Trade level, twice the
     // CartSkill_3 level and the Trade upgrade boost (percent of the price) on top.
@@ -62,6 +69,9 @@ class InventoryManager : public engine::Component {
     engine::Node* Inventory = nullptr;
     engine::Label* dustValue = nullptr;    // parameter "VALUE"
     engine::Label* silverValue = nullptr;  // the top bar is hidden on this screen
+    engine::Label* FillLabel = nullptr;    // parameters "COUNT" and "MAX"
+    engine::Color FillColor{1, 1, 1, 1}, FullColor{1, 0.4f, 0.35f, 1};
+    engine::Node* FullMark = nullptr;  // on the navigation button of the inventory
     AdManager* ads = nullptr;
 
     int slotID = 0;
@@ -72,6 +82,7 @@ class InventoryManager : public engine::Component {
 
   private:
     void EnsureSlots(std::size_t count);
+    long long shownCount_ = -1, shownCapacity_ = -1;
     // The crystal counters of the panel belong to the artifacts screen, which is not built yet.
     void RefreshCrystalCounters() {}
 };

@@ -22,10 +22,14 @@ void setShown(engine::Button* b, bool on) {
     if (b) b->node()->SetActive(on);
 }
 
-// A statistic line: shown with its value when the bonus is not 0.
-void statLine(engine::Node* parent, engine::Label* label, int bonus) {
-    setShown(parent, bonus != 0);
+// A statistic line: shown with its value when the bonus is not 0. Beside an equipped item the
+// line is also shown when that item has the bonus, with the equipped item's line next to it.
+void statLine(engine::Node* parent, engine::Label* label, int bonus, const InventoryItem* equipped,
+              int InventoryItem::*field, engine::Node* equippedParent) {
+    const bool compared = equipped && (equipped->*field) != 0;
+    setShown(parent, bonus != 0 || compared);
     if (label) label->SetText(std::to_string(bonus));
+    setShown(equippedParent, equipped && (bonus != 0 || compared));
 }
 
 void compare(engine::Label* label, int shown, int equipped) {
@@ -115,6 +119,7 @@ void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Imag
     if (SlotParent->inventoryManager) manager = SlotParent->inventoryManager;
     value = itemCost;
     currentItem = std::move(item);
+    HideConfirmation();
     setShown(Message ? Message->node() : nullptr, false);
     if (ItemCost) ItemCost->SetText(std::to_string(itemCost));
     SetIcon(itemIcon, *currentItem);
@@ -165,6 +170,7 @@ void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engin
     if (!item) return;
     setShown(EquipedPrevParent, false);
     setShown(Message ? Message->node() : nullptr, false);
+    HideConfirmation();
     value = itemCost;
     type = typeObject;
     currentItem = std::move(item);
@@ -330,6 +336,71 @@ bool ItemPreview::TakeOut() {
 
 void ItemPreview::Sell() {
     if (!currentItem) return;
+    if (NeedsConfirmation()) {
+        Ask(Pending::Sell);
+        return;
+    }
+    DoSell();
+}
+
+void ItemPreview::changeOnDust() {
+    if (!currentItem) return;
+    if (NeedsConfirmation()) {
+        Ask(Pending::Dust);
+        return;
+    }
+    DoDust();
+}
+
+void ItemPreview::ConfirmAction() {
+    const Pending action = pending_;
+    HideConfirmation();
+    if (!currentItem) return;
+    if (action == Pending::Sell)
+        DoSell();
+    else if (action == Pending::Dust)
+        DoDust();
+}
+
+void ItemPreview::CancelAction() {
+    HideConfirmation();
+}
+
+bool ItemPreview::NeedsConfirmation() const {
+    if (!currentItem) return false;
+    if (source == Source::Equip) return true;
+    switch (currentItem->rarity) {
+        case Item::Rarity::Rare:
+        case Item::Rarity::Epic:
+        case Item::Rarity::Legendary:
+            return true;
+        case Item::Rarity::Common:
+        case Item::Rarity::none:
+            break;
+    }
+    return false;
+}
+
+void ItemPreview::Ask(Pending action) {
+    // Without the question's widgets there is no one to ask: the item is kept.
+    if (!ConfirmPanel || !ConfirmText) return;
+    pending_ = action;
+    const bool sell = action == Pending::Sell;
+    const bool equipped = source == Source::Equip;
+    ConfirmText->SetTerm(sell ? (equipped ? "ITEM_CONFIRM_SELL_EQUIPPED" : "ITEM_CONFIRM_SELL_VALUABLE")
+                              : (equipped ? "ITEM_CONFIRM_DUST_EQUIPPED" : "ITEM_CONFIRM_DUST_VALUABLE"));
+    ConfirmText->SetParameter("PRICE", std::to_string(value + InventoryManager::TradeLevel()));
+    ConfirmText->SetParameter("VALUE", std::to_string(dust));
+    if (ConfirmButtonText) ConfirmButtonText->SetTerm(sell ? "ITEM_CONFIRM_SELL" : "ITEM_CONFIRM_DUST");
+    ConfirmPanel->Show();
+}
+
+void ItemPreview::HideConfirmation() {
+    pending_ = Pending::none;
+    if (ConfirmPanel) ConfirmPanel->Hide();
+}
+
+void ItemPreview::DoSell() {
     const int price = value + InventoryManager::TradeLevel();
     const Source from = source;
     if (!TakeOut()) return;
@@ -346,8 +417,7 @@ void ItemPreview::Sell() {
     Close();
 }
 
-void ItemPreview::changeOnDust() {
-    if (!currentItem) return;
+void ItemPreview::DoDust() {
     const Source from = source;
     if (!TakeOut()) return;
     Player::Dust = Wallet::Add(Player::Dust, dust);
@@ -359,6 +429,7 @@ void ItemPreview::changeOnDust() {
 }
 
 void ItemPreview::Close() {
+    HideConfirmation();
     node()->Hide();
 }
 
@@ -383,12 +454,18 @@ void ItemPreview::RemovePrevStats(int ItemAttack, int ItemDefense, int ItemInt, 
 }
 
 void ItemPreview::RefreshLabel(const InventoryItem& item) {
-    statLine(DamageParent, DamageLabel, item.DamageBonus);
-    statLine(ArmorParent, ArmorLabel, item.ArmorBonus);
-    statLine(IntelectParent, IntelectLabel, item.IntelectBonus);
-    statLine(SpeedParent, SpeedLabel, item.SpeedBonus);
-    statLine(LuckParent, LuckLabel, item.LuckBonus);
-    statLine(HealthParent, HealthLabel, item.LifeBonus);
+    const InventoryItem* equipped = ComparedItem();
+    statLine(DamageParent, DamageLabel, item.DamageBonus, equipped, &InventoryItem::DamageBonus,
+             EquipedDamageParent);
+    statLine(ArmorParent, ArmorLabel, item.ArmorBonus, equipped, &InventoryItem::ArmorBonus,
+             EquipedArmorParent);
+    statLine(IntelectParent, IntelectLabel, item.IntelectBonus, equipped, &InventoryItem::IntelectBonus,
+             EquipedIntelectParent);
+    statLine(SpeedParent, SpeedLabel, item.SpeedBonus, equipped, &InventoryItem::SpeedBonus,
+             EquipedSpeedParent);
+    statLine(LuckParent, LuckLabel, item.LuckBonus, equipped, &InventoryItem::LuckBonus, EquipedLuckParent);
+    statLine(HealthParent, HealthLabel, item.LifeBonus, equipped, &InventoryItem::LifeBonus,
+             EquipedHealthParent);
     if (!currentItem) return;
     if (UpgradeCost)
         UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
@@ -443,6 +520,13 @@ void ItemPreview::CompareItems(Item::Type itemType) {
 void ItemPreview::CheckUpgradePossible() {
     if (UpgradeButton && currentItem)
         UpgradeButton->interactable = Player::PlayerSilver >= UpgradeItem::SetUpgradeCost(*currentItem);
+}
+
+const InventoryItem* ItemPreview::ComparedItem() const {
+    if (source != Source::Inventory || !currentItem || !EquipmentSlots::IsCompared(currentItem->type))
+        return nullptr;
+    const InventoryItem* equipped = EquipmentSlots::ItemIn(currentItem->type);
+    return equipped && equipped->id != 0 ? equipped : nullptr;
 }
 
 void ItemPreview::SetName(const InventoryItem& item) {

@@ -38,12 +38,17 @@ class ItemPreview : public engine::Component {
     void ShowEquipItem(const std::string& itemName, int itemCost, engine::Image* itemIcon,
                        Item::Type typeObject, Ref<InventoryItem> item);
 
-    // Buttons.
+    // Buttons. Selling or breaking an equipped item, or one of rare or better rarity, first asks
+    // for confirmation (ConfirmPanel); ConfirmAction then does it, CancelAction keeps the item.
     void Use();
     void Upgrade();
     void Sell();
     void changeOnDust();
     void Close();
+    void ConfirmAction();
+    void CancelAction();
+    // Whether selling or breaking the shown item asks first.
+    bool NeedsConfirmation() const;
 
     // Hero item bonuses, in the order attack, defence, intellect, speed, luck, health.
     static void AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
@@ -87,6 +92,10 @@ class ItemPreview : public engine::Component {
     engine::Node* DataParent = nullptr;
     // Why the last equip or remove was refused; hidden otherwise.
     engine::Label* Message = nullptr;
+    // The question asked before an equipped or valuable item is sold or broken.
+    engine::Node* ConfirmPanel = nullptr;
+    engine::Label* ConfirmText = nullptr;  // parameters "PRICE" and "VALUE"
+    engine::Label* ConfirmButtonText = nullptr;
 
     // Statistic lines.
     engine::Label* DamageLabel = nullptr;
@@ -115,16 +124,35 @@ class ItemPreview : public engine::Component {
     EquipedPrevManager* PrevManager = nullptr;
     engine::Label* EquipedItemLevel = nullptr;     // "ITEMLEVEL"
     engine::Label* EquipedUpgradeLevel = nullptr;  // "UPGRADELEVEL"
+    // The equipped item's lines: the same statistics as the shown item's lines, so rows line up.
     engine::Label* EquipedDamageLabel = nullptr;
+    engine::Node* EquipedDamageParent = nullptr;
     engine::Label* EquipedArmorLabel = nullptr;
+    engine::Node* EquipedArmorParent = nullptr;
+    engine::Label* EquipedIntelectLabel = nullptr;
+    engine::Node* EquipedIntelectParent = nullptr;
     engine::Label* EquipedSpeedLabel = nullptr;
+    engine::Node* EquipedSpeedParent = nullptr;
+    engine::Label* EquipedLuckLabel = nullptr;
+    engine::Node* EquipedLuckParent = nullptr;
     engine::Label* EquipedHealthLabel = nullptr;
+    engine::Node* EquipedHealthParent = nullptr;
 
     MainStatsAndItems* MainStats = nullptr;
 
     std::string kindName() const override { return "ItemPreview"; }
 
   private:
+    enum class Pending { none, Sell, Dust };
+    void Ask(Pending action);
+    void HideConfirmation();
+    void DoSell();
+    void DoDust();
+    Pending pending_ = Pending::none;
+
+    // The equipped item the shown inventory item is compared with; null when there is none.
+    const InventoryItem* ComparedItem() const;
+
     void SetName(const InventoryItem& item);
     void SetIcon(engine::Image* itemIcon, const InventoryItem& item);
     // The index of currentItem in Player::Inventory: slotid while it still holds it, else where

@@ -16,6 +16,8 @@ using engine::TextAlign;
 
 constexpr float kWidth = 480;
 constexpr float kIconSize = 96;
+constexpr float kConfirmWidth = 400;
+constexpr float kConfirmPadding = 18;
 
 // One statistic line: icon, caption and a value on the right. Returns the line's node.
 Node* StatLine(Node& parent, const char* name, const char* picture, const char* term, Label*& value) {
@@ -132,14 +134,23 @@ engine::Node* Build(engine::Node& parent) {
     equipped->layout.padding = 12;
     equipped->layout.spacing = 8;
     view->EquipedPrevParent = equipped;
+    // The same lines in the same order as this item's, so each row meets its counterpart.
     ui::Term(*equipped, "Title", "ITEM_EQUIPPED", FontRole::Small, ui::colors::Muted);
+    view->EquipedDamageParent =
+        StatLine(*equipped, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->EquipedDamageLabel);
+    view->EquipedArmorParent =
+        StatLine(*equipped, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->EquipedArmorLabel);
+    view->EquipedIntelectParent = StatLine(*equipped, "Intelect", "UI/Stats/Intellect", "ITEM_STAT_INTELLECT",
+                                           view->EquipedIntelectLabel);
+    view->EquipedSpeedParent =
+        StatLine(*equipped, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED", view->EquipedSpeedLabel);
+    view->EquipedLuckParent =
+        StatLine(*equipped, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK", view->EquipedLuckLabel);
+    view->EquipedHealthParent =
+        StatLine(*equipped, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->EquipedHealthLabel);
     view->EquipedItemLevel = ui::Term(*equipped, "Power", "ITEM_POWER", FontRole::Small, ui::colors::Text);
     view->EquipedUpgradeLevel =
         ui::Term(*equipped, "Upgrades", "ITEM_UPGRADE_LEVEL", FontRole::Small, ui::colors::Text);
-    StatLine(*equipped, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->EquipedDamageLabel);
-    StatLine(*equipped, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->EquipedArmorLabel);
-    StatLine(*equipped, "Speed", "UI/Stats/Speed", "ITEM_STAT_SPEED", view->EquipedSpeedLabel);
-    StatLine(*equipped, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->EquipedHealthLabel);
     equipped->Hide();
 
     view->Message = ui::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, ui::colors::Bad,
@@ -162,6 +173,31 @@ engine::Node* Build(engine::Node& parent) {
     view->DustButton = WideButton(*buttons2, "Dust", "ITEM_DUST", "UI/Currency/Dust", "secondary");
     view->dustLabel = view->DustButton->node()->Child("Label")->Get<Label>();
     view->DustButton->AddListener([view] { view->changeOnDust(); });
+
+    // The question before an equipped or valuable item is sold or broken, over the details.
+    auto* confirm = ui::Box(*root, "Confirm", Layout::Kind::Overlay);
+    confirm->layout.popup = true;
+    confirm->layout.align = Layout::Align::Center;
+    confirm->layout.justify = Layout::Align::Center;
+    auto* card = ui::Box(*confirm, "Card", Layout::Kind::Vertical, "popup");
+    card->layout.width = kConfirmWidth;
+    card->layout.padding = kConfirmPadding;
+    card->layout.spacing = 14;
+    card->layout.align = Layout::Align::Center;
+    ui::Icon(*card, "Icon", "UI/Warning", 44);
+    view->ConfirmText = ui::Term(*card, "Text", "ITEM_CONFIRM_SELL_VALUABLE", FontRole::Body,
+                                 ui::colors::Text, TextAlign::Center);
+    view->ConfirmText->node()->layout.align = Layout::Align::Stretch;
+    auto* answers = ui::Box(*card, "Buttons", Layout::Kind::Horizontal);
+    answers->layout.spacing = 10;
+    answers->layout.width = kConfirmWidth - 2 * kConfirmPadding;
+    auto* keep = WideButton(*answers, "Keep", "ITEM_CONFIRM_KEEP", "", "secondary");
+    keep->AddListener([view] { view->CancelAction(); });
+    auto* yes = WideButton(*answers, "Yes", "ITEM_CONFIRM_SELL", "", "danger");
+    view->ConfirmButtonText = yes->node()->Child("Label")->Get<Label>();
+    yes->AddListener([view] { view->ConfirmAction(); });
+    confirm->Hide();
+    view->ConfirmPanel = confirm;
     return root;
 }
 

@@ -30,6 +30,7 @@ constexpr int kGridColumns = 5;
 constexpr float kSlotHeight = 88;
 constexpr float kSlotIcon = 58;
 constexpr float kEquipSlotHeight = 92;
+constexpr float kFullMarkSize = 20;
 
 Label* Chip(Node& parent, const char* name, const char* picture, const std::string& term,
             engine::Color color) {
@@ -115,6 +116,9 @@ InventoryManager* BuildInventory(Node& group) {
     title->layout.align = Layout::Align::Center;
     ui::Icon(*title, "Icon", "UI/Tabs/Inventory", 36);
     ui::Term(*title, "Text", "INVENTORY_TITLE", FontRole::Title, ui::colors::Gold)->node()->layout.grow = 1;
+    inv->FillLabel = Chip(*title, "Fill", "UI/Inventory/Bag", "INVENTORY_FILL", ui::colors::Text);
+    inv->FillColor = ui::colors::Text;
+    inv->FullColor = ui::colors::Bad;
     auto* tools = ui::Box(*header, "Tools", Layout::Kind::Horizontal);
     tools->layout.spacing = 8;
     tools->layout.align = Layout::Align::Center;
@@ -235,6 +239,25 @@ void Build(Node& root, CanvasManager& canvas) {
         window->Get<ItemPreview>()->MainStats = stats;
         return window;
     };
+
+    // The full-inventory mark sits on the navigation button, seen from every screen.
+    if (Node* icon = root.Find("MainCanvas/NavBar/Inventory/Icon")) {
+        // A badge on the corner of the button's picture. The picture keeps its size in the middle
+        // of a wider box, so the badge overlaps only its edge.
+        icon->layout.kind = Layout::Kind::Overlay;
+        icon->layout.width += 2 * kFullMarkSize * 0.75f;
+        icon->layout.align = Layout::Align::End;
+        icon->layout.justify = Layout::Align::Start;
+        auto* mark = ui::Box(*icon, "Full", Layout::Kind::Horizontal, "badge");
+        mark->layout.width = kFullMarkSize;
+        mark->layout.height = kFullMarkSize;
+        mark->layout.align = Layout::Align::Center;
+        mark->layout.justify = Layout::Align::Center;
+        ui::Term(*mark, "Text", "INVENTORY_FULL_MARK", FontRole::Small, ui::colors::Text, TextAlign::Center);
+        mark->Hide();
+        inv->FullMark = mark;
+    }
+    inv->RefreshFill();
 
     PanelHooks::populateInventory = [inv] { inv->Populate(); };
     if (Node* systems = root.Child("Systems"))

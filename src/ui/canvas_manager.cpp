@@ -76,7 +76,11 @@ void CanvasManager::ChangePanel(MainPanels p) {
         case MainPanels::Mission:
             isMain = false;
             Show(MissionsCanvas);
+            // Opened from the hero screen, the missions must not lie over it, nor lose the top bar
+            // that the hero screen hides.
+            Hide(HeroCanvas);
             Hide(WorldCanvas);
+            setActive(PlayerMainPanel, true);
             Hide(Inventory);
             Hide(Shop);
             break;

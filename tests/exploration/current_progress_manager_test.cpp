@@ -14,6 +14,9 @@ namespace {
 using progress_test::kRow;
 using progress_test::ProgressApp;
 
+constexpr const char* kBuySkill2Base =
+    "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Skill_2_Base/Content/Row/LevelUpButton";
+
 TEST(CurrentProgressManager, PointsRequirementFollowsTheCurveWithItsFallbackAndDip) {
     const struct {
         int level;
@@ -166,6 +169,43 @@ TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     EXPECT_FALSE(progress->checkTutorial());
     CurrentProgressManager::startTutorial = nullptr;
     EXPECT_EQ(started, 1);
+}
+
+TEST_F(CurrentProgressScene, TheLabelAndTheNextArrowFollowTheBlowsOfAFight) {
+    // Exploring on its own, with a hero whose armour takes every blow and who barely scratches
+    // the foe, so the fight lasts.
+    Player::PlayerCurrentExp = 1000000;
+    app->Advance(0.1);
+    ASSERT_TRUE(Press(kBuySkill2Base));
+    Player::Attack = 1;
+    Player::Defense = 1000000;
+    auto& r = Record();
+    for (int i = 0; i < 6000 && !explore->isFightMode; ++i) {
+        r.currentPoints = 0;  // the steps before the fight do not complete the level
+        app->Advance(0.05);
+    }
+    ASSERT_TRUE(explore->isFightMode);
+    ASSERT_FALSE(NextEnabled());
+    const std::string value = std::string(kRow) + "Points/Caption/Value";
+    const auto shown = [&] {
+        return std::to_string(r.currentPoints) + " / " + std::to_string(r.currentMaxPoints);
+    };
+    // The next enemy blow: its experience is the level's points and the label shows them at once.
+    auto points = r.currentPoints;
+    for (int i = 0; i < 400 && r.currentPoints == points && explore->isFightMode; ++i) app->Advance(0.05);
+    ASSERT_GT(r.currentPoints, points);
+    ASSERT_TRUE(explore->isFightMode);
+    EXPECT_EQ(TextOf(value), shown());
+    EXPECT_FALSE(NextEnabled());
+
+    // A blow that completes the level lights the next arrow while the fight goes on.
+    r.currentPoints = r.currentMaxPoints - 1;
+    points = r.currentPoints;
+    for (int i = 0; i < 400 && r.currentPoints == points && explore->isFightMode; ++i) app->Advance(0.05);
+    ASSERT_GT(r.currentPoints, points);
+    ASSERT_TRUE(explore->isFightMode);
+    EXPECT_EQ(TextOf(value), "Level complete! Go on ▶");
+    EXPECT_TRUE(NextEnabled());
 }
 
 struct OfflineProgressScene : CurrentProgressScene {

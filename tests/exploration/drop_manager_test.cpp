@@ -287,22 +287,37 @@ TEST(DropManager, ChestAsTheFirstDropReadsTheCurrentLevel) {
     EXPECT_GE(NonZeroBonuses(*Player::Inventory->back()), 1);
 }
 
-TEST(DropManager, FullInventoryShowsTheFindCountsItAndKeepsNothing) {
-    Scene s;
-    engine::PictureMap::Instance().Set("InventoryItems/1.Common/Sword/", engine::Picture{"🗡️"});
-    engine::PictureMap::Instance().Set("InventoryItems/2.Rare/Sword/", engine::Picture{"🗡️"});
-    Player::NumberOfSlotsInInventory = 0;
-    for (int i = 0; i < 40; ++i) {
-        const int steps = s.explore->StepIndex;
-        s.drop->GetItem();
-        EXPECT_EQ(s.explore->StepIndex, steps + 1);
-        EXPECT_EQ(s.Newest()->StoryText->term(), "FIGHT_DROP_TEXT");
-        const std::string picture = s.drop->iconPath + "/" + s.drop->iconName;
-        EXPECT_EQ(s.Newest()->ItemPreviewPrefab->picture,
-                  engine::PictureMap::Instance().Has(picture) ? picture : std::string{});
+TEST(DropManager, FullInventoryShowsTheFindSaysItIsLeftBehindCountsItAndKeepsNothing) {
+    const struct {
+        const char* drop;
+        void (*find)(DropManager&);
+        const char* kept;
+        const char* leftBehind;
+    } cases[] = {
+        {"fight drop", [](DropManager& d) { d.GetItem(); }, "FIGHT_DROP_TEXT", "FIGHT_DROP_TEXT_BAG_FULL"},
+        {"chest", [](DropManager& d) { d.GetItemFromChest(Item::Rarity::Common); }, "UI_FIND_ITEM",
+         "UI_FIND_ITEM_BAG_FULL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drop);
+        Scene s;
+        engine::PictureMap::Instance().Set("InventoryItems/1.Common/Sword/", engine::Picture{"🗡️"});
+        engine::PictureMap::Instance().Set("InventoryItems/2.Rare/Sword/", engine::Picture{"🗡️"});
+        Player::NumberOfSlotsInInventory = 1;
+        c.find(*s.drop);
+        EXPECT_EQ(s.Newest()->StoryText->term(), c.kept) << "the last place still takes it";
+        for (int i = 0; i < 40; ++i) {
+            const int steps = s.explore->StepIndex;
+            c.find(*s.drop);
+            EXPECT_EQ(s.explore->StepIndex, steps + 1);
+            EXPECT_EQ(s.Newest()->StoryText->term(), c.leftBehind);
+            const std::string picture = s.drop->iconPath + "/" + s.drop->iconName;
+            EXPECT_EQ(s.Newest()->ItemPreviewPrefab->picture,
+                      engine::PictureMap::Instance().Has(picture) ? picture : std::string{});
+        }
+        EXPECT_EQ(Player::Inventory->size(), 1u);
+        EXPECT_EQ(Player::ItemsCollected, 41);
     }
-    EXPECT_TRUE(Player::Inventory->empty());
-    EXPECT_EQ(Player::ItemsCollected, 40);
 }
 
 // The shipped loot content.

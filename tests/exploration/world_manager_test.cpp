@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/group.h"
+#include "engine/image.h"
 #include "engine/platform.h"
 #include "exploration/world_location_prefab.h"
 #include "platform/local_game_services.h"
@@ -48,19 +49,21 @@ TEST_F(WorldMapScene, ListsEveryLocationInWorldOrderWithItsLockAndProgress) {
         EXPECT_EQ(world->locations[i]->thisLocation, &loc);
         EXPECT_EQ(TextOf(Card(loc.LocationName, "Body/Name")), loc.LocationName);
         EXPECT_EQ(Find(Card(loc.LocationName, "Crystal"))->Get<engine::Image>()->picture, loc.crystalIcon);
-        EXPECT_EQ(TextOf(Card(loc.LocationName, "Body/Progress/Value")),
-                  "Levels unlocked: 0 / " + std::to_string(loc.ExloperDevelData.size()));
+        EXPECT_EQ(TextOf(Card(loc.LocationName, "Body/Progress/Value")), "Highest level: 0");
         EXPECT_EQ(Locked(loc.LocationName), loc.playerLevelToUnlock > 1);
         if (Locked(loc.LocationName)) {
             EXPECT_EQ(TextOf(Card(loc.LocationName, "Body/Lock/Text")),
                       "Needs hero level " + std::to_string(loc.playerLevelToUnlock));
             EXPECT_FALSE(CanTravel(loc.LocationName));
         }
-        // A location the map lists first gets an empty record: its first level is done at once.
+        // A location the map lists first gets a record whose first level asks for its points.
         ASSERT_TRUE(Player::locationData->contains(loc.LocationName));
+        if (loc.LocationName != "Murgia") {
+            EXPECT_EQ(Record(loc.LocationName).currentMaxPoints,
+                      CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(loc.expStartPoint));
+        }
     }
     EXPECT_FALSE(CanTravel("Murgia")) << "the hero is there already";
-    EXPECT_EQ(Record("Valmora").currentMaxPoints, 0);
 }
 
 TEST_F(WorldMapScene, ProgressFollowsTheHighestUnlockedLevelOnEveryVisit) {
@@ -70,7 +73,7 @@ TEST_F(WorldMapScene, ProgressFollowsTheHighestUnlockedLevelOnEveryVisit) {
     ReachMurgiaLevel(2);
     OpenMap();
     EXPECT_EQ(world->locations.size(), explore->locationDatabase->Missions.size()) << "cards are made once";
-    EXPECT_EQ(TextOf(Card("Murgia", "Body/Progress/Value")), "Levels unlocked: 2 / 5");
+    EXPECT_EQ(TextOf(Card("Murgia", "Body/Progress/Value")), "Highest level: 2");
 }
 
 TEST_F(WorldMapScene, TravellingMovesTheExplorationAndTheNextStartResumesThere) {
@@ -98,9 +101,12 @@ TEST_F(WorldMapScene, TravellingMovesTheExplorationAndTheNextStartResumesThere) 
     EXPECT_FALSE(CanTravel("Valmora"));
     EXPECT_TRUE(CanTravel("Murgia"));
 
-    // The empty record counts its first level as done: next opens level 1 with its offset curve.
+    // Its first level is done once its points are earned: next opens level 1 with its offset curve.
     ASSERT_TRUE(Press("MainCanvas/Screen/WorldLog/Header/Close"));
-    progress->LoadNextLocation();
+    EXPECT_FALSE(Press(std::string(kRow) + "Next")) << "its points are still to earn";
+    EXPECT_EQ(Record("Valmora").maxUnlockedLocation, 0);
+    FillPoints();
+    ASSERT_TRUE(Press(std::string(kRow) + "Next"));
     EXPECT_EQ(Record("Valmora").maxUnlockedLocation, 1);
     EXPECT_EQ(Record("Valmora").currentMaxPoints,
               CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(valmora->expStartPoint + 1));
@@ -119,9 +125,65 @@ TEST_F(WorldMapScene, TravellingToALocationWithoutARecordStartsItEmpty) {
     const auto& r = Record("Karsthal");
     EXPECT_EQ(r.currentLocation, 0);
     EXPECT_EQ(r.maxUnlockedLocation, 0);
-    // So the first press of next can unlock its level 1.
-    progress->LoadNextLocation();
+    EXPECT_EQ(r.currentMaxPoints, CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(
+                                      explore->CurrentLocation->expStartPoint));
+    // So its points can unlock its level 1.
+    FillPoints();
+    ASSERT_TRUE(Press(std::string(kRow) + "Next"));
     EXPECT_EQ(Record("Karsthal").maxUnlockedLocation, 1);
+}
+
+TEST_F(WorldMapScene, TravellingShowsTheProgressOfTheLandArrivedIn) {
+    Player::PlayerLevel = 5;
+    const std::string label = std::string(kRow) + "Points/Caption/Value";
+    const auto fill = [&] {
+        return Find(std::string(kRow) + "Points/Bar/Fill")->Get<engine::Image>()->fillAmount;
+    };
+    const auto next = [&] { return Btn(std::string(kRow) + "Next")->interactable; };
+    const LocationData* valmora = explore->locationDatabase->Find("Valmora");
+    // A record a former map made empty: its first level must still be earned.
+    (*Player::locationData)["Valmora"] = std::make_shared<LocationSaveData>();
+    ReachMurgiaLevel(2);
+    ClosePopups();
+    FillPoints();
+    ASSERT_EQ(TextOf(label), "Level complete! Go on ▶");
+    ASSERT_TRUE(next());
+
+    OpenMap();
+    ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
+    const auto need = CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(valmora->expStartPoint);
+    EXPECT_EQ(Record("Valmora").currentMaxPoints, need);
+    EXPECT_EQ(TextOf(label), "0 / " + std::to_string(need));
+    EXPECT_FLOAT_EQ(fill(), 0.f);
+    EXPECT_FALSE(next()) << "the lit arrow belonged to Murgia";
+    EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "0");
+    EXPECT_FLOAT_EQ(explore->StepTime, valmora->ExloperDevelData[0].StartExplorationStepTime);
+    ASSERT_TRUE(explore->MainExploreButton->Click());
+    EXPECT_EQ(TextOf(label), std::to_string(Record("Valmora").currentPoints) + " / " + std::to_string(need));
+
+    // Back in Murgia: its completed level 2 and its lit arrow.
+    OpenMap();
+    ASSERT_TRUE(Press(Card("Murgia", "Buttons/Travel")));
+    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[2]);
+    EXPECT_EQ(TextOf(label), "Level complete! Go on ▶");
+    EXPECT_FLOAT_EQ(fill(), 1.f);
+    EXPECT_TRUE(next());
+    EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "2");
+}
+
+TEST_F(WorldMapScene, PastItsDesignedLevelsALandShowsItsHighestLevelAndRepeatsTheLastOne) {
+    Player::PlayerLevel = 5;
+    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    const int beyond = static_cast<int>(levels.size()) + 2;
+    ReachMurgiaLevel(beyond);
+    ClosePopups();
+    OpenMap();
+    EXPECT_EQ(TextOf(Card("Murgia", "Body/Progress/Value")), "Highest level: " + std::to_string(beyond));
+    ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
+    OpenMap();
+    ASSERT_TRUE(Press(Card("Murgia", "Buttons/Travel")));
+    EXPECT_EQ(explore->CurrentData, &levels.back());
+    EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), std::to_string(beyond));
 }
 
 TEST_F(WorldMapScene, TheMapClosesWhenAnotherScreenIsChosen) {

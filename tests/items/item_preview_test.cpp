@@ -226,6 +226,8 @@ TEST_F(ItemPreviewTest, SellingAnEquippedWeaponWorth12WithTrade4Pays16AndEmpties
     const int attack = Player::ItemAttackBonus, power = MainStatsAndItems::GetAllItemPower();
     ItemPreview* view = OpenEquipped("Weapon");
     EXPECT_TRUE(Btn(view, "Panel/Buttons2/Sell")->Click());
+    EXPECT_EQ(Player::WeaponItem, sword) << "an equipped item is sold only when confirmed";
+    EXPECT_TRUE(Btn(view, "Confirm/Card/Buttons/Yes")->Click());
     EXPECT_EQ(Player::PlayerSilver, 16);
     EXPECT_EQ(Player::WeaponItem->id, 0);
     EXPECT_EQ(Player::WeaponItem->DamageBonus, 0);
@@ -260,7 +262,10 @@ TEST_F(ItemPreviewTest, DustIsTheItemPowerFromTheInventoryOrTheEquipment) {
     auto armour = MakeItem(Item::Type::Armor, 0, 4, 0, 0);
     Equip(armour);
     const int defense = Player::ItemDefenseBonus;
-    OpenEquipped("Armor")->changeOnDust();
+    view = OpenEquipped("Armor");
+    view->changeOnDust();
+    EXPECT_EQ(Player::Dust, 19) << "an equipped item is broken only when confirmed";
+    EXPECT_TRUE(Btn(view, "Confirm/Card/Buttons/Yes")->Click());
     EXPECT_EQ(Player::Dust, 27);
     EXPECT_EQ(Player::ArmorItem->id, 0);
     EXPECT_EQ(Player::ItemDefenseBonus, defense - 4);

@@ -104,7 +104,8 @@ TEST_F(ContentLockScene, OtherLocationsDoNotOpenAnything) {
     Player::PlayerLevel = 30;
     auto* valmora = explore->locationDatabase->Find("Valmora");
     explore->CurrentLocation = valmora;
-    (*Player::locationData)["Valmora"] = std::make_shared<LocationSaveData>();
+    Player::locationData->erase("Valmora");
+    CurrentProgressManager::RecordOf(*valmora);  // a fresh record, as the world map makes it
     for (int i = 0; i < 3; ++i) {
         FillPoints();
         progress->LoadNextLocation();
