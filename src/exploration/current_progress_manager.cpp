@@ -14,8 +14,8 @@
 #include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/startup_hooks.h"
-#include "state/welcome_back.h"
+#include "session/startup_hooks.h"
+#include "session/welcome_back.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
 #include "ui/universal_popup.h"
@@ -38,7 +38,7 @@ void CurrentProgressManager::Wire() {
     if (!explore) explore = rt.FindObjectOfType<ExploreManager>();
     if (!missionManager) missionManager = rt.FindObjectOfType<MissionManager>();
     if (!contentLocker) contentLocker = rt.FindObjectOfType<ContentLocker>();
-    if (!canvas) canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    if (!canvas) canvas = rt.FindObjectOfType<CanvasManager>();
 }
 
 LocationSaveData* CurrentProgressManager::Record() {

@@ -15,9 +15,7 @@
 class ExploreManager;
 class MissionManager;
 class ContentLocker;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 class CurrentProgressManager : public engine::Component {
   public:
@@ -59,7 +57,7 @@ class CurrentProgressManager : public engine::Component {
     // The animator's boolean "isNextLevelAvaiable"; the arrow glows while it is set.
     bool isNextLevelAvaiable = false;
     engine::Image* ProgressFill = nullptr;  // points over the requirement, beside the label
-    CanvasZeziduv::CanvasManager* canvas = nullptr;
+    CanvasManager* canvas = nullptr;
 
     ExploreManager* explore = nullptr;
     MissionManager* missionManager = nullptr;

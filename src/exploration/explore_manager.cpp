@@ -16,7 +16,7 @@
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 #include "state/wallet.h"
 
 namespace {

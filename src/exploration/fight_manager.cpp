@@ -19,7 +19,7 @@
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 
 namespace {
 

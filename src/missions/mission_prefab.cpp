@@ -12,7 +12,7 @@
 #include "monetisation/ad_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 

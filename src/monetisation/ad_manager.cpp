@@ -9,7 +9,7 @@
 #include "engine/runtime.h"
 #include "exploration/drop_manager.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "progression/explorer_skill.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 
 namespace {
 

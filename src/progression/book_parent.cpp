@@ -9,7 +9,7 @@
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 #include "ui/pop_up_manager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "progression/elixir_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 
 namespace {
 

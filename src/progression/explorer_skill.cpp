@@ -13,8 +13,8 @@
 #include "progression/hero_level_up.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/scene_start_manager.h"
+#include "ui/player_main_panel.h"
+#include "session/scene_start_manager.h"
 
 namespace {
 

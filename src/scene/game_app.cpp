@@ -13,8 +13,8 @@
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "state/player.h"
-#include "state/save_load_data.h"
-#include "state/startup_hooks.h"
+#include "session/save_load_data.h"
+#include "session/startup_hooks.h"
 #include "ui/panel_hooks.h"
 #include "ui/popup_hooks.h"
 

@@ -4,7 +4,6 @@
 #include "engine/runtime.h"
 #include "ui/panel_hooks.h"
 
-namespace CanvasZeziduv {
 namespace {
 
 void setActive(engine::Node* n, bool on) {
@@ -235,4 +234,3 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
     }
 }
 
-}  // namespace CanvasZeziduv

@@ -5,7 +5,6 @@
 #include "engine/group.h"
 #include "engine/node.h"
 
-namespace CanvasZeziduv {
 
 class CanvasManager : public engine::Component {
   public:
@@ -99,4 +98,3 @@ class CanvasManager : public engine::Component {
     void CommonTail();
 };
 
-}  // namespace CanvasZeziduv

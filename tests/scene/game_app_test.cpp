@@ -13,7 +13,7 @@
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "state/save_load_data.h"
+#include "session/save_load_data.h"
 #include "support/temp_dir.h"
 #include "ui/canvas_manager.h"
 

@@ -17,9 +17,9 @@
 #include "progression/hero_level_up.h"
 #include "progression/special_skill.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/scene_start_manager.h"
-#include "state/startup_hooks.h"
+#include "ui/player_main_panel.h"
+#include "session/scene_start_manager.h"
+#include "session/startup_hooks.h"
 
 namespace testing_support {
 

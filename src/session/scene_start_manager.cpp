@@ -1,5 +1,5 @@
 // Game start and the top bar.
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "progression/player_main_reference.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/startup_hooks.h"
+#include "ui/player_main_panel.h"
+#include "session/startup_hooks.h"
 
 void SceneStartManager::StartLoad() {
     StartCoroutine(FirstStartLoad());

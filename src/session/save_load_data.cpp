@@ -1,11 +1,11 @@
 // Save component: load at start-up, copies between the state and the record, autosave.
-#include "state/save_load_data.h"
+#include "session/save_load_data.h"
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "state/data_loader.h"
+#include "session/data_loader.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
