@@ -15,8 +15,8 @@
 #include "items/explorer_inventory_manager.h"
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
-#include "state/player.h"
 #include "session/scene_start_manager.h"
+#include "state/player.h"
 #include "state/wallet.h"
 
 namespace {

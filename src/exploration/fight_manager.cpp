@@ -18,8 +18,8 @@
 #include "online/kill_submission.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
-#include "state/player.h"
 #include "session/scene_start_manager.h"
+#include "state/player.h"
 
 namespace {
 

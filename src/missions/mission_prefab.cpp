@@ -10,9 +10,9 @@
 #include "exploration/explore_manager.h"
 #include "missions/mission_manager.h"
 #include "monetisation/ad_manager.h"
+#include "session/scene_start_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "session/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 

@@ -8,8 +8,8 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "exploration/drop_manager.h"
-#include "state/player.h"
 #include "session/scene_start_manager.h"
+#include "state/player.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/runtime.h"
-#include "platform/sponsor_ads.h"
 #include "kit/widgets.h"
+#include "platform/sponsor_ads.h"
 
 namespace platform {
 namespace {
@@ -61,8 +61,9 @@ SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAd
     auto* picture = kit::Icon(*window, "Picture", "UI/Sponsor/" + id, 150);
     picture->node()->layout.style = "portrait";
     kit::Term(*window, "Name", "SPONSOR_" + id + "_NAME", FontRole::Title, kit::colors::Gold,
-             TextAlign::Center);
-    kit::Term(*window, "Line", "SPONSOR_" + id + "_LINE", FontRole::Body, kit::colors::Text, TextAlign::Center);
+              TextAlign::Center);
+    kit::Term(*window, "Line", "SPONSOR_" + id + "_LINE", FontRole::Body, kit::colors::Text,
+              TextAlign::Center);
     screen->progressFill = kit::Bar(*window, "Progress", kit::colors::Gold, 12);
     screen->progressFill->node()->parent()->layout.width = kCardWidth - 80;
     kit::Term(*window, "Hint", "SPONSOR_HINT", FontRole::Small, kit::colors::Muted, TextAlign::Center);

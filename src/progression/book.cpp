@@ -15,9 +15,9 @@
 #include "monetisation/ad_manager.h"
 #include "progression/book_view.h"
 #include "progression/explorer_skill.h"
+#include "session/scene_start_manager.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "session/scene_start_manager.h"
 
 namespace {
 

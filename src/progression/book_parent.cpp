@@ -8,8 +8,8 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
-#include "state/player.h"
 #include "session/scene_start_manager.h"
+#include "state/player.h"
 #include "ui/pop_up_manager.h"
 
 namespace {

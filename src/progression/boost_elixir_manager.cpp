@@ -9,8 +9,8 @@
 #include "exploration/location_data.h"
 #include "progression/elixir_manager.h"
 #include "progression/get_player_stats.h"
-#include "state/player.h"
 #include "session/scene_start_manager.h"
+#include "state/player.h"
 
 namespace {
 

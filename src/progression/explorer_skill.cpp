@@ -11,10 +11,10 @@
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
+#include "session/scene_start_manager.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
 #include "ui/player_main_panel.h"
-#include "session/scene_start_manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/runtime.h"
 #include "exploration/explore_manager.h"
 #include "progression/get_player_stats.h"
-#include "state/player.h"
 #include "session/scene_start_manager.h"
+#include "state/player.h"
 
 namespace {
 

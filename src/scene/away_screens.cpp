@@ -42,12 +42,13 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     wb->dailyRewardContent->layout.spacing = 8;
     wb->dailyRewardContent->layout.justify = Layout::Align::Center;
     kit::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
-    wb->RewardText = kit::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, kit::colors::Experience);
+    wb->RewardText =
+        kit::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, kit::colors::Experience);
     wb->fightNumerPara =
         kit::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, kit::colors::Text, TextAlign::Center);
     wb->leaderboardRewardContent = kit::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
-    kit::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body, kit::colors::Text,
-             TextAlign::Center);
+    kit::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body,
+              kit::colors::Text, TextAlign::Center);
     wb->leaderboardRewardContent->Hide();
     auto* buttons = kit::Box(*w, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;

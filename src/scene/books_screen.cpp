@@ -3,6 +3,7 @@
 
 #include "engine/content_dir.h"
 #include "engine/runtime.h"
+#include "kit/widgets.h"
 #include "monetisation/ad_manager.h"
 #include "progression/book.h"
 #include "progression/book_parent.h"
@@ -15,7 +16,6 @@
 #include "progression/scroll_of_wisdom.h"
 #include "scene/elixir_screens.h"
 #include "scene/orb_screen.h"
-#include "kit/widgets.h"
 #include "session/startup_hooks.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"

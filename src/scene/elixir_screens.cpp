@@ -3,10 +3,10 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
+#include "kit/widgets.h"
 #include "progression/boost_elixir_manager.h"
 #include "progression/elixir_manager.h"
 #include "progression/scroll_of_wisdom.h"
-#include "kit/widgets.h"
 #include "ui/universal_popup.h"
 
 namespace ElixirScreens {
@@ -75,7 +75,7 @@ Node* BuildScroll(Node& popups) {
     kit::Term(*intro, "Text", "SCROLL_INTRO", FontRole::Small, kit::colors::Muted, TextAlign::Center);
     scroll->PopUp = intro;
     scroll->popUpIncomeInfo = kit::Term(*window, "Income", "SCROLL_INCOME_INFO", FontRole::Body,
-                                       kit::colors::Text, TextAlign::Center);
+                                        kit::colors::Text, TextAlign::Center);
 
     auto* timeRow = kit::Box(*window, "TimeRow", Layout::Kind::Horizontal, "chip");
     timeRow->layout.spacing = 6;
@@ -89,7 +89,7 @@ Node* BuildScroll(Node& popups) {
     scroll->ClickButton->interactable = false;
     scroll->ClickButton->AddListener([scroll] { scroll->Click(); });
     scroll->currentIncomeLabel = kit::Term(*window, "CurrentIncome", "SCROLL_CURRENT_INCOME", FontRole::Large,
-                                          kit::colors::HeroLevel, TextAlign::Center);
+                                           kit::colors::HeroLevel, TextAlign::Center);
     scroll->currentIncomeAnim = scroll->currentIncomeLabel->node()->Add<engine::Animation>();
     scroll->currentIncomeAnim->AddClip("Tap", kTapClipSeconds);
     scroll->ResultLabel =

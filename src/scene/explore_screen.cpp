@@ -63,7 +63,8 @@ Node* StoryEntry(Node& parent, ExploreManager* explore, const EntryLook& look) {
     body->layout.spacing = 2;
     st->StoryText = kit::Text(*body, "Story", "", FontRole::Body, kit::colors::Text);
     if (look.story) st->StoryText->SetTerm(look.story);
-    if (look.reward) st->RewardText = kit::Text(*body, "Reward", "", FontRole::Small, kit::colors::Experience);
+    if (look.reward)
+        st->RewardText = kit::Text(*body, "Reward", "", FontRole::Small, kit::colors::Experience);
 
     if (look.search) {
         st->SearchIcon = kit::Icon(*row, "Search", "UI/Explore/Search", 24);
@@ -82,7 +83,7 @@ Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, boo
     body->layout.spacing = 2;
     auto* title =
         kit::Term(*body, "Title", itemTreasure ? "EXPLORE_ITEM_TREASURE_TITLE" : "EXPLORE_AD_TREASURE_TITLE",
-                 FontRole::Small, kit::colors::Gold);
+                  FontRole::Small, kit::colors::Gold);
     auto* desc = kit::Text(*body, "Desc", "", FontRole::Body, kit::colors::Text);
     auto* open = kit::TermButton(*row, "Open", "EXPLORE_OPEN", {}, "secondary");
     open->node()->layout.width = 92;
@@ -164,7 +165,7 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     kit::Icon(*header, "Icon", "UI/Explore/Location", 28);
     explore->LocationNameLabel =
         kit::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
-                 FontRole::Title, kit::colors::Gold);
+                  FontRole::Title, kit::colors::Gold);
     explore->LocationNameLabel->node()->layout.grow = 1;
     auto* clock = kit::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
     clock->layout.spacing = 4;

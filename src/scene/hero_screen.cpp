@@ -1,11 +1,11 @@
 // Hero main panel and hero statistics view.
 #include "scene/hero_screen.h"
 
+#include "kit/widgets.h"
 #include "progression/hero_level_up.h"
 #include "progression/hero_stats_manager.h"
 #include "progression/player_level_up_panel.h"
 #include "progression/player_main_reference.h"
-#include "kit/widgets.h"
 #include "ui/canvas_manager.h"
 #include "ui/panel_hooks.h"
 

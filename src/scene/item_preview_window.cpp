@@ -154,7 +154,7 @@ engine::Node* Build(engine::Node& parent) {
     equipped->Hide();
 
     view->Message = kit::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, kit::colors::Bad,
-                             TextAlign::Center);
+                              TextAlign::Center);
     view->Message->node()->Hide();
 
     auto* buttons = kit::Box(*panel, "Buttons", Layout::Kind::Horizontal);
@@ -186,7 +186,7 @@ engine::Node* Build(engine::Node& parent) {
     card->layout.align = Layout::Align::Center;
     kit::Icon(*card, "Icon", "UI/Warning", 44);
     view->ConfirmText = kit::Term(*card, "Text", "ITEM_CONFIRM_SELL_VALUABLE", FontRole::Body,
-                                 kit::colors::Text, TextAlign::Center);
+                                  kit::colors::Text, TextAlign::Center);
     view->ConfirmText->node()->layout.align = Layout::Align::Stretch;
     auto* answers = kit::Box(*card, "Buttons", Layout::Kind::Horizontal);
     answers->layout.spacing = 10;

@@ -9,12 +9,12 @@
 #include "items/item_preview.h"
 #include "items/main_stats_and_items.h"
 #include "items/open_inventory.h"
+#include "kit/widgets.h"
 #include "monetisation/ad_manager.h"
 #include "scene/item_preview_window.h"
-#include "kit/widgets.h"
-#include "ui/player_main_panel.h"
 #include "ui/canvas_manager.h"
 #include "ui/panel_hooks.h"
+#include "ui/player_main_panel.h"
 
 namespace ItemsScreen {
 namespace {
@@ -122,7 +122,8 @@ InventoryManager* BuildInventory(Node& group) {
     tools->layout.spacing = 8;
     tools->layout.align = Layout::Align::Center;
     inv->silverValue = Chip(*tools, "Silver", "UI/Currency/Silver", {}, kit::colors::Silver);
-    inv->dustValue = Chip(*tools, "Dust", "UI/Currency/Dust", "INVENTORY_DUST_VALUE", kit::colors::Experience);
+    inv->dustValue =
+        Chip(*tools, "Dust", "UI/Currency/Dust", "INVENTORY_DUST_VALUE", kit::colors::Experience);
     kit::Box(*tools, "Spacer")->layout.grow = 1;
     auto* equipment =
         kit::TermButton(*tools, "Equipment", "INVENTORY_EQUIPMENT", "UI/Tabs/Equipment", "secondary");
@@ -150,7 +151,7 @@ InventoryManager* BuildInventory(Node& group) {
     income->layout.justify = Layout::Align::Center;
     income->layout.align = Layout::Align::Center;
     inv->SellAllIncome = kit::Term(*income, "Text", "INVENTORY_SELL_ALL_INCOME", FontRole::Body,
-                                  kit::colors::Text, TextAlign::Center);
+                                   kit::colors::Text, TextAlign::Center);
     inv->SellAllIncome->SetParameter("COST", "0");
     kit::Icon(*income, "Icon", "UI/Currency/Silver", 22);
     auto* buttons = kit::Box(*footer, "Buttons", Layout::Kind::Horizontal);
@@ -252,7 +253,8 @@ void Build(Node& root, CanvasManager& canvas) {
         mark->layout.height = kFullMarkSize;
         mark->layout.align = Layout::Align::Center;
         mark->layout.justify = Layout::Align::Center;
-        kit::Term(*mark, "Text", "INVENTORY_FULL_MARK", FontRole::Small, kit::colors::Text, TextAlign::Center);
+        kit::Term(*mark, "Text", "INVENTORY_FULL_MARK", FontRole::Small, kit::colors::Text,
+                  TextAlign::Center);
         mark->Hide();
         inv->FullMark = mark;
     }

@@ -4,9 +4,9 @@
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
 #include "engine/log.h"
+#include "kit/widgets.h"
 #include "missions/mission_manager.h"
 #include "missions/mission_prefab.h"
-#include "kit/widgets.h"
 #include "state/player.h"
 
 namespace MissionsScreen {
@@ -155,7 +155,8 @@ MissionManager* Build(Node& canvas, Node& navButton) {
             ->node();
     manager->EmptyText->Hide();
     manager->LockedHeader =
-        kit::Term(*list, "LockedHeader", "MISSIONS_LOCKED_HEADER", FontRole::Body, kit::colors::Muted)->node();
+        kit::Term(*list, "LockedHeader", "MISSIONS_LOCKED_HEADER", FontRole::Body, kit::colors::Muted)
+            ->node();
     manager->LockedHeader->Hide();
     auto* locked = kit::Box(*list, "Locked", Layout::Kind::Vertical);
     locked->layout.spacing = 8;

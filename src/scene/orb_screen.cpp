@@ -3,8 +3,8 @@
 
 #include "engine/content_dir.h"
 #include "engine/slider.h"
-#include "progression/orb_manager.h"
 #include "kit/widgets.h"
+#include "progression/orb_manager.h"
 
 namespace OrbScreen {
 namespace {
@@ -72,8 +72,8 @@ OrbManager* Build(Node& page, std::string& fault) {
     next->layout.spacing = 6;
     kit::Term(*next, "Title", "ORB_NEXT_LEVEL", FontRole::Title, kit::colors::Muted);
     orb->NextLevelParent = next;
-    orb->NextLevelExpForBackBonusLabel =
-        BonusLine(*next, "ExpForBack", "UI/Currency/Experience", "ORB_EXP_BACK_BONUS_NEXT", kit::colors::Good);
+    orb->NextLevelExpForBackBonusLabel = BonusLine(*next, "ExpForBack", "UI/Currency/Experience",
+                                                   "ORB_EXP_BACK_BONUS_NEXT", kit::colors::Good);
     orb->NextLevelRewardFromChestBonusLabel =
         BonusLine(*next, "RewardFromChest", "UI/Orb/Chest", "ORB_CHEST_BONUS_NEXT", kit::colors::Good);
     orb->NextLevelBookReadTimeBonusLabel =

@@ -61,8 +61,8 @@ engine::Node* Build(engine::Node& parent, const DailyRewardsDatabase* daily) {
     value->layout.justify = Layout::Align::Center;
     kit::Icon(*value, "Icon", "UI/Currency/Silver", 48);
     popup->RewardValue = kit::Text(*value, "Value", {}, FontRole::Large, kit::colors::Silver);
-    popup->InfoText =
-        kit::Term(*d, "Info", "DAILY_REWARDS_AVAIABLE", FontRole::Body, kit::colors::Muted, TextAlign::Center);
+    popup->InfoText = kit::Term(*d, "Info", "DAILY_REWARDS_AVAIABLE", FontRole::Body, kit::colors::Muted,
+                                TextAlign::Center);
     popup->TakenArt = kit::Box(*d, "Taken", Layout::Kind::Horizontal);
     kit::Icon(*popup->TakenArt, "Icon", "UI/Taken", 40);
     popup->TakenArt->Hide();

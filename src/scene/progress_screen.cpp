@@ -15,8 +15,8 @@
 #include "exploration/explore_manager.h"
 #include "exploration/world_location_prefab.h"
 #include "exploration/world_manager.h"
-#include "platform/local_game_services.h"
 #include "kit/widgets.h"
+#include "platform/local_game_services.h"
 #include "session/startup_hooks.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
@@ -107,7 +107,8 @@ Node* BuildCard(Node& parent, CanvasManager* canvas) {
     p->lockParent = kit::Box(*body, "Lock", Layout::Kind::Horizontal, "chip");
     p->lockParent->layout.spacing = 6;
     kit::Icon(*p->lockParent, "Icon", "UI/Lock", 18);
-    p->unlockLevelParam = kit::Term(*p->lockParent, "Text", "WORLD_LOCKED", FontRole::Small, kit::colors::Bad);
+    p->unlockLevelParam =
+        kit::Term(*p->lockParent, "Text", "WORLD_LOCKED", FontRole::Small, kit::colors::Bad);
     p->lockParent->Hide();
 
     auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Vertical);

@@ -7,13 +7,13 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
+#include "kit/widgets.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
 #include "progression/skill_content.h"
 #include "progression/special_skill.h"
-#include "kit/widgets.h"
 #include "session/scene_start_manager.h"
 #include "session/startup_hooks.h"
 #include "ui/canvas_manager.h"
@@ -73,7 +73,7 @@ void BuildUpgradeArea(Node& content, ExplorerSkillView& view, ExplorerSkill& ski
         kit::TermButton(*row, "BuyUpgradeButton", "", "UI/Currency/Experience", "secondary");
     view.BuyUpgradeButton->node()->layout.width = 110;
     view.CurrentBoostCost = kit::Term(*view.BuyUpgradeButton->node(), "Cost", "SKILL_UPGRADE_COST",
-                                     FontRole::Number, kit::colors::Experience);
+                                      FontRole::Number, kit::colors::Experience);
     view.BuyUpgradeButton->AddListener([&skill] { skill.BuyUpgrade(); });
     view.LockUpgrade = LockOverlay(*area, "LockUpgrade", "SKILL_UPGRADE_LOCKED");
 }
@@ -119,10 +119,10 @@ ExplorerSkill* BuildEntry(Node& list, const SkillEntryData& data) {
 
     const bool special = data.isSpecial;
     view->LevelUpButton = kit::TermButton(*row, "LevelUpButton", "",
-                                         special ? "UI/Currency/Gold" : "UI/Currency/Experience", "primary");
+                                          special ? "UI/Currency/Gold" : "UI/Currency/Experience", "primary");
     view->LevelUpButton->node()->layout.width = 112;
     view->CostLabel = kit::Text(*view->LevelUpButton->node(), "Cost", "", FontRole::Number,
-                               special ? kit::colors::Gold : kit::colors::Text);
+                                special ? kit::colors::Gold : kit::colors::Text);
     if (special) {
         auto* s = static_cast<SpecialSkill*>(skill);
         view->LevelUpButton->AddListener([s] { s->LevelUpSpecial(); });

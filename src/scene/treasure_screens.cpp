@@ -7,8 +7,8 @@
 #include "exploration/explore_tresure_manager.h"
 #include "exploration/item_tresure_popup.h"
 #include "exploration/pop_up_explore_tresure_manager.h"
-#include "monetisation/ad_manager.h"
 #include "kit/widgets.h"
+#include "monetisation/ad_manager.h"
 #include "session/startup_hooks.h"
 
 namespace TreasureScreens {

@@ -6,10 +6,10 @@
 #include "engine/node.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "state/player.h"
 #include "session/save_load_data.h"
 #include "session/scene_start_manager.h"
 #include "session/startup_hooks.h"
+#include "state/player.h"
 #include "ui/canvas_manager.h"
 
 void DataLoader::Load() {

@@ -6,10 +6,10 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
-#include "state/player.h"
 #include "session/save_load_data.h"
 #include "session/scene_start_manager.h"
 #include "session/welcome_back.h"
+#include "state/player.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "engine/runtime.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
+#include "session/startup_hooks.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
 #include "ui/player_main_panel.h"
-#include "session/startup_hooks.h"
 
 void SceneStartManager::StartLoad() {
     StartCoroutine(FirstStartLoad());

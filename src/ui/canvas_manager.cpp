@@ -233,4 +233,3 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             break;
     }
 }
-

@@ -5,7 +5,6 @@
 #include "engine/group.h"
 #include "engine/node.h"
 
-
 class CanvasManager : public engine::Component {
   public:
     enum class MainPanels {
@@ -97,4 +96,3 @@ class CanvasManager : public engine::Component {
     void HideHeroObjects(engine::Node* except = nullptr);
     void CommonTail();
 };
-

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 struct ElixirTest : books_test::BooksScene {
     // Drinks through the popup page, its ad watched to the end.
     void Drink() {

@@ -8,10 +8,10 @@
 #include "engine/log.h"
 #include "exploration/explore_manager.h"
 #include "scene/game_app.h"
+#include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "session/save_load_data.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
 #include "scene/game_app.h"
-#include "state/player.h"
 #include "session/quit_game_manager.h"
-#include "state/save_file.h"
 #include "session/save_load_data.h"
+#include "state/player.h"
+#include "state/save_file.h"
 #include "support/temp_dir.h"
 
 namespace {

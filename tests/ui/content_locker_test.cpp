@@ -31,9 +31,7 @@ struct ContentLockScene : ProgressApp {
     }
     bool IsLocked(const std::string& path) { return Find(path)->Get<ButtonManager>()->isLocked; }
     std::string Icon(const std::string& path) { return Find(path + "/Icon")->Get<engine::Image>()->picture; }
-    CanvasManager* Canvas() {
-        return app->runtime().FindObjectOfType<CanvasManager>();
-    }
+    CanvasManager* Canvas() { return app->runtime().FindObjectOfType<CanvasManager>(); }
 };
 
 TEST_F(ContentLockScene, EveryRuleHasItsControlAndATranslatedText) {
