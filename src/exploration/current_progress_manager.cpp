@@ -10,15 +10,15 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "exploration/explore_manager.h"
+#include "exploration/explore_tresure_manager.h"
 #include "missions/mission_manager.h"
-#include "session/startup_hooks.h"
-#include "session/welcome_back.h"
 #include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
 #include "ui/universal_popup.h"
+#include "ui/welcome_back_window.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void CurrentProgressManager::ShowLocation() {
     explore->CurrentData = &level;
     explore->StepTime = level.StartExplorationStepTime;
     if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    if (tresureManager) tresureManager->RefreshRewards();
     // The arrow lit for the land left behind says nothing about this one.
     SetNextAvailable(false);
     if (GoToNextLoc) GoToNextLoc->interactable = false;
@@ -239,14 +239,14 @@ void CurrentProgressManager::LoadLoc() {
     RefreshCurrentProgress();
     RefreshLevelNumbers();
     if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    if (tresureManager) tresureManager->RefreshRewards();
 }
 
 bool CurrentProgressManager::checkTutorial() {
     if (Player::isTutorialFinish || Player::TutorialCurrentStep != 3) return false;
     if (!engine::Runtime::HasCurrent()) return false;
     auto& rt = engine::Runtime::Current();
-    if (rt.FindObjectOfType<WelcomeBack>()) return false;
+    if (rt.FindObjectOfType<WelcomeBackWindow>()) return false;
     if (!canvas || !canvas->isMain) return false;
     LocationSaveData* r = Record();
     if (!r || r->currentLocation != 0) return false;

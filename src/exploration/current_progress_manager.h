@@ -13,6 +13,7 @@
 #include "state/records.h"
 
 class ExploreManager;
+class ExploreTresureManager;
 class MissionManager;
 class ContentLocker;
 class CanvasManager;
@@ -61,6 +62,8 @@ class CurrentProgressManager : public engine::Component {
 
     ExploreManager* explore = nullptr;
     MissionManager* missionManager = nullptr;
+    // Its reward maxima follow the level shown; set where the treasures are built.
+    ExploreTresureManager* tresureManager = nullptr;
     ContentLocker* contentLocker = nullptr;
 
     std::string kindName() const override { return "CurrentProgressManager"; }

@@ -15,9 +15,9 @@
 #include "items/explorer_inventory_manager.h"
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
-#include "session/scene_start_manager.h"
 #include "state/player.h"
 #include "state/wallet.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void ExploreManager::Start() {
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
-    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<SceneStartManager>();
+    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
     if (!fightManager) fightManager = rt.FindObjectOfType<FightManager>();
 }
 

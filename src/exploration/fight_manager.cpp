@@ -18,8 +18,8 @@
 #include "online/kill_submission.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
-#include "session/scene_start_manager.h"
 #include "state/player.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -342,8 +342,8 @@ void FightManager::TintLogForRest() {
 }
 
 void FightManager::RefreshCurrentExp() {
-    SceneStartManager* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
-    if (!start) start = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
+    TopBar* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
+    if (!start) start = engine::Runtime::Current().FindObjectOfType<TopBar>();
     if (start) start->RefreshCurrentExp();
 }
 

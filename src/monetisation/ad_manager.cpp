@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "exploration/drop_manager.h"
-#include "session/scene_start_manager.h"
+#include "monetisation/ad_item_drops.h"
 #include "state/player.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ void AdManager::RefreshOrb() {
     if (slots.orbRefresh) slots.orbRefresh();
 }
 
-DropManager* AdManager::Drops() {
-    if (!dropManager) dropManager = engine::Runtime::Current().FindObjectOfType<DropManager>();
+AdItemDrops* AdManager::Drops() {
+    if (!dropManager) dropManager = engine::Runtime::Current().FindObjectOfType<AdItemDrops>();
     if (!dropManager) engine::Log::Warning("AdManager: no DropManager in the scene; no item dropped");
     return dropManager;
 }

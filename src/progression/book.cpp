@@ -15,9 +15,9 @@
 #include "monetisation/ad_manager.h"
 #include "progression/book_view.h"
 #include "progression/explorer_skill.h"
-#include "session/scene_start_manager.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ void Book::LevelUp() {
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
     SaveReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentSilver();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 engine::Routine Book::Countdown() {

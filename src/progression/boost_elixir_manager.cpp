@@ -5,12 +5,11 @@
 
 #include "engine/clock.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
-#include "exploration/location_data.h"
 #include "progression/elixir_manager.h"
 #include "progression/get_player_stats.h"
-#include "session/scene_start_manager.h"
+#include "progression/progression_exploration.h"
 #include "state/player.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ void BoostElixirManager::StartElixir() {
 }
 
 void BoostElixirManager::AddExpAfter() {
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
     if (Player::isBoostElixirActive) CheckTimeUp();
 }
 
@@ -74,14 +73,13 @@ engine::Routine BoostElixirManager::ElixirTimer() {
 
 void BoostElixirManager::AddExpFromElixir() {
     const int amount = GetPlayerStats::GetPlayerExpOnClick();
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
-    if (explore && explore->CurrentLocation && Player::locationData) {
-        if (auto* loc = Player::locationData->find(explore->CurrentLocation->LocationName); loc && *loc)
-            (*loc)->currentPoints += amount;
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
+    const std::string* explored = explore ? explore->ExploredLocationName() : nullptr;
+    if (explored && Player::locationData) {
+        if (auto* loc = Player::locationData->find(*explored); loc && *loc) (*loc)->currentPoints += amount;
     }
     Player::PlayerCurrentExp += amount;
-    if (!sceneStartManager)
-        sceneStartManager = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
+    if (!sceneStartManager) sceneStartManager = engine::Runtime::Current().FindObjectOfType<TopBar>();
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/runtime.h"
 #include "exploration/current_progress_manager.h"
 #include "exploration/explore_manager.h"
+#include "exploration/explore_tresure_manager.h"
 #include "exploration/world_location_prefab.h"
 #include "exploration/world_manager.h"
 #include "kit/widgets.h"
@@ -262,6 +263,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
     auto* locker = systems.Add<ContentLocker>();
     locker->LockedIconSize = kLockIconSize;
     progress->contentLocker = locker;
+    if (auto* n = systems.Find("Treasures")) progress->tresureManager = n->Get<ExploreTresureManager>();
     std::string fault = LoadLocks(*locker, root);
 
     InstallLeaderboardWindow();

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "progression/hero_level_up.h"
 #include "session/data_loader.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
@@ -60,7 +61,8 @@ void SaveLoadData::OnLoad() {
 }
 
 void SaveLoadData::SetStartData() {
-    ::SetStartData(*playerSave, appVersion(), engine::LocalNow());
+    ::SetStartData(*playerSave, appVersion(), engine::LocalNow(),
+                   HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
 }
 void SaveLoadData::AddEq() {
     ::AddEq(*playerSave);
