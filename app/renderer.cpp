@@ -312,7 +312,7 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
     if (!font) return;
     const float s = scale_;
     // Shrunk to the floor, then broken between words, as the layout measured it.
-    const scene::TextFit fit = layout_.Fit(text, role, wrap, r.w, r.h);
+    const scene::TextFit fit = layout_.Fit(text, role, wrap, r.w);
     const float size = fit.size * s;
     const float lineH = size * kLineHeight;
     float y = r.y * s + (r.h * s - lineH * static_cast<float>(fit.lines.size())) / 2;

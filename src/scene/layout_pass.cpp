@@ -110,18 +110,17 @@ const TextFitter& LayoutPass::Fitter(const std::string& text, engine::FontRole r
     return it->second.fitter;
 }
 
-TextFit LayoutPass::Fit(const std::string& text, engine::FontRole role, bool wrap, float maxWidth,
-                        float maxHeight) const {
-    return Fitter(text, role).Fit(maxWidth, maxHeight, wrap);
+TextFit LayoutPass::Fit(const std::string& text, engine::FontRole role, bool wrap, float maxWidth) const {
+    return Fitter(text, role).Fit(maxWidth, wrap);
 }
 
-TextFit LayoutPass::FitLabel(const engine::Label& label, float maxWidth, float maxHeight) const {
-    return Fit(label.text(), label.font, label.wrap, maxWidth, maxHeight);
+TextFit LayoutPass::FitLabel(const engine::Label& label, float maxWidth) const {
+    return Fit(label.text(), label.font, label.wrap, maxWidth);
 }
 
 LayoutPass::Size LayoutPass::MeasureLabel(const engine::Label& label, float availWidth) const {
     if (measure_) return measure_(label, availWidth);
-    const TextFit fit = FitLabel(label, availWidth, 0);
+    const TextFit fit = FitLabel(label, availWidth);
     return {fit.width > 0 ? fit.width + kTextSlack : 0.f, fit.height};
 }
 

@@ -83,10 +83,9 @@ class LayoutPass {
     // The rough width: 0.55 em per character.
     static float EstimateWidth(std::string_view text, engine::FontRole role);
 
-    // How a text of a role fits a box (0 for an unbounded side); what the renderer draws.
-    TextFit Fit(const std::string& text, engine::FontRole role, bool wrap, float maxWidth,
-                float maxHeight) const;
-    TextFit FitLabel(const engine::Label& label, float maxWidth, float maxHeight) const;
+    // How a text of a role fits a width (0 for unbounded); what the renderer draws.
+    TextFit Fit(const std::string& text, engine::FontRole role, bool wrap, float maxWidth) const;
+    TextFit FitLabel(const engine::Label& label, float maxWidth) const;
     // Forgets measured texts, e.g. when the font is built again at another scale.
     void ClearTextCache() { fitters_.clear(); }
 

@@ -9,8 +9,6 @@ namespace {
 
 // Layout sizes come out of sums and differences of floats; this much is still a fit.
 constexpr float kTolerance = 0.01f;
-// Each step of shrinking wrapped text to a bounded height.
-constexpr float kShrinkStep = 0.95f;
 
 // The code point at `i` (advancing it); a stray byte reads as itself.
 char32_t next(std::string_view s, std::size_t& i) {
@@ -120,10 +118,8 @@ std::vector<TextLine> TextFitter::Lines(float size, float maxWidth, bool wrap) c
     return out;
 }
 
-TextFit TextFitter::Fit(float maxWidth, float maxHeight, bool wrap) const {
-    constexpr float kUnbounded = std::numeric_limits<float>::infinity();
-    const float w = maxWidth > 0 ? maxWidth : kUnbounded;
-    const float h = maxHeight > 0 ? maxHeight : kUnbounded;
+TextFit TextFitter::Fit(float maxWidth, bool wrap) const {
+    const float w = maxWidth > 0 ? maxWidth : std::numeric_limits<float>::infinity();
     const float floor = size_ * kFloorShare;
     TextFit fit;
     bool wrapping = false;
@@ -140,23 +136,6 @@ TextFit TextFitter::Fit(float maxWidth, float maxHeight, bool wrap) const {
         fit.overflow = widestPiece_ * kFloorShare > w + kTolerance;
     }
     fit.lines = Lines(fit.size, w, wrapping);
-    auto tall = [&] {
-        return static_cast<float>(fit.lines.size()) * fit.size * lineHeight_ > h + kTolerance;
-    };
-    if (tall()) {
-        if (!wrapping) {
-            const float byHeight = h / (static_cast<float>(fit.lines.size()) * lineHeight_);
-            fit.size = std::max(floor, std::min(fit.size, byHeight));
-            fit.lines = Lines(fit.size, w, false);
-        } else {
-            // Smaller text may take fewer lines.
-            while (tall() && fit.size > floor) {
-                fit.size = std::max(floor, fit.size * kShrinkStep);
-                fit.lines = Lines(fit.size, w, true);
-            }
-        }
-        fit.overflow = fit.overflow || tall();
-    }
     for (const TextLine& line : fit.lines) fit.width = std::max(fit.width, line.width);
     fit.height = static_cast<float>(fit.lines.size()) * fit.size * lineHeight_;
     return fit;

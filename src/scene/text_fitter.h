@@ -5,15 +5,15 @@
 // dash, a bullet) goes with the word before it, or at the start of a line with the word after it;
 // a no-break space (U+00A0) joins what it stands between. A newline always breaks.
 //
-// For a box W wide (and H high, when bounded), in this order:
+// For a box W wide, in this order:
 //  1. the text at its own size on the lines its newlines make, when every line fits W;
 //  2. else those lines shrunk to fit W, down to the floor (a label that wraps shrinks this way
 //     only a little, kOneLineShare, so paragraphs keep one size and wrap instead);
 //  3. else (a label that wraps) broken between pieces at its own size, shrunk only as far as its
 //     widest piece needs, never below the floor; a label that does not wrap stays on its lines at
 //     the floor size.
-// Lines taller than H together shrink the text further, down to the floor. What still does not fit
-// at the floor overflows its box.
+// A piece wider than W at the floor overflows its box. The height is what the lines need: boxes
+// are as tall as their measured text, and text in a box made shorter stays centred on it.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +33,7 @@ struct TextFit {
     float size = 0;  // font size, in the units of the measure
     std::vector<TextLine> lines;
     float width = 0, height = 0;
-    bool overflow = false;  // something does not fit even at the floor size
+    bool overflow = false;  // a piece does not fit even at the floor size
 };
 
 class TextFitter {
@@ -49,7 +49,8 @@ class TextFitter {
     // Cuts `text` into its pieces and measures each once; `lineHeight` is a share of the size.
     TextFitter(std::string text, float size, float lineHeight, const Width& width);
 
-    TextFit Fit(float maxWidth, float maxHeight, bool wrap) const;
+    // `maxWidth` 0 is unbounded.
+    TextFit Fit(float maxWidth, bool wrap) const;
     // The narrowest box the text fits at the floor size: its widest piece (or line, without wrapping).
     float MinWidth(bool wrap) const;
     const std::string& text() const { return text_; }
