@@ -20,7 +20,7 @@ using engine::Layout;
 using Kind = engine::Layout::Kind;
 using Align = engine::Layout::Align;
 
-std::size_t codePoints(const std::string& s) {
+std::size_t codePoints(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
@@ -93,7 +93,7 @@ LayoutPass::LayoutPass(TextMeasure measure) : LayoutPass() {
 }
 
 float LayoutPass::EstimateWidth(std::string_view text, engine::FontRole role) {
-    return static_cast<float>(codePoints(std::string(text))) * FontSize(role) * 0.55f;
+    return static_cast<float>(codePoints(text)) * FontSize(role) * 0.55f;
 }
 
 const TextFitter& LayoutPass::Fitter(const std::string& text, engine::FontRole role) const {
