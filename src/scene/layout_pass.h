@@ -12,12 +12,12 @@
 //    whose share is narrower takes it, and takes from siblings whose share is wider than their
 //    content what it needs for its own; a row too long shrinks the children sized by their content
 //    evenly between their own and their narrowest widths.
-// Text is fitted by TextFitter: shrunk down to a floor size, then broken only between words.
 //  - Grid: `columns` equal cells per row; a row is as tall as its tallest child.
 //  - Overlay: every child over the whole content box. Across, `align` as above; along the height,
 //    a child without a height fills unless `justify` is Center or End; a child with a height sits
 //    at the top, centre or bottom by `justify` (Stretch centres).
 //  - Scroll: a vertical run of unlimited height, moved by the scroll offset and clipped.
+// Text is fitted by TextFitter: shrunk down to a floor size, then broken only between words.
 #pragma once
 
 #include <functional>
