@@ -54,7 +54,10 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
         }
     }
     // The run's progress is kept even when the script failed.
-    app.SaveAndFlush();
+    if (const std::string saveFault = app.SaveAndFlush(); !saveFault.empty()) {
+        err << saveFault << '\n';
+        code = 1;
+    }
     if (code == 0)
         out << "ran " << frames << " frames (" << app.runtime().time().time() << " s of game time)\n";
     return code;

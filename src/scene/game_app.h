@@ -41,7 +41,8 @@ class GameApp {
     void Focus(bool hasFocus) { runtime_->SendFocus(hasFocus); }
     void Pause(bool paused) { runtime_->SendPause(paused); }
     // Saves now and waits until the file is on disk (closing the window, end of a headless run).
-    void SaveAndFlush();
+    // Returns why the save failed, or empty; nothing loaded yet means nothing to save.
+    std::string SaveAndFlush();
 
   private:
     std::string error_;
