@@ -41,11 +41,13 @@ const CartSkillData* CartSkill(const char* key) {
     return record != nullptr ? record->get() : nullptr;
 }
 
-// A random index in [first, end - 1]; `first` when the range is empty.
+// The element at a random index in [first, end - 1] (`first` when that range is empty), kept
+// inside the list; null for an empty list, which has nothing to pick.
 template <class V>
-const typename V::value_type& Pick(const V& list, int first, int end) {
+const typename V::value_type* Pick(const V& list, int first, int end) {
+    if (list.empty()) return nullptr;
     const int i = engine::Random::Range(first, end);
-    return list[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(list.size()) - 1))];
+    return &list[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(list.size()) - 1))];
 }
 
 int Size(const auto& list) {
@@ -255,17 +257,16 @@ void ExploreManager::StepAction() {
                     EnsureCrystalRecords();
                     (*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)]->collected += 1;
                     NewTextWithCrapLoot();
-                    StoryOf(template_, Pick(texts, 1, Size(texts) - 1));
+                    if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
                     ItemImageOf(template_, location.crystalIcon);
                     return;
                 }
                 NewTextWithCrapLoot();
-                StoryOf(template_, Pick(texts, 1, Size(texts) - 1));
-                const auto& junk = level.TrashItemsToFind;
-                if (!junk.empty()) {
-                    const LootItem& item = Pick(junk, 0, Size(junk) - 1);
-                    ItemImageOf(template_, item.Icon);
-                    AddJunkItem(item);
+                if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
+                if (const LootItem* item =
+                        Pick(level.TrashItemsToFind, 0, Size(level.TrashItemsToFind) - 1)) {
+                    ItemImageOf(template_, item->Icon);
+                    AddJunkItem(*item);
                 }
             } else {
                 const int d3 = engine::Random::Range(0, 100);
@@ -275,7 +276,7 @@ void ExploreManager::StepAction() {
                 }
                 NewText();
                 const auto& stories = level.StepDatapbase;
-                if (!stories.empty()) StoryOf(template_, Pick(stories, 0, Size(stories) - 1));
+                if (const auto* story = Pick(stories, 0, Size(stories) - 1)) StoryOf(template_, *story);
             }
             SetExpForStep(level.ExpForStep + Player::ExpPermanentBonus, 0, template_);
             break;
@@ -298,8 +299,9 @@ void ExploreManager::StepAction() {
         case StepType::Tresure: {
             NewText();
             const auto& texts = location.ExploreTresuresFoundTexts;
-            if (texts.empty()) break;
-            StepText = Pick(texts, 0, Size(texts) - 1);
+            const auto* text = Pick(texts, 0, Size(texts) - 1);
+            if (!text) break;
+            StepText = *text;
             if (auto* ad = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr;
                 ad && ad->Desc)
                 ad->Desc->SetTerm(StepText);
@@ -351,7 +353,7 @@ void ExploreManager::PopulateInventory() {
 void ExploreManager::ChooseEnemy() {
     if (!fightManager || !CurrentData || CurrentData->Enemy.empty()) return;
     const auto& enemies = CurrentData->Enemy;
-    fightManager->CurrentEnemyData = &Pick(enemies, 0, Size(enemies));
+    fightManager->CurrentEnemyData = Pick(enemies, 0, Size(enemies));
 }
 
 void ExploreManager::GetLocationLevelExplorePoints() {
@@ -381,8 +383,8 @@ void ExploreManager::ExploreButtonAction() {
     } else if (CurrentData) {
         NewText();
         const auto& stories = CurrentData->StepDatapbase;
-        if (!stories.empty()) {
-            StepText = Pick(stories, 0, Size(stories));
+        if (const auto* story = Pick(stories, 0, Size(stories))) {
+            StepText = *story;
             StoryOf(template_, StepText);
         }
         const int gain = CurrentData->ExpForStep + GetPlayerStats::GetPlayerExpOnClick();
