@@ -109,3 +109,15 @@ TEST_F(HeadlessRunner, ReportsBadScriptsAndBadOptions) {
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(output.find("--screenshot-after"), std::string::npos);
 }
+
+TEST_F(HeadlessRunner, AFinalSaveThatFailsEndsWithAnError) {
+    // A folder where the temporary save file belongs makes every write fail, even for root.
+    std::filesystem::create_directory(dir / "PlayerSave.json.tmp");
+    EXPECT_EQ(Run("--headless --run-for 7"), 1);
+    EXPECT_NE(output.find("save failed"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerSave.json"));
+
+    std::filesystem::remove(dir / "PlayerSave.json.tmp");
+    EXPECT_EQ(Run("--headless --run-for 7"), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayerSave.json"));
+}
