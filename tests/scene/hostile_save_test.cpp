@@ -7,11 +7,13 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "exploration/explore_manager.h"
+#include "items/inventory_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
 #include "state/save_load_data.h"
+#include "state/save_normaliser.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,6 +78,32 @@ void EveryNumberNegative(Json& save) {
 void EveryNumberZero(Json& save) {
     SetEveryNumber(save, 0);
 }
+void EveryNumberAtTheTop(Json& save) {
+    SetEveryNumber(save, INT32_MAX);
+}
+void EveryNumberAtTheBottom(Json& save) {
+    SetEveryNumber(save, INT32_MIN);
+}
+
+// The 64-bit members at the ends of their range, the 32-bit ones at the top of theirs.
+void LongsAtTheEnds(Json& save) {
+    SetEveryNumber(save, INT32_MAX);
+    for (const char* name :
+         {"CurrentLevelProgress", "CurrentLevelProgressLimit", "PlayerCurrentLevelExp",
+          "PlayerCurrentLevelEpxToLevelUp", "PlayerCurrentExp", "CartographyIncome", "AllCartographyIncome",
+          "ThisAscensionCartographyIncome", "MaxThisAscensionCartographyIncome"})
+        save[name] = INT64_MAX;
+    for (auto& loc : save["locationData"]) {
+        loc["currentPoints"] = INT64_MAX;
+        loc["currentMaxPoints"] = INT64_MAX;
+    }
+    for (auto& skill : save["ExplorerSkillDatabase"]) skill["currentCost"] = INT64_MAX;
+    save["PlayerCurrentLevelEpxToLevelUp"] = INT64_MIN;
+}
+
+void InventoryCapacityAtTheTop(Json& save) {
+    save["NumberOfSlotsInInventory"] = INT32_MAX;
+}
 
 struct HostileCase {
     const char* name;
@@ -89,6 +117,10 @@ const HostileCase kCases[] = {
     {"IndicesOutOfRange", IndicesOutOfRange},
     {"EveryNumberNegative", EveryNumberNegative},
     {"EveryNumberZero", EveryNumberZero},
+    {"EveryNumberAtTheTop", EveryNumberAtTheTop},
+    {"EveryNumberAtTheBottom", EveryNumberAtTheBottom},
+    {"LongsAtTheEnds", LongsAtTheEnds},
+    {"InventoryCapacityAtTheTop", InventoryCapacityAtTheTop},
 };
 
 const char* const kNavigation[] = {"Explore", "Hero", "Inventory", "Missions", "Shop"};
@@ -162,6 +194,32 @@ TEST_P(HostileSave, TheGameStartsAndPlaysTenMinutes) {
     EXPECT_EQ(file.Load().outcome, SaveLoadOutcome::Loaded);
     EXPECT_GE(Player::PlayerGold, 0);
     EXPECT_GE(Player::PlayerSilver, 0);
+}
+
+using HostileCapacity = HostileSave;
+
+TEST_F(HostileCapacity, AnInventoryCapacityBeyondReasonIsCutWhenLoading) {
+    const int32_t kept = SaveNormaliser::kMaxInventorySlots;
+    const struct {
+        int32_t saved, loaded;
+    } cases[] = {{INT32_MAX, kept}, {kept + 1, kept}, {kept, kept}, {250, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Json save = PlayedSave();
+        save["NumberOfSlotsInInventory"] = c.saved;
+        ASSERT_TRUE(SaveFile(dir.path()).SaveNow(save.dump(2)));
+
+        auto app = Start();
+        app->Advance(6);
+        EXPECT_EQ(Player::NumberOfSlotsInInventory, c.loaded);
+        Press(*app, "MainCanvas/NavBar/Inventory");
+        app->Advance(1);
+        auto* inventory = app->runtime().FindObjectOfType<InventoryManager>();
+        ASSERT_NE(inventory, nullptr);
+        EXPECT_EQ(inventory->InventorySlot.size(), static_cast<size_t>(c.loaded));
+        ASSERT_EQ(app->SaveAndFlush(), "");
+        EXPECT_EQ(SaveFile(dir.path()).Load().save->NumberOfSlotsInInventory, c.loaded);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::ValuesIn(kCases),
