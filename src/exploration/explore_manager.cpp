@@ -255,7 +255,8 @@ void ExploreManager::StepAction() {
                 const auto& texts = location.ExploreTresuresFoundTexts;
                 if (d2 >= 61) {
                     EnsureCrystalRecords();
-                    (*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)]->collected += 1;
+                    auto& crystal = *(*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)];
+                    crystal.collected = Wallet::Add(crystal.collected, 1);
                     NewTextWithCrapLoot();
                     if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
                     ItemImageOf(template_, location.crystalIcon);
@@ -278,7 +279,7 @@ void ExploreManager::StepAction() {
                 const auto& stories = level.StepDatapbase;
                 if (const auto* story = Pick(stories, 0, Size(stories) - 1)) StoryOf(template_, *story);
             }
-            SetExpForStep(level.ExpForStep + Player::ExpPermanentBonus, 0, template_);
+            SetExpForStep(Wallet::Clamp(int64_t{level.ExpForStep} + Player::ExpPermanentBonus), 0, template_);
             break;
         }
         case StepType::Fight: {
@@ -358,12 +359,15 @@ void ExploreManager::ChooseEnemy() {
 
 void ExploreManager::GetLocationLevelExplorePoints() {
     if (!CurrentData) return;
-    int32_t gain = CurrentData->ExpForStep + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
+    // Summed in long: saved bonuses may sit anywhere in the int range.
+    int64_t gain =
+        int64_t{CurrentData->ExpForStep} + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
     if (const CartSkillData* cart = CartSkill("CartSkill_2")) gain += cart->Level;
-    Player::PlayerCurrentExp += gain;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
     Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
     auto& record = LocationRecord();
-    if (record.currentLocation == record.maxUnlockedLocation) record.currentPoints += gain;
+    if (record.currentLocation == record.maxUnlockedLocation)
+        record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
     RefreshLevelNumbers();
     RefreshCurrentProgress();
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
@@ -387,12 +391,13 @@ void ExploreManager::ExploreButtonAction() {
             StepText = *story;
             StoryOf(template_, StepText);
         }
-        const int gain = CurrentData->ExpForStep + GetPlayerStats::GetPlayerExpOnClick();
-        SetExpForStep(gain, 0, template_);
-        Player::PlayerCurrentExp += gain;
+        const int64_t gain = int64_t{CurrentData->ExpForStep} + GetPlayerStats::GetPlayerExpOnClick();
+        SetExpForStep(Wallet::Clamp(gain), 0, template_);
+        Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
         Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
         auto& record = LocationRecord();
-        if (record.currentLocation == record.maxUnlockedLocation) record.currentPoints += gain;
+        if (record.currentLocation == record.maxUnlockedLocation)
+            record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
         RefreshCurrentProgress();
         if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
     }
@@ -424,10 +429,11 @@ engine::Routine ExploreManager::Rest() {
         co_await engine::wait_seconds(tick);
         if (ProgressSlider) ProgressSlider->SetValue(0);
         const int64_t gain = HasSkillRecord("Vitality") ? GetPlayerStats::GetHealExp(expForStep)
-                                                        : expForStep + Player::ExpPermanentBonus + 1;
-        Player::PlayerCurrentExp += gain;
-        Player::CurrentLevelProgress += gain;
-        Player::CurrentHealth += GetPlayerStats::GetPlayer_Heal() + 1;
+                                                        : int64_t{expForStep} + Player::ExpPermanentBonus + 1;
+        Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
+        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, gain);
+        Player::CurrentHealth =
+            Wallet::Add(Player::CurrentHealth, int64_t{GetPlayerStats::GetPlayer_Heal()} + 1);
         const int maxHealth = GetPlayerStats::GetPlayerMaxHealth();
         if (Player::CurrentHealth >= maxHealth) {
             Player::CurrentHealth = maxHealth;
@@ -437,7 +443,8 @@ engine::Routine ExploreManager::Rest() {
             if (MainExploreButton) MainExploreButton->interactable = true;
         }
         if (Player::CurrentLevel == Player::MaxUnlockedLevel)
-            Player::CurrentLevelProgress += GetPlayerStats::GetHealExp(expForStep);
+            Player::CurrentLevelProgress =
+                Wallet::AddLong(Player::CurrentLevelProgress, GetPlayerStats::GetHealExp(expForStep));
         RefreshCurrentProgress();
         if (sceneStartManager) sceneStartManager->RefreshData();
     }
@@ -458,7 +465,7 @@ engine::Routine ExploreManager::Trap() {
     const bool entryAlive = trap && IsLiveEntry(entry, name);
     if (entryAlive && !trap->isArmed) co_return;
     const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
-    Player::CurrentHealth -= dmg;
+    Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
     if (sceneStartManager) sceneStartManager->RefreshData();
     isTrapActive = false;
     if (entryAlive && trap->Reward) {

@@ -1,12 +1,15 @@
 // The missions panel: which missions are listed, the start lock, the experience bonus, the mark.
 #include "missions/mission_manager.h"
 
+#include <algorithm>
+
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "missions/mission_prefab.h"
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -14,8 +17,10 @@ const char* const kBonusSkill = "Special_Skill_2";
 const char* const kMissionLocation = "Murgia";
 
 // trunc(a x b) in 32-bit floats, as the reward rules compute it.
+// Truncation toward zero, held within the int range (a float beyond it has no int value).
 int TruncFloat(float value) {
-    return static_cast<int>(value);
+    if (!(value == value)) return 0;
+    return Wallet::Clamp(static_cast<int64_t>(std::clamp(value, -2147483648.0f, 2147483648.0f)));
 }
 
 }  // namespace
@@ -70,8 +75,10 @@ void MissionManager::Populate() {
         }
 
         if (m.ExpReward != 0) {
-            int e = m.ExpReward;
-            if (skill > 0) e += m.ExpReward * TruncFloat(0.1f * static_cast<float>(skill));
+            // In long and held within the int range: the skill level comes from the save.
+            int64_t wide = m.ExpReward;
+            if (skill > 0) wide += int64_t{m.ExpReward} * TruncFloat(0.1f * static_cast<float>(skill));
+            const int e = Wallet::Clamp(wide);
             if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(e));
             entry->ExpRew = e;
         } else if (entry->ExpParent) {
@@ -98,7 +105,8 @@ void MissionManager::RefreshExpReward() {
     for (auto* entry : CurrentMission) {
         if (!entry || entry->node()->destroyed() || entry->ExpRew == 0 || entry->newExpRewardCalculation)
             continue;
-        entry->ExpRew += TruncFloat(static_cast<float>(skill) * 0.1f * static_cast<float>(entry->ExpRew));
+        entry->ExpRew = Wallet::Add(
+            entry->ExpRew, TruncFloat(static_cast<float>(skill) * 0.1f * static_cast<float>(entry->ExpRew)));
         if (entry->ExpReward) entry->ExpReward->SetText("x" + std::to_string(entry->ExpRew));
         entry->newExpRewardCalculation = true;
     }

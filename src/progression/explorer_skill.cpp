@@ -2,6 +2,7 @@
 #include "progression/explorer_skill.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/log.h"
@@ -14,6 +15,7 @@
 #include "state/player.h"
 #include "state/player_main_panel.h"
 #include "state/scene_start_manager.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ void ExplorerSkill::LevelUp() {
         return;
     }
     auto& record = EnsureRecord();
+    if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
     SkillLevel += 1;
     record.level = SkillLevel;
     record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
@@ -115,7 +118,7 @@ void ExplorerSkill::BuyUpgrade() {
         auto& step = *track[i];
         if (step.isUnlocked || Upgrades[i].Cost > Player::PlayerCurrentExp) continue;
         step.isUnlocked = true;
-        record.UpgradeBoost += Upgrades[i].boost;
+        record.UpgradeBoost = Wallet::Add(record.UpgradeBoost, Upgrades[i].boost);
         Player::PlayerCurrentExp -= Upgrades[i].Cost;
         break;
     }
@@ -146,7 +149,8 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
     if (auto* v = explorerSkillView) {
         if (v->CostLabel) v->CostLabel->SetText(Formatted(CurrentCost));
         if (v->CurrentLevel)
-            v->CurrentLevel->SetParameter("LEVEL", std::to_string(record.level + record.ArtifactLevels));
+            v->CurrentLevel->SetParameter("LEVEL",
+                                          std::to_string(int64_t{record.level} + record.ArtifactLevels));
     }
     if (SkillLevel > 0 && SkillToUnlock && SkillToUnlock->explorerSkillView &&
         SkillToUnlock->explorerSkillView->Lock)
@@ -159,7 +163,7 @@ void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
 }
 
 void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {
-    Player::PlayerCurrentLevelExp += Cost;
+    Player::PlayerCurrentLevelExp = Wallet::AddLong(Player::PlayerCurrentLevelExp, Cost);
     if (HeroLevelUP) HeroLevelUP->LevelUp();
     if (sceneStartManager) sceneStartManager->RefreshPlayerLevelExperience();
 }
