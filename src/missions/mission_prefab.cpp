@@ -77,12 +77,12 @@ void MissionPrefab::AddReward() {
     if (!record || !record->isComplete || MissionManager::IsCollected(id)) return;
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRew);
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRew);
-    Player::PlayerCurrentExp += ExpRew;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpRew);
 
     if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
     if (explore && explore->CurrentLocation && Player::locationData) {
         if (auto* loc = Player::locationData->find(explore->CurrentLocation->LocationName); loc && *loc)
-            (*loc)->currentPoints += ExpRew;
+            (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, ExpRew);
     } else {
         engine::Log::Warning("MissionPrefab: no location being explored; the mission's points go nowhere");
     }

@@ -11,6 +11,7 @@
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "state/scene_start_manager.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -77,9 +78,9 @@ void BoostElixirManager::AddExpFromElixir() {
     if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
     if (explore && explore->CurrentLocation && Player::locationData) {
         if (auto* loc = Player::locationData->find(explore->CurrentLocation->LocationName); loc && *loc)
-            (*loc)->currentPoints += amount;
+            (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, amount);
     }
-    Player::PlayerCurrentExp += amount;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
     if (!sceneStartManager)
         sceneStartManager = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();

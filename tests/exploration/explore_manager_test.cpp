@@ -139,6 +139,47 @@ TEST_F(ExploreManagerTest, CrystalFindCountsTheLocationsCrystalWithoutAnExperien
     EXPECT_EQ(Player::CrystalsData->size(), 4u);
 }
 
+TEST_F(ExploreManagerTest, FindsFromEmptyContentListsShowNoTextAndStillCount) {
+    location.ExploreTresuresFoundTexts.clear();
+    Level().StepDatapbase.clear();
+    Level().TrashItemsToFind.clear();
+    struct Case {
+        const char* name;
+        bool (*draws)();
+    };
+    const Case cases[] = {
+        {"crystal",
+         [] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) >= 61; }},
+        {"junk", [] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) < 61; }},
+        {"plain step",
+         [] {
+             const int d1 = engine::Random::Range(0, 100);
+             engine::Random::Range(0, 100);
+             return d1 <= 90 && engine::Random::Range(0, 100) < 96;
+         }},
+    };
+    int crystals = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedWhere(c.draws);
+        explore->stepType = Step::Explore;
+        explore->StepAction();
+        auto* story = Story(explore->template_);
+        ASSERT_NE(story, nullptr);
+        EXPECT_EQ(story->StoryText->term(), "");
+        if (std::string(c.name) == "crystal") ++crystals;
+    }
+    EXPECT_EQ((*Player::CrystalsData)["Frylite"]->collected, crystals);
+    EXPECT_TRUE(Player::Inventory->empty());
+
+    // A treasure step and a tap with nothing to tell still leave an entry and pay the tap.
+    explore->stepType = Step::Tresure;
+    explore->StepAction();
+    const auto exp = Player::PlayerCurrentExp;
+    explore->ExploreButtonAction();
+    EXPECT_GT(Player::PlayerCurrentExp, exp);
+}
+
 TEST_F(ExploreManagerTest, ItemTreasureIsNeverProducedDuringAFight) {
     for (bool fighting : {false, true}) {
         SCOPED_TRACE(fighting ? "fighting" : "exploring");
