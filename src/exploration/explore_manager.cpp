@@ -275,7 +275,7 @@ void ExploreManager::StepAction() {
                 if (const LootItem* item =
                         Pick(level.TrashItemsToFind, 0, Size(level.TrashItemsToFind) - 1)) {
                     ItemImageOf(template_, item->Icon);
-                    AddJunkItem(*item);
+                    if (!AddJunkItem(*item)) StoryOf(template_, kJunkBagFullTerm);
                 }
             } else {
                 const int d3 = engine::Random::Range(0, 100);
@@ -341,7 +341,7 @@ void ExploreManager::StepAction() {
     }
 }
 
-void ExploreManager::AddJunkItem(const LootItem& item) {
+bool ExploreManager::AddJunkItem(const LootItem& item) {
     InventoryItem record;
     record.id = item.ID;
     const auto slash = item.Icon.find_last_of('/');
@@ -349,8 +349,9 @@ void ExploreManager::AddJunkItem(const LootItem& item) {
     record.IconPath = std::string("InventoryItems/Crap");
     record.SellCostInSilver = item.Value;
     record.type = item.type;
-    ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
+    const bool kept = ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
     PopulateInventory();
+    return kept;
 }
 
 void ExploreManager::PopulateInventory() {
