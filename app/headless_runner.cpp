@@ -60,7 +60,10 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
         }
     }
     // The end of the run is the player leaving; its progress is kept even when the script failed.
-    app.Quit();
+    if (const std::string saveFault = app.Quit(); !saveFault.empty()) {
+        err << saveFault << '\n';
+        code = 1;
+    }
     if (code == 0)
         out << (stopped ? "stopped after " : "ran ") << ran << " frames (" << app.runtime().time().time()
             << " s of game time)\n";

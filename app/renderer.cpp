@@ -32,8 +32,8 @@ using scene::Rect;
 constexpr float kPi = 3.14159265358979f;
 // A button that cannot be pressed, and everything on it, is drawn at this opacity.
 constexpr float kDisabledAlpha = 0.45f;
-// Text too wide for its box is drawn smaller, but never below this share of its size.
-constexpr float kMinTextShrink = 0.7f;
+// ImGui lines of text are one font size apart.
+constexpr float kLineHeight = 1.f;
 
 ImU32 col(const Color& c, float alpha = 1.f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.f, 1.f)));
@@ -83,14 +83,19 @@ Renderer::Renderer(const StyleSheet& styles, PictureTextures& pictures, const Fo
     : styles_(styles),
       pictures_(pictures),
       fonts_(fonts),
-      layout_([this](const engine::Label& l, float maxWidth) { return MeasureText(l, maxWidth); }) {}
+      layout_([this](std::string_view text, engine::FontRole role) { return TextWidth(text, role); },
+              kLineHeight) {}
 
 float Renderer::ScaleFor(float width, float height) {
     return std::max(0.05f, std::min(width / kReferenceWidth, height / kReferenceHeight));
 }
 
 void Renderer::Layout(const engine::Node& root, float width, float height) {
-    scale_ = ScaleFor(width, height);
+    const float scale = ScaleFor(width, height);
+    // Measured texts are kept from frame to frame; they change with the scale and the built font.
+    if (scale != scale_ || fonts_.scale() != fontScale_) layout_.ClearTextCache();
+    scale_ = scale;
+    fontScale_ = fonts_.scale();
     layout_.Run(root, width / scale_, height / scale_);
     // Drop references to nodes that left the scene (their memory may be gone).
     if (pointer_.pressed && !layout_.Find(pointer_.pressed)) pointer_.pressed = nullptr;
@@ -98,15 +103,11 @@ void Renderer::Layout(const engine::Node& root, float width, float height) {
     if (focused_ && !layout_.Find(focused_)) focused_ = nullptr;
 }
 
-scene::LayoutPass::Size Renderer::MeasureText(const engine::Label& label, float maxWidth) const {
-    ImFont* font = fonts_.Get(label.font);
-    if (!font) return scene::LayoutPass::EstimateText(label, maxWidth);
-    const std::string text = label.text();
-    const float size = scene::LayoutPass::FontSize(label.font) * scale_;
-    if (text.empty()) return {0, size / scale_};
-    const float wrap = label.wrap && maxWidth > 0 ? maxWidth * scale_ : 0.f;
-    const ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str(), text.c_str() + text.size());
-    return {std::ceil(s.x) / scale_ + 1.f, s.y / scale_};
+float Renderer::TextWidth(std::string_view text, engine::FontRole role) const {
+    ImFont* font = fonts_.Get(role);
+    if (!font) return scene::LayoutPass::EstimateWidth(text, role);
+    const float size = scene::LayoutPass::FontSize(role) * scale_;
+    return font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x / scale_;
 }
 
 engine::Node* Renderer::Live(const engine::Node* node) const {
@@ -310,51 +311,16 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
     ImFont* font = fonts_.Get(role);
     if (!font) return;
     const float s = scale_;
-    float size = scene::LayoutPass::FontSize(role) * s;
-    const float wrapWidth = wrap ? std::max(1.f, r.w * s + 1.f) : 0.f;
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    // A word longer than its box (a long Polish tab caption) shrinks the text rather than break,
-    // down to a limit.
-    if (wrapWidth > 0) {
-        float widestWord = 0;
-        for (const char* w = p; w < end;) {
-            const char* e = w;
-            while (e < end && *e != ' ' && *e != '\n') ++e;
-            widestWord = std::max(widestWord, font->CalcTextSizeA(size, FLT_MAX, 0, w, e).x);
-            w = e + 1;
-        }
-        if (widestWord > r.w * s) size *= std::max(kMinTextShrink, r.w * s / widestWord);
-    }
-    struct Line {
-        const char* b;
-        const char* e;
-    };
-    std::vector<Line> lines;
-    while (p < end) {
-        const char* nl = std::find(p, end, '\n');
-        const char* lineEnd = nl;
-        if (wrapWidth > 0) {
-            const char* cut = font->CalcWordWrapPositionA(size / font->FontSize, p, nl, wrapWidth);
-            if (cut > p && cut < nl) lineEnd = cut;
-        }
-        lines.push_back({p, lineEnd});
-        p = lineEnd;
-        if (p < end && *p == '\n')
-            ++p;
-        else
-            while (p < end && (*p == ' ')) ++p;
-    }
-    // A line still too wide (text that does not wrap) shrinks the same way.
-    float widest = 0;
-    for (const Line& line : lines)
-        widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, line.b, line.e).x);
-    if (widest > r.w * s && widest > 0) size *= std::max(kMinTextShrink, r.w * s / widest);
-    const float lineH = size;
-    float y = r.y * s + (r.h * s - lineH * static_cast<float>(lines.size())) / 2;
+    // Shrunk to the floor, then broken between words, as the layout measured it.
+    const scene::TextFit fit = layout_.Fit(text, role, wrap, r.w);
+    const float size = fit.size * s;
+    const float lineH = size * kLineHeight;
+    float y = r.y * s + (r.h * s - lineH * static_cast<float>(fit.lines.size())) / 2;
     const ImU32 c = col(color, alpha);
-    for (const Line& line : lines) {
-        const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line.b, line.e).x;
+    for (const scene::TextLine& line : fit.lines) {
+        const char* b = text.c_str() + line.begin;
+        const char* e = text.c_str() + line.end;
+        const float w = line.width * s;
         float x = r.x * s;
         if (align == static_cast<int>(engine::TextAlign::Center))
             x += (r.w * s - w) / 2;
@@ -362,8 +328,8 @@ void Renderer::DrawText(ImDrawList& list, const std::string& text, engine::FontR
             x += r.w * s - w;
         // A faint shadow keeps text readable over pictures and gradients.
         list.AddText(font, size, ImVec2(std::round(x), std::round(y + std::max(1.f, s))),
-                     col(Color{0, 0, 0, 0.45f}, alpha), line.b, line.e);
-        list.AddText(font, size, ImVec2(std::round(x), std::round(y)), c, line.b, line.e);
+                     col(Color{0, 0, 0, 0.45f}, alpha), b, e);
+        list.AddText(font, size, ImVec2(std::round(x), std::round(y)), c, b, e);
         y += lineH;
     }
 }

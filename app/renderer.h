@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "scene/layout_pass.h"
 
@@ -81,7 +82,8 @@ class Renderer {
     void SetPressed(const engine::Node* node, bool pressed);
     void Focus(engine::TextInput* input);
     void DragSlider(const engine::Node& node, float x);
-    scene::LayoutPass::Size MeasureText(const engine::Label& label, float maxWidth) const;
+    // Width in layout units of a text at the size of a role, from the font of this scale.
+    float TextWidth(std::string_view text, engine::FontRole role) const;
 
     void DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const scene::Rect& r,
                    float alpha, bool pressed, bool disabled);
@@ -100,6 +102,7 @@ class Renderer {
     const FontSet& fonts_;
     scene::LayoutPass layout_;
     float scale_ = 1.f;
+    float fontScale_ = -1.f;  // the font set's scale when texts were last measured
     Pointer pointer_;
     const engine::Node* focused_ = nullptr;
 };

@@ -1,4 +1,5 @@
-// Cost of saving a full game state: main-thread part (copy + serialise) and the whole save.
+// Cost of saving a full game state (main-thread part: copy + serialise; the whole save) and of
+// loading a very large save file the way the game does at start.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "state/save_file.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
+#include "state/save_normaliser.h"
 
 namespace {
 
@@ -134,6 +136,83 @@ void BM_Encipher(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(cipher.Encrypt(text));
 }
 BENCHMARK(BM_Encipher)->Unit(benchmark::kMicrosecond);
+
+// A save of about 10 MB: the late-game state with 70 000 kill records, half of them also listed.
+std::filesystem::path WriteLargeSave(size_t& fileBytes) {
+    FillState();
+    for (int e = 0; e < 70000; ++e) {
+        auto kill = std::make_shared<EnemyKilledList>();
+        kill->id = e;
+        kill->DeathCounter = e + 1;
+        (*Player::EnemyKilledData)["ENEMY_" + std::to_string(e)] = kill;
+        if (e % 2 == 0) Player::EnemyKilledLists->push_back(kill);
+    }
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("wayfarer-load-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    PlayerSave save;
+    CopyPlayerToSave(save);
+    SaveFile file(folder);
+    if (!file.SaveNow(SaveJson::Write(save))) return {};
+    fileBytes = std::filesystem::file_size(file.Path());
+    return folder;
+}
+
+// Read, decipher, parse and populate, normalise, copy into the game state: OnLoad's work.
+void BM_LoadLargeSave(benchmark::State& state) {
+    size_t bytes = 0;
+    const auto folder = WriteLargeSave(bytes);
+    if (folder.empty()) {
+        state.SkipWithError("could not write the save");
+        return;
+    }
+    SaveFile file(folder);
+    for (auto _ : state) {
+        SaveLoadReport report = file.Load();
+        if (report.outcome != SaveLoadOutcome::Loaded) {
+            state.SkipWithError(report.message.c_str());
+            break;
+        }
+        SaveNormaliser::NormaliseLoadedSave(*report.save);
+        CopySaveToPlayer(*report.save);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadLargeSave)->Unit(benchmark::kMillisecond);
+
+// The same file's text read into a record, without the file and the cipher.
+void BM_PopulateLargeSave(benchmark::State& state) {
+    size_t bytes = 0;
+    const auto folder = WriteLargeSave(bytes);
+    std::filesystem::remove_all(folder);
+    PlayerSave save;
+    CopyPlayerToSave(save);
+    const std::string text = SaveJson::Write(save);
+    for (auto _ : state) {
+        PlayerSave loaded;
+        if (SaveJson::Populate(text, loaded)) state.SkipWithError("the text did not load");
+    }
+    state.counters["json_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PopulateLargeSave)->Unit(benchmark::kMillisecond);
+
+// Saving the same state: copy and serialise on the main thread, then encipher and write.
+void BM_SaveLargeSave(benchmark::State& state) {
+    size_t bytes = 0;
+    const auto folder = WriteLargeSave(bytes);
+    {
+        SaveFile file(folder);
+        PlayerSave save;
+        for (auto _ : state) {
+            CopyPlayerToSave(save);
+            if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveLargeSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

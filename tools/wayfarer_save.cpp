@@ -2,42 +2,36 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "state/player_save.h"
 #include "state/save_cipher.h"
+#include "state/save_file.h"
 #include "state/save_json.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    out = text.str();
-    return true;
-}
 
 int Fault(const std::string& message) {
     std::cerr << "wayfarer-save: " << message << '\n';
     return 1;
 }
 
+// Reads as the game does: regular files of a bounded size only, never waiting on a FIFO.
+int ReadFile(const std::string& path, std::string& out) {
+    if (auto fault = SaveFile::ReadFileText(path, out)) return Fault("cannot be read: " + *fault);
+    return 0;
+}
+
 int Decode(const std::string& file, const SaveCipher& cipher, std::string& plain) {
     std::string content;
-    if (!ReadFile(file, content)) return Fault(file + ": cannot be read");
+    if (const int rc = ReadFile(file, content)) return rc;
     const SaveCipherResult result = cipher.Decrypt(content);
     if (!result.ok) return Fault(file + ": " + result.error);
     plain = result.text;
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Reads and writes Wayfarer save files (PlayerSave.json)."};
     std::string passphrase = SaveCipher::ConfiguredPassphrase();
     app.add_option("--passphrase", passphrase, "Save passphrase (default: the game's setting)");
@@ -82,13 +76,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string text;
-    if (!ReadFile(jsonFile, text)) return Fault(jsonFile + ": cannot be read");
+    if (const int rc = ReadFile(jsonFile, text)) return rc;
     PlayerSave check;
     if (const auto fault = SaveJson::Populate(text, check))
         return Fault(jsonFile + ": the game could not load this text: " + *fault);
     const SaveCipherResult result = cipher.Encrypt(text);
     if (!result.ok) return Fault(result.error);
+    if (result.text.size() > SaveFile::kMaxFileBytes)
+        return Fault(jsonFile + ": the save file would be larger than the game reads (" +
+                     std::to_string(SaveFile::kMaxFileBytes) + " bytes)");
     std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
     if (!out || !(out << result.text) || !out.flush()) return Fault(outFile + ": cannot be written");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fault(e.what());
+    }
 }

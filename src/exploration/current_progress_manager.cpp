@@ -98,6 +98,8 @@ std::int64_t CurrentProgressManager::PointsOfLevel(const LocationData& location,
 
 void CurrentProgressManager::ShowAvailable() {
     if (CurrentLevelProgress) CurrentLevelProgress->SetTerm(kAvailableTerm);
+    // A complete level shows a full bar, also when restored at start without a refresh.
+    if (ProgressFill) ProgressFill->SetFill(1.f);
 }
 
 void CurrentProgressManager::SetNextAvailable(bool on) {

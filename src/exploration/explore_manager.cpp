@@ -41,11 +41,13 @@ const CartSkillData* CartSkill(const char* key) {
     return record != nullptr ? record->get() : nullptr;
 }
 
-// A random index in [first, end - 1]; `first` when the range is empty.
+// The element at a random index in [first, end - 1] (`first` when that range is empty), kept
+// inside the list; null for an empty list, which has nothing to pick.
 template <class V>
-const typename V::value_type& Pick(const V& list, int first, int end) {
+const typename V::value_type* Pick(const V& list, int first, int end) {
+    if (list.empty()) return nullptr;
     const int i = engine::Random::Range(first, end);
-    return list[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(list.size()) - 1))];
+    return &list[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(list.size()) - 1))];
 }
 
 int Size(const auto& list) {
@@ -261,19 +263,19 @@ void ExploreManager::StepAction() {
                 const auto& texts = location.ExploreTresuresFoundTexts;
                 if (d2 >= 61) {
                     EnsureCrystalRecords();
-                    (*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)]->collected += 1;
+                    auto& crystal = *(*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)];
+                    crystal.collected = Wallet::Add(crystal.collected, 1);
                     NewTextWithCrapLoot();
-                    StoryOf(template_, Pick(texts, 1, Size(texts) - 1));
+                    if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
                     ItemImageOf(template_, location.crystalIcon);
                     return;
                 }
                 NewTextWithCrapLoot();
-                StoryOf(template_, Pick(texts, 1, Size(texts) - 1));
-                const auto& junk = level.TrashItemsToFind;
-                if (!junk.empty()) {
-                    const LootItem& item = Pick(junk, 0, Size(junk) - 1);
-                    ItemImageOf(template_, item.Icon);
-                    AddJunkItem(item);
+                if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
+                if (const LootItem* item =
+                        Pick(level.TrashItemsToFind, 0, Size(level.TrashItemsToFind) - 1)) {
+                    ItemImageOf(template_, item->Icon);
+                    if (!AddJunkItem(*item)) StoryOf(template_, kJunkBagFullTerm);
                 }
             } else {
                 const int d3 = engine::Random::Range(0, 100);
@@ -283,9 +285,9 @@ void ExploreManager::StepAction() {
                 }
                 NewText();
                 const auto& stories = level.StepDatapbase;
-                if (!stories.empty()) StoryOf(template_, Pick(stories, 0, Size(stories) - 1));
+                if (const auto* story = Pick(stories, 0, Size(stories) - 1)) StoryOf(template_, *story);
             }
-            SetExpForStep(level.ExpForStep + Player::ExpPermanentBonus, 0, template_);
+            SetExpForStep(Wallet::Clamp(int64_t{level.ExpForStep} + Player::ExpPermanentBonus), 0, template_);
             break;
         }
         case StepType::Fight: {
@@ -306,8 +308,9 @@ void ExploreManager::StepAction() {
         case StepType::Tresure: {
             NewText();
             const auto& texts = location.ExploreTresuresFoundTexts;
-            if (texts.empty()) break;
-            StepText = Pick(texts, 0, Size(texts) - 1);
+            const auto* text = Pick(texts, 0, Size(texts) - 1);
+            if (!text) break;
+            StepText = *text;
             if (auto* ad = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr;
                 ad && ad->Desc)
                 ad->Desc->SetTerm(StepText);
@@ -338,7 +341,7 @@ void ExploreManager::StepAction() {
     }
 }
 
-void ExploreManager::AddJunkItem(const LootItem& item) {
+bool ExploreManager::AddJunkItem(const LootItem& item) {
     InventoryItem record;
     record.id = item.ID;
     const auto slash = item.Icon.find_last_of('/');
@@ -346,8 +349,9 @@ void ExploreManager::AddJunkItem(const LootItem& item) {
     record.IconPath = std::string("InventoryItems/Crap");
     record.SellCostInSilver = item.Value;
     record.type = item.type;
-    ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
+    const bool kept = ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
     PopulateInventory();
+    return kept;
 }
 
 void ExploreManager::PopulateInventory() {
@@ -359,17 +363,20 @@ void ExploreManager::PopulateInventory() {
 void ExploreManager::ChooseEnemy() {
     if (!fightManager || !CurrentData || CurrentData->Enemy.empty()) return;
     const auto& enemies = CurrentData->Enemy;
-    fightManager->CurrentEnemyData = &Pick(enemies, 0, Size(enemies));
+    fightManager->CurrentEnemyData = Pick(enemies, 0, Size(enemies));
 }
 
 void ExploreManager::GetLocationLevelExplorePoints() {
     if (!CurrentData) return;
-    int32_t gain = CurrentData->ExpForStep + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
+    // Summed in long: saved bonuses may sit anywhere in the int range.
+    int64_t gain =
+        int64_t{CurrentData->ExpForStep} + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
     if (const CartSkillData* cart = CartSkill("CartSkill_2")) gain += cart->Level;
-    Player::PlayerCurrentExp += gain;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
     Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
     auto& record = LocationRecord();
-    if (record.currentLocation == record.maxUnlockedLocation) record.currentPoints += gain;
+    if (record.currentLocation == record.maxUnlockedLocation)
+        record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
     RefreshLevelNumbers();
     RefreshCurrentProgress();
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
@@ -389,16 +396,17 @@ void ExploreManager::ExploreButtonAction() {
     } else if (CurrentData) {
         NewText();
         const auto& stories = CurrentData->StepDatapbase;
-        if (!stories.empty()) {
-            StepText = Pick(stories, 0, Size(stories));
+        if (const auto* story = Pick(stories, 0, Size(stories))) {
+            StepText = *story;
             StoryOf(template_, StepText);
         }
-        const int gain = CurrentData->ExpForStep + GetPlayerStats::GetPlayerExpOnClick();
-        SetExpForStep(gain, 0, template_);
-        Player::PlayerCurrentExp += gain;
+        const int64_t gain = int64_t{CurrentData->ExpForStep} + GetPlayerStats::GetPlayerExpOnClick();
+        SetExpForStep(Wallet::Clamp(gain), 0, template_);
+        Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
         Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
         auto& record = LocationRecord();
-        if (record.currentLocation == record.maxUnlockedLocation) record.currentPoints += gain;
+        if (record.currentLocation == record.maxUnlockedLocation)
+            record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
         RefreshCurrentProgress();
         if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
     }
@@ -430,10 +438,11 @@ engine::Routine ExploreManager::Rest() {
         co_await engine::wait_seconds(tick);
         if (ProgressSlider) ProgressSlider->SetValue(0);
         const int64_t gain = HasSkillRecord("Vitality") ? GetPlayerStats::GetHealExp(expForStep)
-                                                        : expForStep + Player::ExpPermanentBonus + 1;
-        Player::PlayerCurrentExp += gain;
-        Player::CurrentLevelProgress += gain;
-        Player::CurrentHealth += GetPlayerStats::GetPlayer_Heal() + 1;
+                                                        : int64_t{expForStep} + Player::ExpPermanentBonus + 1;
+        Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
+        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, gain);
+        Player::CurrentHealth =
+            Wallet::Add(Player::CurrentHealth, int64_t{GetPlayerStats::GetPlayer_Heal()} + 1);
         const int maxHealth = GetPlayerStats::GetPlayerMaxHealth();
         if (Player::CurrentHealth >= maxHealth) {
             Player::CurrentHealth = maxHealth;
@@ -443,7 +452,8 @@ engine::Routine ExploreManager::Rest() {
             if (MainExploreButton) MainExploreButton->interactable = true;
         }
         if (Player::CurrentLevel == Player::MaxUnlockedLevel)
-            Player::CurrentLevelProgress += GetPlayerStats::GetHealExp(expForStep);
+            Player::CurrentLevelProgress =
+                Wallet::AddLong(Player::CurrentLevelProgress, GetPlayerStats::GetHealExp(expForStep));
         RefreshCurrentProgress();
         if (sceneStartManager) sceneStartManager->RefreshData();
     }
@@ -464,7 +474,7 @@ engine::Routine ExploreManager::Trap() {
     const bool entryAlive = trap && IsLiveEntry(entry, name);
     if (entryAlive && !trap->isArmed) co_return;
     const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
-    Player::CurrentHealth -= dmg;
+    Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
     if (sceneStartManager) sceneStartManager->RefreshData();
     isTrapActive = false;
     if (entryAlive && trap->Reward) {

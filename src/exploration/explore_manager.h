@@ -23,6 +23,8 @@ class TopBar;
 
 class ExploreManager : public engine::Component, public MissionExploration, public ProgressionExploration {
   public:
+    // The log line of junk that a full inventory leaves behind.
+    static constexpr const char* kJunkBagFullTerm = "UI_FIND_JUNK_BAG_FULL";
     enum class StepType {
         Explore = 0,
         Fight = 1,
@@ -153,7 +155,9 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void PruneEntries();
     // Whether `entry` is still the log's entry of that name (its memory may hold a newer entry).
     bool IsLiveEntry(const engine::Node* entry, const std::string& name) const;
-    void AddJunkItem(const LootItem& item);
+    // False when the inventory is full and the junk stays behind.
+    bool AddJunkItem(const LootItem& item);
+
     void CheckTutorialStart();
     void Wire();
 

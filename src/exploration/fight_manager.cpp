@@ -19,6 +19,7 @@
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/top_bar.h"
 
 namespace {
@@ -143,7 +144,7 @@ void FightManager::EnemyTurn() {
     }
 
     const int32_t xp = Add(Add(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking()), 1);
-    Player::PlayerCurrentExp += xp;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, xp);
     em->SetExpForStep(xp, 0, em->template_);
 
     if (Player::CurrentHealth < 1) {
@@ -158,7 +159,7 @@ void FightManager::EnemyTurn() {
         const std::string& key = em->CurrentLocation->LocationName;
         auto* record = Player::locationData ? Player::locationData->find(key) : nullptr;
         if (record && *record)
-            (*record)->currentPoints += xp;
+            (*record)->currentPoints = Wallet::AddLong((*record)->currentPoints, xp);
         else
             engine::Log::Once("FightManager.noLocation:" + key, "no progress record for location " + key);
     }
@@ -184,7 +185,7 @@ void FightManager::PlayerTurn() {
         Add(Add(Add(GetPlayerStats::GetPlayer_Swordsmanship(), GetPlayerStats::GetPlayer_Fencing()),
                 Player::ExpPermanentBonus),
             1);
-    Player::PlayerCurrentExp += gain;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
     if (story && story->StoryText) {
         story->StoryText->ClearParameters();
         story->StoryText->SetTerm("FIGHT_PLAYER_DEAL");
@@ -202,7 +203,8 @@ void FightManager::PlayerTurn() {
     else
         StartEndCheck();
     RefreshCurrentExp();
-    if (Player::CurrentLevel == Player::MaxUnlockedLevel) Player::CurrentLevelProgress += gain;
+    if (Player::CurrentLevel == Player::MaxUnlockedLevel)
+        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, gain);
     RefreshCurrentProgress();
 }
 
@@ -243,10 +245,10 @@ void FightManager::ButtonFinish() {
         story->StoryText->SetTerm("FIGHT_PLAYER_VICTORY");
     }
     const int32_t k = Add(Add(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian()), Player::ExpPermanentBonus);
-    Player::PlayerCurrentExp += k;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, k);
     // Shows the whole victory: k now and the kill experience the reward pays.
     em->SetExpForStep(Add(ExpAfterKill, k), 0, em->template_);
-    Player::CurrentLevelProgress += k;
+    Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, k);
     RefreshCurrentExp();
 
     GetReward();
@@ -275,7 +277,7 @@ void FightManager::ButtonFinish() {
 }
 
 void FightManager::GetReward() {
-    Player::PlayerCurrentExp += ExpAfterKill;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpAfterKill);
     if (dropManager) dropManager->SetType();
     Player::MonstersKilled = Add(Player::MonstersKilled, 1);
     Player::todayMonsterKilled = Add(Player::todayMonsterKilled, 1);

@@ -13,6 +13,7 @@
 #include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void PopUpExploreTresureManager::RollReward() {
 void PopUpExploreTresureManager::NormalOpen() {
     switch (rewType) {
         case RewType::exp:
-            Player::PlayerCurrentExp += Reward;
+            Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, Reward);
             break;
         case RewType::gold:
             Player::PlayerGold = AddClamped(Player::PlayerGold, Reward);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "state/player.h"
+#include "state/wallet.h"
 
 Ref<InventoryItem>* EquipmentSlots::For(Item::Type type) {
     Ref<InventoryItem>* slot = nullptr;
@@ -40,7 +41,9 @@ InventoryItem* EquipmentSlots::ItemIn(Item::Type type) {
 }
 
 int EquipmentSlots::ItemPower(const InventoryItem& item) {
-    return item.DamageBonus + 2 * item.ArmorBonus + 4 * item.SpeedBonus + 3 * item.LifeBonus;
+    // In long and held within the int range: an item from a save may hold any bonus.
+    return Wallet::Clamp(int64_t{item.DamageBonus} + 2 * int64_t{item.ArmorBonus} +
+                         4 * int64_t{item.SpeedBonus} + 3 * int64_t{item.LifeBonus});
 }
 
 bool EquipmentSlots::IsCompared(Item::Type type) {

@@ -16,6 +16,13 @@
 
 namespace {
 
+// Truncation toward zero of a float held within the int range, which a float beyond it has no
+// defined conversion for.
+int64_t TruncWithinInt(float x) {
+    if (!(x == x)) return 0;
+    return static_cast<int64_t>(std::clamp(x, -2147483648.0f, 2147483648.0f));
+}
+
 std::string pictureOf(const InventoryItem& item) {
     return item.IconPath.value_or("") + "/" + item.IconName.value_or("");
 }
@@ -83,7 +90,7 @@ void InventoryManager::Populate() {
 
 int InventoryManager::GetCost() {
     for (InventorySlotObject* slot : InventorySlot)
-        if (slot->isTaken) bank += SaleValue(slot->cost);
+        if (slot->isTaken) bank = Wallet::Add(bank, SaleValue(slot->cost));
     return bank;
 }
 
@@ -96,7 +103,7 @@ void InventoryManager::SellAllItemsButton() {
         if (!slot->isTaken) continue;
         slot->isTaken = false;
         if (slot->ItemImage) slot->ItemImage->picture = InventoryEmptySlot;
-        bank += SaleValue(slot->cost);
+        bank = Wallet::Add(bank, SaleValue(slot->cost));
     }
     if (Player::Inventory) Player::Inventory->clear();
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, bank);
@@ -183,16 +190,17 @@ bool InventoryManager::IsFull() {
 }
 
 int InventoryManager::SaleValue(int cost) {
-    int value = cost + TradeLevel();
+    // Worked out in long and held within the int range: saved levels may be anywhere in it.
+    int64_t value = int64_t{cost} + TradeLevel();
     if (Player::CartSkillsData)
         if (const auto* cart = Player::CartSkillsData->find("CartSkill_3"); cart && *cart)
-            value += 2 * (*cart)->Level;
+            value += 2 * int64_t{(*cart)->Level};
     if (Player::ExplorerSkillDatabase)
         if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade");
             trade && *trade && (*trade)->UpgradeBoost != 0)
-            value += static_cast<int>(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
-                                      static_cast<float>(cost));
-    return value;
+            value += TruncWithinInt(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
+                                    static_cast<float>(cost));
+    return Wallet::Clamp(value);
 }
 
 int InventoryManager::TradeLevel() {

@@ -15,6 +15,11 @@
 
 namespace {
 
+// One upgrade step; a bonus or level from a save may already be at the top of the int range.
+void Raise(int32_t& v) {
+    v = Wallet::Add(v, 1);
+}
+
 void setShown(engine::Node* n, bool on) {
     if (n) n->SetActive(on);
 }
@@ -267,36 +272,36 @@ void ItemPreview::Upgrade() {
     const bool equipped = source == Source::Equip;
     switch (currentItem->type) {
         case Item::Type::Weapon:
-            ++currentItem->DamageBonus;
-            if (equipped) ++Player::ItemAttackBonus;
+            Raise(currentItem->DamageBonus);
+            if (equipped) Raise(Player::ItemAttackBonus);
             break;
         case Item::Type::Armor:
-            ++currentItem->ArmorBonus;
-            if (equipped) ++Player::ItemDefenseBonus;
+            Raise(currentItem->ArmorBonus);
+            if (equipped) Raise(Player::ItemDefenseBonus);
             break;
         case Item::Type::Boots:
-            ++currentItem->SpeedBonus;
-            if (equipped) ++Player::ItemSpeedBonus;
+            Raise(currentItem->SpeedBonus);
+            if (equipped) Raise(Player::ItemSpeedBonus);
             break;
         case Item::Type::Book:
-            ++currentItem->IntelectBonus;
-            if (equipped) ++Player::ItemIntelectBonus;
+            Raise(currentItem->IntelectBonus);
+            if (equipped) Raise(Player::ItemIntelectBonus);
             break;
         case Item::Type::Luck:
-            ++currentItem->LuckBonus;
-            if (equipped) ++Player::ItemLuckBonus;
+            Raise(currentItem->LuckBonus);
+            if (equipped) Raise(Player::ItemLuckBonus);
             break;
         case Item::Type::Health:
-            ++currentItem->LifeBonus;
-            if (equipped) ++Player::ItemHealthBonus;
+            Raise(currentItem->LifeBonus);
+            if (equipped) Raise(Player::ItemHealthBonus);
             break;
         case Item::Type::Crap:
         case Item::Type::Mounth:
             break;
     }
     if (equipped) AfterEquipmentChange();
-    Player::PlayerSilver -= cost;
-    ++currentItem->itemLevel;
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, -int64_t{cost});
+    Raise(currentItem->itemLevel);
 
     if (UpgradeCost)
         UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
@@ -433,24 +438,25 @@ void ItemPreview::Close() {
     node()->Hide();
 }
 
+// The sums stop at the ends of the int range: a save may hold any bonus.
 void ItemPreview::AddStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
                            int ItemHeal) {
-    Player::ItemAttackBonus += ItemAttack;
-    Player::ItemDefenseBonus += ItemDefense;
-    Player::ItemIntelectBonus += ItemInt;
-    Player::ItemSpeedBonus += ItemSpeed;
-    Player::ItemLuckBonus += ItemLuck;
-    Player::ItemHealthBonus += ItemHeal;
+    Player::ItemAttackBonus = Wallet::Add(Player::ItemAttackBonus, ItemAttack);
+    Player::ItemDefenseBonus = Wallet::Add(Player::ItemDefenseBonus, ItemDefense);
+    Player::ItemIntelectBonus = Wallet::Add(Player::ItemIntelectBonus, ItemInt);
+    Player::ItemSpeedBonus = Wallet::Add(Player::ItemSpeedBonus, ItemSpeed);
+    Player::ItemLuckBonus = Wallet::Add(Player::ItemLuckBonus, ItemLuck);
+    Player::ItemHealthBonus = Wallet::Add(Player::ItemHealthBonus, ItemHeal);
 }
 
 void ItemPreview::RemovePrevStats(int ItemAttack, int ItemDefense, int ItemInt, int ItemSpeed, int ItemLuck,
                                   int ItemHeal) {
-    Player::ItemAttackBonus -= ItemAttack;
-    Player::ItemDefenseBonus -= ItemDefense;
-    Player::ItemIntelectBonus -= ItemInt;
-    Player::ItemSpeedBonus -= ItemSpeed;
-    Player::ItemLuckBonus -= ItemLuck;
-    Player::ItemHealthBonus -= ItemHeal;
+    Player::ItemAttackBonus = Wallet::Add(Player::ItemAttackBonus, -int64_t{ItemAttack});
+    Player::ItemDefenseBonus = Wallet::Add(Player::ItemDefenseBonus, -int64_t{ItemDefense});
+    Player::ItemIntelectBonus = Wallet::Add(Player::ItemIntelectBonus, -int64_t{ItemInt});
+    Player::ItemSpeedBonus = Wallet::Add(Player::ItemSpeedBonus, -int64_t{ItemSpeed});
+    Player::ItemLuckBonus = Wallet::Add(Player::ItemLuckBonus, -int64_t{ItemLuck});
+    Player::ItemHealthBonus = Wallet::Add(Player::ItemHealthBonus, -int64_t{ItemHeal});
 }
 
 void ItemPreview::RefreshLabel(const InventoryItem& item) {
@@ -570,5 +576,6 @@ void ItemPreview::AfterEquipmentChange() {
 }
 
 void ItemPreview::HealToFull() {
-    Player::CurrentHealth = Player::MaxHealth + Player::Health + Player::ItemHealthBonus;
+    Player::CurrentHealth =
+        Wallet::Clamp(int64_t{Player::MaxHealth} + Player::Health + Player::ItemHealthBonus);
 }

@@ -11,6 +11,7 @@
 #include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/player_main_panel.h"
 
 namespace {
@@ -53,9 +54,9 @@ void MainStatsAndItems::WhenShow() {
 
     setNumber(AllPlayerDamage, GetPlayerStats::GetPlayerAttack());
     setNumber(AllPlayerArmor, GetPlayerStats::GetPlayerDefense());
-    setNumber(AllPlayerIntelect, Player::Intelect + Player::ItemIntelectBonus);
+    setNumber(AllPlayerIntelect, Wallet::Add(Player::Intelect, Player::ItemIntelectBonus));
     setNumber(AllPlayerSpeed, GetPlayerStats::GetPlayerSpeed());
-    setNumber(AllPlayerLuck, Player::Luck + Player::ItemLuckBonus);
+    setNumber(AllPlayerLuck, Wallet::Add(Player::Luck, Player::ItemLuckBonus));
     setNumber(AllPlayerHealth, GetPlayerStats::GetPlayerMaxHealth());
     if (MountBonus) MountBonus->SetParameter("BONUS", decimal(mount ? mount->SpeedMultiplier : 0.f));
 }
@@ -68,7 +69,7 @@ void MainStatsAndItems::WhenShowLevelUp() {
 int MainStatsAndItems::GetAllItemPower() {
     int power = 0;
     for (Item::Type t : {Item::Type::Weapon, Item::Type::Armor, Item::Type::Boots, Item::Type::Health})
-        power += EquipmentSlots::ItemPower(*EquipmentSlots::ItemIn(t));
+        power = Wallet::Add(power, EquipmentSlots::ItemPower(*EquipmentSlots::ItemIn(t)));
     return power;
 }
 

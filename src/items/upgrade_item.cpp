@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "state/wallet.h"
+
 int UpgradeItem::SetUpgradeCost(const InventoryItem& data) {
     const std::int64_t sum =
         std::int64_t{data.DamageBonus} + data.ArmorBonus + data.SpeedBonus + data.LifeBonus;
-    const std::int64_t cost = sum * (std::int64_t{data.itemLevel} + 1) * 50 + 10;
-    // A cost past the int range would wrap negative and pay the player for upgrading.
-    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-    return static_cast<int>(cost > kMax ? kMax : cost);
+    // A cost past the int range would wrap negative and pay the player for upgrading; the
+    // product of two saved values may even pass the long range, so it stops at the int's ends.
+    std::int64_t cost = 0;
+    if (__builtin_mul_overflow(sum, (std::int64_t{data.itemLevel} + 1) * 50, &cost))
+        return (sum < 0) != (data.itemLevel < -1) ? std::numeric_limits<int>::min()
+                                                  : std::numeric_limits<int>::max();
+    return Wallet::Clamp(Wallet::AddLong(cost, 10));
 }

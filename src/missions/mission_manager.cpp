@@ -11,6 +11,7 @@
 #include "missions/mission_prefab.h"
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 

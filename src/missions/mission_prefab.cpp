@@ -77,12 +77,13 @@ void MissionPrefab::AddReward() {
     if (!record || !record->isComplete || MissionManager::IsCollected(id)) return;
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRew);
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRew);
-    Player::PlayerCurrentExp += ExpRew;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpRew);
 
     if (!explore) explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
     const std::string* explored = explore ? explore->ExploredLocationName() : nullptr;
     if (explored && Player::locationData) {
-        if (auto* loc = Player::locationData->find(*explored); loc && *loc) (*loc)->currentPoints += ExpRew;
+        if (auto* loc = Player::locationData->find(*explored); loc && *loc)
+            (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, ExpRew);
     } else {
         engine::Log::Warning("MissionPrefab: no location being explored; the mission's points go nowhere");
     }

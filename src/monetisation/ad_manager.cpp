@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "monetisation/ad_item_drops.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/top_bar.h"
 
 namespace {
@@ -123,7 +124,7 @@ void AdManager::OpenTresure(int multiplier) {
     const std::int64_t amount = static_cast<std::int64_t>(multiplier) * slots.tresureReward();
     switch (adTresureType) {
         case AdTresureType::Exp:
-            Player::PlayerCurrentExp += amount;
+            Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
             break;
         case AdTresureType::Silver:
             Player::PlayerSilver = AddClamped(Player::PlayerSilver, amount);
@@ -142,7 +143,7 @@ void AdManager::OpenTresure(int multiplier) {
 
 void AdManager::WelcomeBackDoubled() {
     const std::int64_t multiplier = backMultiplier;
-    Player::PlayerCurrentExp += BackReward * multiplier;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, BackReward * multiplier);
     Player::CurrentLevelProgress += multiplier * (BackReward + bonusCart);
     Player::ThisAscensionCartographyIncome += bonusCart * multiplier;
     const int items = slots.welcomeBackFightItems ? slots.welcomeBackFightItems() : 0;

@@ -9,6 +9,7 @@
 #include "progression/get_player_stats.h"
 #include "progression/progression_exploration.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/top_bar.h"
 
 namespace {
@@ -76,9 +77,10 @@ void BoostElixirManager::AddExpFromElixir() {
     if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
     const std::string* explored = explore ? explore->ExploredLocationName() : nullptr;
     if (explored && Player::locationData) {
-        if (auto* loc = Player::locationData->find(*explored); loc && *loc) (*loc)->currentPoints += amount;
+        if (auto* loc = Player::locationData->find(*explored); loc && *loc)
+            (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, amount);
     }
-    Player::PlayerCurrentExp += amount;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
     if (!sceneStartManager) sceneStartManager = engine::Runtime::Current().FindObjectOfType<TopBar>();
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/log.h"
@@ -13,6 +14,7 @@
 #include "progression/progression_exploration.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/player_main_panel.h"
 #include "ui/top_bar.h"
 
@@ -100,6 +102,7 @@ void ExplorerSkill::LevelUp() {
         return;
     }
     auto& record = EnsureRecord();
+    if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
     SkillLevel += 1;
     record.level = SkillLevel;
     record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
@@ -124,7 +127,7 @@ void ExplorerSkill::BuyUpgrade() {
         auto& step = *track[i];
         if (step.isUnlocked || Upgrades[i].Cost > Player::PlayerCurrentExp) continue;
         step.isUnlocked = true;
-        record.UpgradeBoost += Upgrades[i].boost;
+        record.UpgradeBoost = Wallet::Add(record.UpgradeBoost, Upgrades[i].boost);
         Player::PlayerCurrentExp -= Upgrades[i].Cost;
         break;
     }
@@ -155,7 +158,8 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
     if (auto* v = explorerSkillView) {
         if (v->CostLabel) v->CostLabel->SetText(Formatted(CurrentCost));
         if (v->CurrentLevel)
-            v->CurrentLevel->SetParameter("LEVEL", std::to_string(record.level + record.ArtifactLevels));
+            v->CurrentLevel->SetParameter("LEVEL",
+                                          std::to_string(int64_t{record.level} + record.ArtifactLevels));
     }
     if (SkillLevel > 0 && SkillToUnlock && SkillToUnlock->explorerSkillView &&
         SkillToUnlock->explorerSkillView->Lock)
@@ -168,7 +172,7 @@ void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
 }
 
 void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {
-    Player::PlayerCurrentLevelExp += Cost;
+    Player::PlayerCurrentLevelExp = Wallet::AddLong(Player::PlayerCurrentLevelExp, Cost);
     if (HeroLevelUP) HeroLevelUP->LevelUp();
     if (sceneStartManager) sceneStartManager->RefreshPlayerLevelExperience();
 }

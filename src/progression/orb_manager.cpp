@@ -101,8 +101,8 @@ void OrbManager::RefreshCurrentLabel() {
 }
 
 void OrbManager::RefreshNextLabel(int level) {
-    const int next = level + 1;
-    if (next < 0 || next >= static_cast<int>(orbDatabase.Data.size())) return;
+    const int64_t next = int64_t{level} + 1;  // a saved level may sit at the top of the int range
+    if (next < 0 || next >= static_cast<int64_t>(orbDatabase.Data.size())) return;
     const OrbData& d = orbDatabase.Data[static_cast<std::size_t>(next)];
     if (NextLevelExpForBackBonusLabel)
         NextLevelExpForBackBonusLabel->SetParameter("BONUS", FormatBonus(d.expForBackBonus));

@@ -67,14 +67,15 @@ GameApp::~GameApp() {
     engine::SetWallClock(nullptr);
 }
 
-void GameApp::Quit() {
+std::string GameApp::Quit() {
     runtime_->SendQuit();
-    SaveAndFlush();
+    return SaveAndFlush();
 }
 
-void GameApp::SaveAndFlush() {
+std::string GameApp::SaveAndFlush() {
     auto* save = runtime_->FindObjectOfType<SaveLoadData>();
-    if (!save || !save->playerSave) return;
+    if (!save || !save->stateLoaded()) return {};
     save->OnSave();
     save->Flush();
+    return save->SaveFailure().value_or("");
 }

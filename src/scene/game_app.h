@@ -44,10 +44,11 @@ class GameApp {
     void Focus(bool hasFocus) { runtime_->SendFocus(hasFocus); }
     void Pause(bool paused) { runtime_->SendPause(paused); }
     // The player leaves (window closed, stop signal, end of a headless run): the quit time, the
-    // reminders and the save, then waits until the file is on disk.
-    void Quit();
-    // Saves now and waits until the file is on disk.
-    void SaveAndFlush();
+    // reminders and the save, then waits until the file is on disk. Returns why the save failed, or empty.
+    std::string Quit();
+    // Saves now and waits until the file is on disk. Returns why the save failed, or empty; nothing
+    // loaded yet means nothing to save.
+    std::string SaveAndFlush();
 
   private:
     std::string error_;

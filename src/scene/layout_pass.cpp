@@ -20,7 +20,7 @@ using engine::Layout;
 using Kind = engine::Layout::Kind;
 using Align = engine::Layout::Align;
 
-std::size_t codePoints(const std::string& s) {
+std::size_t codePoints(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
@@ -83,24 +83,54 @@ Rect Rect::Intersect(const Rect& o) const {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-LayoutPass::LayoutPass(TextMeasure measure) : measure_(std::move(measure)) {
-    if (!measure_) measure_ = &LayoutPass::EstimateText;
+LayoutPass::LayoutPass(TextWidth width, float lineHeight)
+    : width_(std::move(width)), lineHeight_(lineHeight) {
+    if (!width_) width_ = &LayoutPass::EstimateWidth;
 }
 
-LayoutPass::Size LayoutPass::EstimateText(const engine::Label& label, float maxWidth) {
-    const float size = FontSize(label.font);
-    const float charW = size * 0.55f;
-    const float full = static_cast<float>(codePoints(label.text())) * charW;
-    if (full <= 0) return {0, size * 1.2f};
-    if (!label.wrap || maxWidth <= 0 || full <= maxWidth) return {full, size * 1.2f};
-    const float lines = std::ceil(full / std::max(maxWidth, charW));
-    return {maxWidth, lines * size * 1.2f};
+LayoutPass::LayoutPass(TextMeasure measure) : LayoutPass() {
+    measure_ = std::move(measure);
+}
+
+float LayoutPass::EstimateWidth(std::string_view text, engine::FontRole role) {
+    return static_cast<float>(codePoints(text)) * FontSize(role) * 0.55f;
+}
+
+const TextFitter& LayoutPass::Fitter(const std::string& text, engine::FontRole role) const {
+    std::string key(1, static_cast<char>('0' + static_cast<int>(role)));
+    key += text;
+    auto it = fitters_.find(key);
+    if (it == fitters_.end()) {
+        const TextWidth& width = width_;
+        TextFitter fitter(text, FontSize(role), lineHeight_,
+                          [&width, role](std::string_view piece) { return width(piece, role); });
+        it = fitters_.emplace(std::move(key), CachedFitter{std::move(fitter), run_}).first;
+    }
+    it->second.run = run_;
+    return it->second.fitter;
+}
+
+TextFit LayoutPass::Fit(const std::string& text, engine::FontRole role, bool wrap, float maxWidth) const {
+    return Fitter(text, role).Fit(maxWidth, wrap);
+}
+
+TextFit LayoutPass::FitLabel(const engine::Label& label, float maxWidth) const {
+    return Fit(label.text(), label.font, label.wrap, maxWidth);
+}
+
+LayoutPass::Size LayoutPass::MeasureLabel(const engine::Label& label, float availWidth) const {
+    if (measure_) return measure_(label, availWidth);
+    const TextFit fit = FitLabel(label, availWidth);
+    return {fit.width > 0 ? fit.width + kTextSlack : 0.f, fit.height};
 }
 
 const std::vector<LayoutBox>& LayoutPass::Run(const engine::Node& root, float width, float height) {
     boxes_.clear();
     index_.clear();
     content_.clear();
+    // Texts not measured in the last run are forgotten.
+    std::erase_if(fitters_, [this](const auto& entry) { return entry.second.run != run_; });
+    ++run_;
     const Rect all{0, 0, width, height};
     if (!root.activeSelf()) return boxes_;
     // The root is the window: each top-level canvas covers all of it, whatever its own kind.
@@ -172,7 +202,7 @@ LayoutPass::Size LayoutPass::MeasureContent(const engine::Node& node, float avai
     const float pad = l.padding * 2.f;
     const float inner = std::max(0.f, availWidth - pad);
     Size own{0, 0};
-    if (auto* label = node.Get<engine::Label>()) own = measure_(*label, inner);
+    if (auto* label = node.Get<engine::Label>()) own = MeasureLabel(*label, inner);
     if (node.Get<engine::TextInput>())
         own = {inner, kDefaultInputHeight};
     else if (node.Get<engine::Toggle>() && node.children().empty())
@@ -235,6 +265,131 @@ LayoutPass::Size LayoutPass::MeasureContent(const engine::Node& node, float avai
     return {std::max(own.w, run.w) + pad, std::max(own.h, run.h) + pad};
 }
 
+float LayoutPass::MinWidth(const engine::Node& node) const {
+    const Layout& l = node.layout;
+    if (l.width > 0) return l.width;
+    float own = 0;
+    if (auto* label = node.Get<engine::Label>()) {
+        if (!measure_) own = Fitter(label->text(), label->font).MinWidth(label->wrap);
+    } else if (node.Get<engine::Toggle>() && node.children().empty()) {
+        own = kDefaultToggleWidth;
+    } else if (auto* img = node.Get<engine::Image>(); img && !img->picture.empty()) {
+        own = kDefaultIconSize;
+    }
+    const auto kids = activeChildren(node);
+    float run = 0;
+    if (!kids.empty()) {
+        const float gaps = l.spacing * static_cast<float>(kids.size() - 1);
+        switch (l.kind) {
+            case Kind::Horizontal:
+                for (auto* k : kids) run += MinWidth(*k);
+                run += gaps;
+                break;
+            case Kind::Grid: {
+                const int cols = std::max(1, l.columns);
+                for (auto* k : kids) run = std::max(run, MinWidth(*k));
+                run = run * static_cast<float>(cols) + l.spacing * static_cast<float>(cols - 1);
+                break;
+            }
+            case Kind::Vertical:
+            case Kind::Overlay:
+            case Kind::Scroll:
+                for (auto* k : kids) run = std::max(run, MinWidth(*k));
+                break;
+        }
+    }
+    return std::max(own, run) + l.padding * 2.f;
+}
+
+std::vector<float> LayoutPass::RowWidths(const std::vector<const engine::Node*>& kids, float space,
+                                         float measureWidth) const {
+    const std::size_t n = kids.size();
+    std::vector<float> w(n, 0.f), pref(n, 0.f), least(n, 0.f);
+    std::vector<bool> fixed(n), grows(n);
+    float left = space;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Layout& kl = kids[i]->layout;
+        fixed[i] = kl.width > 0;
+        grows[i] = !fixed[i] && kl.grow > 0;
+        if (fixed[i]) {
+            w[i] = kl.width;
+            left -= w[i];
+            continue;
+        }
+        pref[i] = Measure(*kids[i], measureWidth).w;
+        least[i] = std::min(MinWidth(*kids[i]), pref[i]);
+    }
+    float contentPref = 0, contentLeast = 0, growLeast = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fixed[i]) continue;
+        if (grows[i]) {
+            growLeast += least[i];
+        } else {
+            contentPref += pref[i];
+            contentLeast += least[i];
+        }
+    }
+    if (contentPref + growLeast > left) {
+        // Too long a row: the growing children keep their narrowest widths, and the children sized
+        // by their content shrink evenly towards theirs; below that, everything shrinks alike.
+        const float allLeast = contentLeast + growLeast;
+        const float spare = contentPref - contentLeast;
+        if (allLeast <= left) {
+            const float t = spare > 0 ? (left - allLeast) / spare : 0.f;
+            for (std::size_t i = 0; i < n; ++i)
+                if (!fixed[i]) w[i] = grows[i] ? least[i] : least[i] + t * (pref[i] - least[i]);
+        } else {
+            const float k = allLeast > 0 ? std::max(0.f, left) / allLeast : 0.f;
+            for (std::size_t i = 0; i < n; ++i)
+                if (!fixed[i]) w[i] = least[i] * k;
+        }
+        return w;
+    }
+    float room = left - contentPref;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!fixed[i] && !grows[i]) w[i] = pref[i];
+    // Shares by `grow`, but never narrower than a child's narrowest width.
+    std::vector<bool> settled(n, false);
+    for (bool again = true; again;) {
+        again = false;
+        float shares = 0, free = room;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!grows[i]) continue;
+            if (settled[i])
+                free -= w[i];
+            else
+                shares += kids[i]->layout.grow;
+        }
+        if (shares <= 0) break;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!grows[i] || settled[i]) continue;
+            w[i] = free * kids[i]->layout.grow / shares;
+            if (w[i] < least[i]) {
+                w[i] = least[i];
+                settled[i] = again = true;
+            }
+        }
+    }
+    // A growing child whose share is narrower than its content takes what its siblings' shares
+    // have beyond theirs.
+    float want = 0, spare = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!grows[i]) continue;
+        want += std::max(0.f, pref[i] - w[i]);
+        spare += std::max(0.f, w[i] - pref[i]);
+    }
+    const float moved = std::min(want, spare);
+    if (moved > 0)
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!grows[i]) continue;
+            if (w[i] < pref[i])
+                w[i] += (pref[i] - w[i]) * moved / want;
+            else
+                w[i] -= (w[i] - pref[i]) * moved / spare;
+        }
+    return w;
+}
+
 void LayoutPass::Arrange(const engine::Node& node, const Rect& rect, const Rect& clip, int depth) {
     index_[&node] = boxes_.size();
     boxes_.push_back({&node, rect, clip, depth});
@@ -271,7 +426,11 @@ void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const
     std::vector<float> mainSize(kids.size());
     float used = l.spacing * static_cast<float>(kids.size() - 1);
     float growTotal = 0;
-    for (std::size_t i = 0; i < kids.size(); ++i) {
+    if (!vertical) {
+        mainSize = RowWidths(kids, std::max(0.f, mainSpace - used), content.w);
+        for (float w : mainSize) used += w;
+    }
+    for (std::size_t i = 0; vertical && i < kids.size(); ++i) {
         const Layout& kl = kids[i]->layout;
         const float fixed = vertical ? kl.height : kl.width;
         if (fixed > 0)
@@ -285,7 +444,7 @@ void LayoutPass::ArrangeRun(const engine::Node& node, const Rect& content, const
         if (kl.grow > 0 && fixed <= 0) growTotal += kl.grow;
         used += mainSize[i];
     }
-    float left = mainSpace - used;
+    float left = vertical ? mainSpace - used : std::max(0.f, mainSpace - used);
     if (growTotal > 0 && left > 0) {
         for (std::size_t i = 0; i < kids.size(); ++i) {
             const Layout& kl = kids[i]->layout;

@@ -4,20 +4,30 @@
 // Rules per container kind:
 //  - Vertical / Horizontal: children in a row along the main axis at their own size (width or
 //    height when set, else the measured content); the space left over goes to children with
-//    `grow`, by share (a run too long for its box takes the overflow from the children sized by
-//    their content, in proportion); `justify` places the run (Stretch spreads the children apart); `align`
+//    `grow`, by share; `justify` places the run (Stretch spreads the children apart); `align`
 //    places each child across (Stretch fills unless the child sets its size, then starts).
+//    A vertical run too long for its box takes the overflow from the children sized by their
+//    content, in proportion. A horizontal run never gives a child less than its narrowest width
+//    (its text at the floor size, words whole) while the row has room for that: a growing child
+//    whose share is narrower takes it, and takes from siblings whose share is wider than their
+//    content what it needs for its own; a row too long shrinks the children sized by their content
+//    evenly between their own and their narrowest widths.
 //  - Grid: `columns` equal cells per row; a row is as tall as its tallest child.
 //  - Overlay: every child over the whole content box. Across, `align` as above; along the height,
 //    a child without a height fills unless `justify` is Center or End; a child with a height sits
 //    at the top, centre or bottom by `justify` (Stretch centres).
 //  - Scroll: a vertical run of unlimited height, moved by the scroll offset and clipped.
+// Text is fitted by TextFitter: shrunk down to a floor size, then broken only between words.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "scene/text_fitter.h"
 
 namespace engine {
 class Label;
@@ -47,7 +57,9 @@ class LayoutPass {
     struct Size {
         float w = 0, h = 0;
     };
-    // Size of a label's text wrapped at `maxWidth` layout units.
+    // Width of a text in layout units at the font size of a label role.
+    using TextWidth = std::function<float(std::string_view text, engine::FontRole role)>;
+    // Size of a label's text at `maxWidth` layout units, taken as it stands (a seam for tests).
     using TextMeasure = std::function<Size(const engine::Label&, float maxWidth)>;
 
     // Content size of a leaf with a picture but no size of its own.
@@ -59,10 +71,23 @@ class LayoutPass {
     // Font size in layout units of each label role; the renderer draws text at these sizes.
     static float FontSize(engine::FontRole role);
 
-    // Without a measure, text is estimated from its length (fine for tests and headless use).
-    explicit LayoutPass(TextMeasure measure = {});
-    // A rough measure: 0.55 em per character at an 18-unit font, wrapped by characters.
-    static Size EstimateText(const engine::Label& label, float maxWidth);
+    // Lines of text are this many font sizes apart unless the pass is told otherwise.
+    static constexpr float kDefaultLineHeight = 1.2f;
+    // A measured text gets this much more width than its glyphs, for rounding to pixels.
+    static constexpr float kTextSlack = 1.f;
+
+    // Without a width, a character is estimated at 0.55 em (fine for tests and headless use).
+    explicit LayoutPass(TextWidth width = {}, float lineHeight = kDefaultLineHeight);
+    // Labels take the size `measure` gives them, without fitting.
+    explicit LayoutPass(TextMeasure measure);
+    // The rough width: 0.55 em per character.
+    static float EstimateWidth(std::string_view text, engine::FontRole role);
+
+    // How a text of a role fits a width (0 for unbounded); what the renderer draws.
+    TextFit Fit(const std::string& text, engine::FontRole role, bool wrap, float maxWidth) const;
+    TextFit FitLabel(const engine::Label& label, float maxWidth) const;
+    // Forgets measured texts, e.g. when the font is built again at another scale.
+    void ClearTextCache() { fitters_.clear(); }
 
     // Lays out the active tree under `root` over (0, 0, width, height); the root is the window,
     // so each of its children covers it all (as in an overlay, by the root's align and justify).
@@ -86,6 +111,19 @@ class LayoutPass {
     float contentHeight(const engine::Node* scroll) const;
 
   private:
+    struct CachedFitter {
+        TextFitter fitter;
+        unsigned run = 0;
+    };
+
+    const TextFitter& Fitter(const std::string& text, engine::FontRole role) const;
+    Size MeasureLabel(const engine::Label& label, float availWidth) const;
+    // The narrowest the node can be with its text at the floor size and its words whole.
+    float MinWidth(const engine::Node& node) const;
+    // Widths of a horizontal run's children in `space` (the row without its gaps), their content
+    // measured at `measureWidth`.
+    std::vector<float> RowWidths(const std::vector<const engine::Node*>& kids, float space,
+                                 float measureWidth) const;
     Size Measure(const engine::Node& node, float availWidth) const;
     Size MeasureContent(const engine::Node& node, float availWidth) const;
     void Arrange(const engine::Node& node, const Rect& rect, const Rect& clip, int depth);
@@ -95,7 +133,11 @@ class LayoutPass {
     void ArrangeOverlay(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
     void ArrangeScroll(const engine::Node& node, const Rect& content, const Rect& clip, int depth);
 
+    TextWidth width_;
+    float lineHeight_ = kDefaultLineHeight;
     TextMeasure measure_;
+    mutable std::unordered_map<std::string, CachedFitter> fitters_;
+    unsigned run_ = 0;
     std::vector<LayoutBox> boxes_;
     std::unordered_map<const engine::Node*, std::size_t> index_;
     std::unordered_map<const engine::Node*, float> scroll_;

@@ -207,6 +207,10 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
     for (const auto& t : tabList) {
         auto* b = kit::TermButton(*tabs, t.name, t.term, t.picture, "tab");
         b->node()->layout.grow = 1;
+        // Five captions side by side: the icon goes above its caption, so Polish words fit whole.
+        b->node()->layout.kind = Layout::Kind::Vertical;
+        b->node()->layout.spacing = 2;
+        b->node()->layout.padding = 6;
         b->node()->Add<ButtonManager>(t.sub);
         auto* page = kit::Box(*pages, t.name, Layout::Kind::Vertical);
         // The hero main page stays shown under the statistics page, so the others cover it whole.

@@ -1,4 +1,4 @@
-// Start-up notice about an unreadable save file.
+// Notices about the save file: unreadable at start, failing saves.
 #include "scene/startup_notice.h"
 
 #include "session/save_load_data.h"
@@ -10,4 +10,17 @@ void StartupNotice::Start() {
     if (!saveLoadData || saveLoadData->loadNotice.empty() || !popUpManager) return;
     if (auto* popup = popUpManager->ShowUniversalText("SAVE_UNREADABLE_NOTICE"); popup && popup->textLabel)
         popup->textLabel->SetParameter("DETAILS", saveLoadData->loadNotice);
+}
+
+void StartupNotice::Update() {
+    if (!saveLoadData || !popUpManager) return;
+    const auto failure = saveLoadData->SaveFailure();
+    if (!failure) {
+        failureTold_ = false;  // saving works again; a later failure is news
+        return;
+    }
+    if (failureTold_) return;
+    failureTold_ = true;
+    if (auto* popup = popUpManager->ShowUniversalText("SAVE_FAILED_NOTICE"); popup && popup->textLabel)
+        popup->textLabel->SetParameter("DETAILS", *failure);
 }

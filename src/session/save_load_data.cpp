@@ -51,6 +51,10 @@ void SaveLoadData::Start() {
 }
 
 void SaveLoadData::OnSave() {
+    if (!stateLoaded_ || !playerSave) {
+        engine::Log::Warning("not saving: no game state has been loaded");
+        return;
+    }
     CopyPlayerToSave(*playerSave);
     SaveGameData();
 }
@@ -58,6 +62,7 @@ void SaveLoadData::OnSave() {
 void SaveLoadData::OnLoad() {
     LoadGameData();
     CopySaveToPlayer(*playerSave);
+    stateLoaded_ = true;
 }
 
 void SaveLoadData::SetStartData() {
@@ -117,4 +122,8 @@ void SaveLoadData::LoadGameData() {
 
 void SaveLoadData::Flush() {
     if (file_) file_->Flush();
+}
+
+std::optional<std::string> SaveLoadData::SaveFailure() const {
+    return file_ ? file_->LastError() : std::nullopt;
 }

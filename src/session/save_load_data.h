@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -35,6 +36,11 @@ class SaveLoadData : public engine::Component {
 
     // Waits until every save handed to the writer is on disk.
     void Flush();
+    // Why the latest save did not reach the disk, or nothing when it did.
+    std::optional<std::string> SaveFailure() const;
+    // True once OnLoad has put a state (the file's or a new game's) into Player; until then
+    // nothing is saved, so a load that went wrong can never be written over a file.
+    bool stateLoaded() const { return stateLoaded_; }
 
     std::string gameDataProjectFilePath = SaveFile::kFileName;
     std::string filePath;
@@ -54,4 +60,5 @@ class SaveLoadData : public engine::Component {
     SaveFile& File();
     std::unique_ptr<SaveFile> file_;
     bool autosaveStarted_ = false;
+    bool stateLoaded_ = false;
 };

@@ -15,6 +15,7 @@
 #include "session/scene_start_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 
 void WelcomeBack::Close() {
@@ -113,7 +114,7 @@ void WelcomeBack::LoadWelcomeBack() {
 void WelcomeBack::ClaimReward() {
     auto& rt = engine::Runtime::Current();
     popupManager = rt.FindObjectOfType<PopUpManager>();
-    Player::PlayerCurrentExp += reward;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward);
     if (explore && explore->CurrentLocation) {
         if (auto* rec = Player::locationData->find(explore->CurrentLocation->LocationName); rec && *rec)
             (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);

@@ -3,9 +3,11 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -62,22 +64,47 @@ SaveCipherResult Failure(std::string message) {
     return SaveCipherResult{false, {}, std::move(message)};
 }
 
-// Runs two-key Triple-DES EDE in ECB mode with PKCS#7 padding.
+// Runs two-key Triple-DES EDE in ECB mode over one part of the text, with PKCS#7 padding when it
+// is the last part. Writes at `out` and returns the number of bytes written, or -1.
+long RunPart(const unsigned char* key, bool encrypt, bool last, const unsigned char* in, size_t len,
+             unsigned char* out) {
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return -1;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
+        return -1;
+    if (!last) EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    int written = 0;
+    if (len > 0 && EVP_CipherUpdate(ctx.get(), out, &written, in, static_cast<int>(len)) != 1) return -1;
+    long total = written;
+    if (EVP_CipherFinal_ex(ctx.get(), out + total, &written) != 1) return -1;
+    return total + written;
+}
+
+// Texts of at least this size per thread are split between threads.
+constexpr size_t kBytesPerThread = size_t{1} << 20;
+constexpr unsigned kMostThreads = 8;
+
+// The whole text. ECB treats every 8-byte block on its own, so a long text (a very large save)
+// is cut into whole blocks enciphered side by side; only the last part is padded.
 bool RunCipher(const unsigned char* key, bool encrypt, const unsigned char* in, size_t len,
                std::vector<unsigned char>& out) {
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return false;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
-        return false;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::clamp<size_t>(len / kBytesPerThread, 1, std::min<size_t>(kMostThreads, cores));
+    const size_t partLen = parts == 1 ? len : len / parts / 8 * 8;
     out.resize(len + 16);
-    int written = 0;
-    int total = 0;
-    if (len > 0 && EVP_CipherUpdate(ctx.get(), out.data(), &written, in, static_cast<int>(len)) != 1)
-        return false;
-    total = written;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &written) != 1) return false;
-    total += written;
-    out.resize(static_cast<size_t>(total));
+    std::vector<long> written(parts, -1);
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i + 1 < parts; ++i)
+        workers.emplace_back([&, i] {
+            written[i] = RunPart(key, encrypt, false, in + i * partLen, partLen, out.data() + i * partLen);
+        });
+    const size_t lastStart = (parts - 1) * partLen;
+    written[parts - 1] = RunPart(key, encrypt, true, in + lastStart, len - lastStart, out.data() + lastStart);
+    for (auto& w : workers) w.join();
+    for (size_t i = 0; i + 1 < parts; ++i)
+        if (written[i] != static_cast<long>(partLen)) return false;
+    if (written[parts - 1] < 0) return false;
+    out.resize(lastStart + static_cast<size_t>(written[parts - 1]));
     return true;
 }
 

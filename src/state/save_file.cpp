@@ -2,15 +2,14 @@
 #include "state/save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "state/save_json.h"
 
@@ -24,16 +23,24 @@ struct ReadResult {
 };
 
 ReadResult ReadSave(const fs::path& path, const SaveCipher& cipher) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, "cannot open " + path.string() + ": " + std::strerror(errno)};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return {nullptr, "cannot read " + path.string()};
-    const SaveCipherResult plain = cipher.Decrypt(content.str());
-    if (!plain.ok) return {nullptr, plain.error};
-    auto save = std::make_unique<PlayerSave>();
-    if (auto fault = SaveJson::Populate(plain.text, *save)) return {nullptr, *fault};
-    return {std::move(save), {}};
+    try {
+        std::string content;
+        if (auto fault = SaveFile::ReadFileText(path, content)) return {nullptr, *fault};
+        const SaveCipherResult plain = cipher.Decrypt(content);
+        if (!plain.ok) return {nullptr, plain.error};
+        auto save = std::make_unique<PlayerSave>();
+        if (auto fault = SaveJson::Populate(plain.text, *save)) return {nullptr, *fault};
+        return {std::move(save), {}};
+    } catch (const std::exception& e) {
+        // Whatever goes wrong, the file is one that cannot be read: the caller keeps it aside.
+        return {nullptr, "cannot load " + path.string() + ": " + e.what()};
+    }
+}
+
+// A name in the folder, even a link that leads nowhere, is a file that must not be overwritten.
+bool Present(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
 std::string UtcStamp() {
@@ -68,6 +75,45 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
+std::optional<std::string> SaveFile::ReadFileText(const fs::path& path, std::string& out) {
+    out.clear();
+    const auto tooLarge = [&] {
+        return path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return path.string() + " is not a regular file";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) return tooLarge();
+    // Non-blocking, in case the name was replaced by a FIFO since the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
+    std::optional<std::string> fault;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        fault = path.string() + " is not a regular file";
+    } else {
+        out.reserve(static_cast<size_t>(info.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                fault = "cannot read " + path.string() + ": " + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            // The file may grow while it is read.
+            if (out.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+                fault = tooLarge();
+                break;
+            }
+            out.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (fault) out.clear();
+    return fault;
+}
+
 SaveFile::SaveFile(fs::path dataFolder, std::string passphrase)
     : folder_(std::move(dataFolder)), cipher_(std::move(passphrase)) {}
 
@@ -97,10 +143,9 @@ SaveLoadReport SaveFile::Load() {
     SaveLoadReport report;
     const fs::path main = Path();
     const fs::path backup = BackupPath();
-    std::error_code ec;
     std::string mainFault;
 
-    if (fs::exists(main, ec)) {
+    if (Present(main)) {
         ReadResult read = ReadSave(main, cipher_);
         if (read.save) {
             report.outcome = SaveLoadOutcome::Loaded;
@@ -121,7 +166,7 @@ SaveLoadReport SaveFile::Load() {
             "The save file could not be read (" + mainFault + "). " +
             (kept.empty() ? "It could not be moved (" + keepError + "), so saving is off to keep it."
                           : "It was kept as " + kept.string() + ".");
-    } else if (!fs::exists(backup, ec)) {
+    } else if (!Present(backup)) {
         report.outcome = SaveLoadOutcome::NewGame;
         report.message = "No save file: a new game starts.";
         return report;
@@ -129,7 +174,7 @@ SaveLoadReport SaveFile::Load() {
         report.message = "The save file was missing.";
     }
 
-    if (fs::exists(backup, ec)) {
+    if (Present(backup)) {
         ReadResult read = ReadSave(backup, cipher_);
         if (read.save) {
             report.outcome = SaveLoadOutcome::RecoveredFromBackup;

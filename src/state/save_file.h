@@ -31,6 +31,13 @@ struct SaveLoadReport {
 class SaveFile {
   public:
     static constexpr const char* kFileName = "PlayerSave.json";
+    // The largest save file read: hundreds of times a long-played game's (about 100 KB), small
+    // enough that a damaged or hostile file cannot exhaust memory.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{32} << 20;
+
+    // Reads a whole regular file of at most kMaxFileBytes into `out` without ever blocking: a
+    // FIFO, a device or a link to one is refused unopened. Returns the fault.
+    static std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string& out);
 
     explicit SaveFile(std::filesystem::path dataFolder,
                       std::string passphrase = SaveCipher::ConfiguredPassphrase());
@@ -41,8 +48,9 @@ class SaveFile {
     std::filesystem::path Path() const { return folder_ / kFileName; }
     std::filesystem::path BackupPath() const { return folder_ / (std::string(kFileName) + ".bak"); }
 
-    // Reads the file into a fresh record. A file that exists but cannot be read is moved aside
-    // (never overwritten later) and the backup is tried before a new game.
+    // Reads the file into a fresh record. A file that exists but cannot be read for any reason
+    // (not a regular file, too large, not the cipher text, not the record) is moved aside (never
+    // overwritten later) and the backup is tried before a new game.
     SaveLoadReport Load();
 
     // Enciphers and writes the text now, atomically, keeping the previous file as the backup.

@@ -1,16 +1,16 @@
 // Writer and populating reader for the save record's JSON text.
 #include "state/save_json.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <type_traits>
 
-namespace {
+#include "state/json_tape.h"
 
-using Json = nlohmann::ordered_json;
+namespace {
 
 // An image member: written as null, never read.
 struct Image {
@@ -400,41 +400,43 @@ struct LoadFault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-const char* KindOf(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
+using JsonValue = JsonTape::Value;
+using Kind = JsonTape::Kind;
+
+const char* KindOf(const JsonValue& j) {
+    switch (j.kind()) {
+        case Kind::Null:
             return "null";
-        case Json::value_t::object:
+        case Kind::Object:
             return "an object";
-        case Json::value_t::array:
+        case Kind::Array:
             return "an array";
-        case Json::value_t::string:
+        case Kind::String:
             return "a string";
-        case Json::value_t::boolean:
+        case Kind::Boolean:
             return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
+        case Kind::Integer:
+        case Kind::Unsigned:
             return "an integer";
-        case Json::value_t::number_float:
+        case Kind::Float:
             return "a number with a fraction";
-        default:
-            return "an unexpected value";
     }
+    return "an unexpected value";
 }
 
-[[noreturn]] void Fail(const std::string& path, const char* expected, const Json& j) {
+[[noreturn]] void Fail(const std::string& path, const char* expected, const JsonValue& j) {
     throw LoadFault("member " + path + ": expected " + expected + ", found " + KindOf(j));
 }
 
-int64_t ReadInteger(const Json& j, const std::string& path, int64_t lo, int64_t hi, const char* what) {
-    if (j.is_number_unsigned()) {
-        const uint64_t u = j.get<uint64_t>();
+int64_t ReadInteger(const JsonValue& j, const std::string& path, int64_t lo, int64_t hi, const char* what) {
+    if (j.kind() == Kind::Unsigned) {
+        const uint64_t u = j.AsUnsigned();
         if (u > static_cast<uint64_t>(hi))
             throw LoadFault("member " + path + ": " + std::to_string(u) + " is out of range for " + what);
         return static_cast<int64_t>(u);
     }
-    if (!j.is_number_integer()) Fail(path, what, j);
-    const int64_t v = j.get<int64_t>();
+    if (j.kind() != Kind::Integer) Fail(path, what, j);
+    const int64_t v = j.AsInteger();
     if (v < lo || v > hi)
         throw LoadFault("member " + path + ": " + std::to_string(v) + " is out of range for " + what);
     return v;
@@ -443,8 +445,8 @@ int64_t ReadInteger(const Json& j, const std::string& path, int64_t lo, int64_t 
 class Reader {
   public:
     template <class R>
-    void Record(const Json& j, R& record, const std::string& path) {
-        if (!j.is_object()) Fail(path.empty() ? std::string("(top level)") : path, "an object", j);
+    void Record(const JsonValue& j, R& record, const std::string& path) {
+        if (j.kind() != Kind::Object) Fail(path.empty() ? std::string("(top level)") : path, "an object", j);
         MemberReader mr{*this, j, path};
         Members(record, mr);
     }
@@ -452,34 +454,36 @@ class Reader {
   private:
     struct MemberReader {
         Reader& reader;
-        const Json& object;
+        const JsonValue& object;
         const std::string& path;
 
         template <class T>
         void operator()(const char* name, T& field) {
-            auto it = object.find(name);
-            if (it == object.end()) return;
-            reader.Value(*it, field, path.empty() ? std::string(name) : path + "." + name);
+            const std::optional<JsonValue> member = object.Find(name);
+            if (!member) return;
+            reader.Value(*member, field, path.empty() ? std::string(name) : path + "." + name);
         }
     };
 
-    void Value(const Json& j, int32_t& v, const std::string& path) {
+    void Value(const JsonValue& j, int32_t& v, const std::string& path) {
         v = static_cast<int32_t>(ReadInteger(j, path, INT32_MIN, INT32_MAX, "a 32-bit integer"));
     }
-    void Value(const Json& j, int64_t& v, const std::string& path) {
+    void Value(const JsonValue& j, int64_t& v, const std::string& path) {
         v = ReadInteger(j, path, INT64_MIN, INT64_MAX, "a 64-bit integer");
     }
-    void Value(const Json& j, bool& v, const std::string& path) {
-        if (!j.is_boolean()) Fail(path, "true or false", j);
-        v = j.get<bool>();
+    void Value(const JsonValue& j, bool& v, const std::string& path) {
+        if (j.kind() != Kind::Boolean) Fail(path, "true or false", j);
+        v = j.AsBool();
     }
-    void Value(const Json& j, float& v, const std::string& path) {
-        if (j.is_number()) {
-            v = static_cast<float>(j.get<double>());
+    void Value(const JsonValue& j, float& v, const std::string& path) {
+        if (j.IsNumber()) {
+            // Beyond the float range the value is an infinity, as a narrowing conversion gives.
+            const double d = j.AsDouble();
+            v = std::fabs(d) <= FLT_MAX ? static_cast<float>(d) : (d > 0 ? INFINITY : -INFINITY);
             return;
         }
-        if (j.is_string()) {
-            const std::string& s = j.get_ref<const std::string&>();
+        if (j.kind() == Kind::String) {
+            const std::string_view s = j.AsString();
             if (s == "NaN") {
                 v = std::nanf("");
                 return;
@@ -495,34 +499,34 @@ class Reader {
         }
         Fail(path, "a number", j);
     }
-    void Value(const Json& j, NullableString& v, const std::string& path) {
-        if (j.is_null())
+    void Value(const JsonValue& j, NullableString& v, const std::string& path) {
+        if (j.kind() == Kind::Null)
             v.reset();
-        else if (j.is_string())
-            v = j.get<std::string>();
+        else if (j.kind() == Kind::String)
+            v = std::string(j.AsString());
         else
             Fail(path, "a string or null", j);
     }
-    void Value(const Json& j, std::string& v, const std::string& path) {
-        if (!j.is_string()) Fail(path, "a string", j);
-        v = j.get<std::string>();
+    void Value(const JsonValue& j, std::string& v, const std::string& path) {
+        if (j.kind() != Kind::String) Fail(path, "a string", j);
+        v = std::string(j.AsString());
     }
-    void Value(const Json& j, engine::DateTime& v, const std::string& path) {
-        if (!j.is_string()) Fail(path, "a date-time string", j);
-        const auto parsed = engine::DateTime::ParseIso(j.get_ref<const std::string&>());
-        if (!parsed)
-            throw LoadFault("member " + path + ": \"" + j.get<std::string>() + "\" is not a date-time");
+    void Value(const JsonValue& j, engine::DateTime& v, const std::string& path) {
+        if (j.kind() != Kind::String) Fail(path, "a date-time string", j);
+        const std::string text(j.AsString());
+        const auto parsed = engine::DateTime::ParseIso(text);
+        if (!parsed) throw LoadFault("member " + path + ": \"" + text + "\" is not a date-time");
         v = *parsed;
     }
-    void Value(const Json&, Image&, const std::string&) {}
+    void Value(const JsonValue&, Image&, const std::string&) {}
     template <class E>
     requires std::is_enum_v<E>
-    void Value(const Json& j, E& v, const std::string& path) {
+    void Value(const JsonValue& j, E& v, const std::string& path) {
         v = static_cast<E>(ReadInteger(j, path, INT32_MIN, INT32_MAX, "an enumeration value"));
     }
     template <class R>
-    void Value(const Json& j, std::shared_ptr<R>& r, const std::string& path) {
-        if (j.is_null()) {
+    void Value(const JsonValue& j, std::shared_ptr<R>& r, const std::string& path) {
+        if (j.kind() == Kind::Null) {
             r.reset();
             return;
         }
@@ -530,9 +534,9 @@ class Reader {
         Record(j, *r, path);
     }
     template <class T>
-    void Element(const Json& j, T& out, const std::string& path) {
+    void Element(const JsonValue& j, T& out, const std::string& path) {
         if constexpr (IsRecordRef<T>::value) {
-            if (j.is_null()) {
+            if (j.kind() == Kind::Null) {
                 out = nullptr;
                 return;
             }
@@ -543,47 +547,48 @@ class Reader {
         }
     }
     template <class T>
-    void Value(const Json& j, std::shared_ptr<std::vector<T>>& list, const std::string& path) {
-        if (j.is_null()) {
+    void Value(const JsonValue& j, std::shared_ptr<std::vector<T>>& list, const std::string& path) {
+        if (j.kind() == Kind::Null) {
             list.reset();
             return;
         }
-        if (!j.is_array()) Fail(path, "an array or null", j);
+        if (j.kind() != Kind::Array) Fail(path, "an array or null", j);
         if (!list) list = NewList<T>();
         size_t i = 0;
-        for (const Json& e : j) {
+        j.ForEachElement([&](const JsonValue& e) {
             T item{};
             Element(e, item, path + "[" + std::to_string(i++) + "]");
             list->push_back(std::move(item));
-        }
+        });
     }
     template <class T>
-    void Value(const Json& j, std::shared_ptr<OrderedSet<T>>& set, const std::string& path) {
-        if (j.is_null()) {
+    void Value(const JsonValue& j, std::shared_ptr<OrderedSet<T>>& set, const std::string& path) {
+        if (j.kind() == Kind::Null) {
             set.reset();
             return;
         }
-        if (!j.is_array()) Fail(path, "an array or null", j);
+        if (j.kind() != Kind::Array) Fail(path, "an array or null", j);
         if (!set) set = NewSet<T>();
         size_t i = 0;
-        for (const Json& e : j) {
+        j.ForEachElement([&](const JsonValue& e) {
             T item{};
             Value(e, item, path + "[" + std::to_string(i++) + "]");
             set->insert(item);
-        }
+        });
     }
     template <class V>
-    void Value(const Json& j, std::shared_ptr<OrderedDict<V>>& dict, const std::string& path) {
-        if (j.is_null()) {
+    void Value(const JsonValue& j, std::shared_ptr<OrderedDict<V>>& dict, const std::string& path) {
+        if (j.kind() == Kind::Null) {
             dict.reset();
             return;
         }
-        if (!j.is_object()) Fail(path, "an object or null", j);
+        if (j.kind() != Kind::Object) Fail(path, "an object or null", j);
         if (!dict) dict = NewDict<V>();
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        for (const auto& [key, member] : j.Members()) {
+            const std::string name(key);
             V value{};
-            Element(it.value(), value, path + "[\"" + it.key() + "\"]");
-            dict->insert_or_assign(it.key(), std::move(value));
+            Element(member, value, path + "[\"" + name + "\"]");
+            dict->insert_or_assign(name, std::move(value));
         }
     }
 };
@@ -607,14 +612,10 @@ std::string SaveJson::Write(const PlayerMissionData& mission) {
 }
 
 std::optional<std::string> SaveJson::Populate(std::string_view text, PlayerSave& save) {
-    Json root;
+    JsonTape tape;
+    if (auto fault = tape.Parse(text)) return "not valid JSON: " + *fault;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        return std::string("not valid JSON: ") + e.what();
-    }
-    try {
-        Reader().Record(root, save, "");
+        Reader().Record(tape.Root(), save, "");
     } catch (const LoadFault& e) {
         return std::string(e.what());
     }

@@ -64,4 +64,5 @@ void SaveNormaliser::NormaliseLoadedSave(PlayerSave& save) {
     // A currency that wrapped below zero in an older build comes back as none rather than a debt.
     for (int32_t* v : {&save.PlayerGold, &save.PlayerSilver, &save.PlayerCurrentWisdom, &save.Dust})
         *v = std::max(*v, 0);
+    save.NumberOfSlotsInInventory = std::min(save.NumberOfSlotsInInventory, kMaxInventorySlots);
 }

@@ -278,3 +278,15 @@ TEST_F(DesktopRunner, BehindOtherWindowsTheGameKeepsExploringAtFullSpeed) {
     ASSERT_FALSE(early.empty());
     EXPECT_GT(exp(late), exp(early) + 50) << early << " -> " << late << ": a minute of automatic steps";
 }
+
+TEST_F(HeadlessRunner, AFinalSaveThatFailsEndsWithAnError) {
+    // A folder where the temporary save file belongs makes every write fail, even for root.
+    std::filesystem::create_directory(dir / "PlayerSave.json.tmp");
+    EXPECT_EQ(Run("--headless --run-for 7"), 1);
+    EXPECT_NE(output.find("save failed"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerSave.json"));
+
+    std::filesystem::remove(dir / "PlayerSave.json.tmp");
+    EXPECT_EQ(Run("--headless --run-for 7"), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayerSave.json"));
+}

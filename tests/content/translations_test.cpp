@@ -1,36 +1,54 @@
-// Every term exists in both languages, with the same parameters, in letters the font can draw.
+// Every term exists in both languages, with the same parameters, the plural forms each language's
+// rules need, references to terms that exist, and letters the font can draw.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <set>
 
-#include "engine/content_json.h"
+#include "engine/localization.h"
+#include "engine/plural_rules.h"
 #include "scene/glyph_ranges.h"
 
 namespace {
 
-using Table = std::map<std::string, std::string>;
+using engine::Localization;
 
-Table Load(const std::string& language) {
-    Table t;
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::path(WAYFARER_SOURCE_CONTENT_DIR) / "lang")) {
-        const auto stem = e.path().stem().string();
-        if (stem.substr(0, stem.find('.')) != language) continue;
-        nlohmann::json j;
-        EXPECT_EQ(engine::ReadContentJson(e.path().string(), j), "");
-        for (auto it = j.begin(); it != j.end(); ++it) t[it.key()] = it.value().get<std::string>();
-    }
-    return t;
+const char* const kLanguages[] = {"en", "pl"};
+
+// The game's own tables, loaded as the game loads them.
+Localization& Content() {
+    static Localization loc;
+    static const std::string fault =
+        loc.LoadFolder(std::filesystem::path(WAYFARER_SOURCE_CONTENT_DIR) / "lang");
+    EXPECT_EQ(fault, "");
+    return loc;
 }
 
-std::set<std::string> Parameters(const std::string& text) {
+std::set<std::string> Matches(const std::string& text, const std::regex& re) {
     std::set<std::string> out;
-    static const std::regex re(R"(\{([A-Z_]+)\})");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
         out.insert((*it)[1]);
+    return out;
+}
+
+std::set<std::string> References(const Localization::Term& term) {
+    static const std::regex re(R"(\{@([A-Z0-9_]+)\})");
+    std::set<std::string> out;
+    for (const auto& text : term.Texts()) out.merge(Matches(text, re));
+    return out;
+}
+
+// The parameters a term's texts use, through the terms they refer to, and its count.
+std::set<std::string> Parameters(const Localization& loc, const std::string& term,
+                                 const std::string& language, int depth = 0) {
+    static const std::regex re(R"(\{([A-Z0-9_]+)\})");
+    std::set<std::string> out;
+    const auto* t = loc.Find(term, language);
+    if (!t || depth > 4) return out;
+    for (const auto& text : t->Texts()) out.merge(Matches(text, re));
+    if (!t->count.empty()) out.insert(t->count);
+    for (const auto& ref : References(*t)) out.merge(Parameters(loc, ref, language, depth + 1));
     return out;
 }
 
@@ -57,23 +75,44 @@ std::u32string Decode(const std::string& s) {
 }  // namespace
 
 TEST(Translations, EveryTermExistsInBothLanguagesWithTheSameParameters) {
-    const Table en = Load("en"), pl = Load("pl");
+    const Localization& loc = Content();
+    const auto en = loc.Terms("en"), pl = loc.Terms("pl");
     ASSERT_FALSE(en.empty());
-    for (const auto& [term, text] : en) {
-        auto it = pl.find(term);
-        if (it == pl.end()) {
+    for (const auto& term : en) {
+        if (!loc.Find(term, "pl")) {
             ADD_FAILURE() << term << " has no Polish text";
             continue;
         }
-        EXPECT_EQ(Parameters(text), Parameters(it->second)) << term;
+        EXPECT_EQ(Parameters(loc, term, "en"), Parameters(loc, term, "pl")) << term;
     }
-    for (const auto& [term, text] : pl) EXPECT_TRUE(en.contains(term)) << term << " has no English text";
+    for (const auto& term : pl) EXPECT_TRUE(loc.Find(term, "en")) << term << " has no English text";
+}
+
+TEST(Translations, PluralTermsHaveTheFormsTheirLanguageNeedsAndReferencesExist) {
+    const Localization& loc = Content();
+    int plural = 0;
+    for (const char* language : kLanguages) {
+        const auto needed = engine::PluralRules::Categories(language);
+        for (const auto& name : loc.Terms(language)) {
+            const auto& term = *loc.Find(name, language);
+            for (const auto& ref : References(term))
+                EXPECT_TRUE(loc.Find(ref, language)) << language << " " << name << " refers to " << ref;
+            if (term.count.empty()) continue;
+            ++plural;
+            std::vector<engine::PluralCategory> has;
+            for (const auto& [category, text] : term.forms) has.push_back(category);
+            EXPECT_EQ(has, needed) << language << " " << name;
+        }
+    }
+    EXPECT_GT(plural, 0) << "counts shown in the game have plural terms";
 }
 
 TEST(Translations, EveryLetterIsOneTheFontDraws) {
-    for (const char* language : {"en", "pl"})
-        for (const auto& [term, text] : Load(language))
-            for (char32_t c : Decode(text))
-                EXPECT_TRUE(c == U'\n' || scene::CoveredByFont(c))
-                    << language << " " << term << ": U+" << std::hex << static_cast<unsigned>(c);
+    const Localization& loc = Content();
+    for (const char* language : kLanguages)
+        for (const auto& name : loc.Terms(language))
+            for (const auto& text : loc.Find(name, language)->Texts())
+                for (char32_t c : Decode(text))
+                    EXPECT_TRUE(c == U'\n' || scene::CoveredByFont(c))
+                        << language << " " << name << ": U+" << std::hex << static_cast<unsigned>(c);
 }

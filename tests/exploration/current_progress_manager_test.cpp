@@ -154,6 +154,7 @@ TEST_F(CurrentProgressScene, RestartRestoresTheLevelAndTheLitArrow) {
     EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[2]);
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "2");
     EXPECT_TRUE(Btn(std::string(kRow) + "Next")->interactable);
+    EXPECT_EQ(progress->ProgressFill->fillAmount, 1.f) << "a complete level shows a full bar";
 }
 
 TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {

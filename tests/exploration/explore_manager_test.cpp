@@ -85,7 +85,7 @@ TEST_F(ExploreManagerTest, HealthOffTheMaximumAlwaysRestsAndTintsTheLogGreen) {
 
 // ---- step actions ----------------------------------------------------------------------------
 
-TEST_F(ExploreManagerTest, JunkLootIsStoredAndShownAlsoWhenTheInventoryIsFull) {
+TEST_F(ExploreManagerTest, JunkLootIsStoredOrSaidToStayBehindWhenTheInventoryIsFull) {
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "full inventory" : "room left");
         Player::Inventory->clear();
@@ -100,11 +100,12 @@ TEST_F(ExploreManagerTest, JunkLootIsStoredAndShownAlsoWhenTheInventoryIsFull) {
             << "the last junk item is never drawn";
         EXPECT_TRUE(story->ItemPreviewPrefab->node()->activeSelf());
         const std::string& found = story->StoryText->term();
-        EXPECT_TRUE(found == "FOUND_1" || found == "FOUND_2") << found;
         EXPECT_EQ(RewardOf(explore->template_), "+3");
         if (full) {
+            EXPECT_EQ(found, ExploreManager::kJunkBagFullTerm) << "a find that is not kept says so";
             EXPECT_TRUE(Player::Inventory->empty());
         } else {
+            EXPECT_TRUE(found == "FOUND_1" || found == "FOUND_2") << found;
             ASSERT_EQ(Player::Inventory->size(), 1u);
             const auto& item = *Player::Inventory->front();
             EXPECT_EQ(item.id, 7);
@@ -137,6 +138,47 @@ TEST_F(ExploreManagerTest, CrystalFindCountsTheLocationsCrystalWithoutAnExperien
         EXPECT_TRUE(Player::Inventory->empty());
     }
     EXPECT_EQ(Player::CrystalsData->size(), 4u);
+}
+
+TEST_F(ExploreManagerTest, FindsFromEmptyContentListsShowNoTextAndStillCount) {
+    location.ExploreTresuresFoundTexts.clear();
+    Level().StepDatapbase.clear();
+    Level().TrashItemsToFind.clear();
+    struct Case {
+        const char* name;
+        bool (*draws)();
+    };
+    const Case cases[] = {
+        {"crystal",
+         [] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) >= 61; }},
+        {"junk", [] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) < 61; }},
+        {"plain step",
+         [] {
+             const int d1 = engine::Random::Range(0, 100);
+             engine::Random::Range(0, 100);
+             return d1 <= 90 && engine::Random::Range(0, 100) < 96;
+         }},
+    };
+    int crystals = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedWhere(c.draws);
+        explore->stepType = Step::Explore;
+        explore->StepAction();
+        auto* story = Story(explore->template_);
+        ASSERT_NE(story, nullptr);
+        EXPECT_EQ(story->StoryText->term(), "");
+        if (std::string(c.name) == "crystal") ++crystals;
+    }
+    EXPECT_EQ((*Player::CrystalsData)["Frylite"]->collected, crystals);
+    EXPECT_TRUE(Player::Inventory->empty());
+
+    // A treasure step and a tap with nothing to tell still leave an entry and pay the tap.
+    explore->stepType = Step::Tresure;
+    explore->StepAction();
+    const auto exp = Player::PlayerCurrentExp;
+    explore->ExploreButtonAction();
+    EXPECT_GT(Player::PlayerCurrentExp, exp);
 }
 
 TEST_F(ExploreManagerTest, ItemTreasureIsNeverProducedDuringAFight) {

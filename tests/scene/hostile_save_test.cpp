@@ -2,16 +2,19 @@
 // values: the game starts and plays ten minutes headless, every screen opened, without a fault.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/button.h"
 #include "engine/log.h"
 #include "exploration/explore_manager.h"
+#include "items/inventory_manager.h"
 #include "scene/game_app.h"
 #include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
+#include "state/save_normaliser.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,6 +79,43 @@ void EveryNumberNegative(Json& save) {
 void EveryNumberZero(Json& save) {
     SetEveryNumber(save, 0);
 }
+void EveryNumberAtTheTop(Json& save) {
+    SetEveryNumber(save, INT32_MAX);
+}
+void EveryNumberAtTheBottom(Json& save) {
+    SetEveryNumber(save, INT32_MIN);
+}
+
+// The 64-bit members at the ends of their range, the 32-bit ones at the top of theirs.
+void LongsAtTheEnds(Json& save) {
+    SetEveryNumber(save, INT32_MAX);
+    for (const char* name :
+         {"CurrentLevelProgress", "CurrentLevelProgressLimit", "PlayerCurrentLevelExp",
+          "PlayerCurrentLevelEpxToLevelUp", "PlayerCurrentExp", "CartographyIncome", "AllCartographyIncome",
+          "ThisAscensionCartographyIncome", "MaxThisAscensionCartographyIncome"})
+        save[name] = INT64_MAX;
+    for (auto& loc : save["locationData"]) {
+        loc["currentPoints"] = INT64_MAX;
+        loc["currentMaxPoints"] = INT64_MAX;
+    }
+    for (auto& skill : save["ExplorerSkillDatabase"]) skill["currentCost"] = INT64_MAX;
+    save["PlayerCurrentLevelEpxToLevelUp"] = INT64_MIN;
+}
+
+// The hero's item bonuses at the top while the items in the bag carry the largest bonuses too.
+void ItemBonusesAtTheTop(Json& save) {
+    for (const char* name : {"ItemAttackBonus", "ItemDefenseBonus", "ItemHealthBonus", "ItemIntelectBonus",
+                             "ItemSpeedBonus", "ItemLuckBonus"})
+        save[name] = INT32_MAX;
+    for (auto& item : save["Inventory"])
+        for (const char* name :
+             {"DamageBonus", "ArmorBonus", "SpeedBonus", "LifeBonus", "IntelectBonus", "LuckBonus"})
+            item[name] = INT32_MAX;
+}
+
+void InventoryCapacityAtTheTop(Json& save) {
+    save["NumberOfSlotsInInventory"] = INT32_MAX;
+}
 
 struct HostileCase {
     const char* name;
@@ -89,9 +129,41 @@ const HostileCase kCases[] = {
     {"IndicesOutOfRange", IndicesOutOfRange},
     {"EveryNumberNegative", EveryNumberNegative},
     {"EveryNumberZero", EveryNumberZero},
+    {"EveryNumberAtTheTop", EveryNumberAtTheTop},
+    {"EveryNumberAtTheBottom", EveryNumberAtTheBottom},
+    {"LongsAtTheEnds", LongsAtTheEnds},
+    {"ItemBonusesAtTheTop", ItemBonusesAtTheTop},
+    {"InventoryCapacityAtTheTop", InventoryCapacityAtTheTop},
 };
 
-const char* const kNavigation[] = {"Explore", "Hero", "Inventory", "Missions", "Shop"};
+// What the player presses in turn, each on the screen the step before opened: "A//B" is the first
+// button named B under A that can be pressed. Every tab, a skill level, the hero's equipment,
+// an upgrade of an equipped item and of the first item in the bag, equipping it, and a mission.
+const char* const kNavigation[] = {"MainCanvas/NavBar/Explore",
+                                   "MainCanvas/Screen/WorldCanvas/SkillDrawer//LevelUpButton",
+                                   "MainCanvas/NavBar/Hero",
+                                   "MainCanvas/Screen/HeroCanvas/Tabs/HeroEquipment",
+                                   "MainCanvas/Screen/HeroCanvas//Slot",
+                                   "Popups//Upgrade",
+                                   "Popups//Close",
+                                   "MainCanvas/NavBar/Inventory",
+                                   "MainCanvas/Screen/Inventory/InventoryGroup/Scroll/Grid/Slot0",
+                                   "Popups//Upgrade",
+                                   "Popups//Use",
+                                   "Popups//Close",
+                                   "MainCanvas/NavBar/Missions",
+                                   "MainCanvas/Screen/MissionsCanvas//Start",
+                                   "MainCanvas/Screen/MissionsCanvas//TakeReward",
+                                   "MainCanvas/NavBar/Shop"};
+
+engine::Button* PressableUnder(engine::Node& node, const std::string& name) {
+    for (const auto& child : node.children()) {
+        if (child->destroyed() || !child->activeSelf()) continue;
+        if (auto* b = child->Get<engine::Button>(); b && child->name() == name && b->CanClick()) return b;
+        if (auto* b = PressableUnder(*child, name)) return b;
+    }
+    return nullptr;
+}
 
 struct HostileSave : ::testing::TestWithParam<HostileCase> {
     testing_support::TempDir dir;
@@ -121,12 +193,20 @@ struct HostileSave : ::testing::TestWithParam<HostileCase> {
         SaveFile file(dir.path());
         auto report = file.Load();
         EXPECT_EQ(report.outcome, SaveLoadOutcome::Loaded) << report.message;
-        return report.save ? Json::parse(SaveJson::Write(*report.save)) : Json::object();
+        if (!report.save) return Json::object();
+        // and a bag with the items it started with
+        Json save = Json::parse(SaveJson::Write(*report.save));
+        for (const char* slot : {"WeaponItem", "ArmorItem", "SpeedItem"})
+            save["Inventory"].push_back(save[slot]);
+        return save;
     }
 
-    void Press(GameApp& app, const std::string& path) {
-        auto* node = app.root().Find(path);
-        auto* button = node ? node->Get<engine::Button>() : nullptr;
+    void Press(GameApp& app, const std::string& step) {
+        const auto split = step.find("//");
+        auto* node = app.root().Find(step.substr(0, split));
+        if (!node) return;
+        auto* button = split == std::string::npos ? node->Get<engine::Button>()
+                                                  : PressableUnder(*node, step.substr(split + 2));
         if (button) button->Click();
     }
 };
@@ -151,7 +231,7 @@ TEST_P(HostileSave, TheGameStartsAndPlaysTenMinutes) {
     ASSERT_NE(explore, nullptr);
     for (int s = 0; s < 600; ++s) {
         if (explore->MainExploreButton) explore->MainExploreButton->Click();
-        if (s % 15 == 0) Press(*app, std::string("MainCanvas/NavBar/") + kNavigation[(s / 15) % 5]);
+        if (s % 15 == 0) Press(*app, kNavigation[(s / 15) % std::size(kNavigation)]);
         app->Advance(1, 0.05);
     }
     app->SaveAndFlush();
@@ -162,6 +242,32 @@ TEST_P(HostileSave, TheGameStartsAndPlaysTenMinutes) {
     EXPECT_EQ(file.Load().outcome, SaveLoadOutcome::Loaded);
     EXPECT_GE(Player::PlayerGold, 0);
     EXPECT_GE(Player::PlayerSilver, 0);
+}
+
+using HostileCapacity = HostileSave;
+
+TEST_F(HostileCapacity, AnInventoryCapacityBeyondReasonIsCutWhenLoading) {
+    const int32_t kept = SaveNormaliser::kMaxInventorySlots;
+    const struct {
+        int32_t saved, loaded;
+    } cases[] = {{INT32_MAX, kept}, {kept + 1, kept}, {kept, kept}, {250, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Json save = PlayedSave();
+        save["NumberOfSlotsInInventory"] = c.saved;
+        ASSERT_TRUE(SaveFile(dir.path()).SaveNow(save.dump(2)));
+
+        auto app = Start();
+        app->Advance(6);
+        EXPECT_EQ(Player::NumberOfSlotsInInventory, c.loaded);
+        Press(*app, "MainCanvas/NavBar/Inventory");
+        app->Advance(1);
+        auto* inventory = app->runtime().FindObjectOfType<InventoryManager>();
+        ASSERT_NE(inventory, nullptr);
+        EXPECT_EQ(inventory->InventorySlot.size(), static_cast<size_t>(c.loaded));
+        ASSERT_EQ(app->SaveAndFlush(), "");
+        EXPECT_EQ(SaveFile(dir.path()).Load().save->NumberOfSlotsInInventory, c.loaded);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSave, ::testing::ValuesIn(kCases),

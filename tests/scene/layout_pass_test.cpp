@@ -188,3 +188,61 @@ TEST(LayoutPass, RunTooLongTakesTheOverflowFromContentSizedChildren) {
     EXPECT_FLOAT_EQ(rectOf(pass, icon).w, 40) << "fixed sizes stay";
     EXPECT_FLOAT_EQ(rectOf(pass, caption).w, 160) << "the caption keeps to the row";
 }
+
+namespace {
+
+// A tab as the scene builds one: a picture and a caption side by side.
+engine::Label* tab(engine::Node* row, const char* caption) {
+    auto* t = child(row, caption, 0, 0, 1);
+    t->layout.kind = Layout::Kind::Horizontal;
+    t->layout.padding = 8;
+    t->layout.spacing = 6;
+    child(t, "Icon", 28, 28);
+    auto* label = child(t, "Label")->Add<engine::Label>(caption);
+    label->align = engine::TextAlign::Center;
+    return label;
+}
+
+}  // namespace
+
+TEST(LayoutPass, GrowingTabsWithRoomForEveryCaptionShowEachWholeAtItsOwnSize) {
+    engine::Runtime rt;
+    auto* row = child(canvas(rt), "Tabs", 400, 44);
+    row->parent()->layout.align = Layout::Align::Start;
+    row->layout.kind = Layout::Kind::Horizontal;
+    row->layout.spacing = 6;
+    // Equal shares would be 129 units: too narrow for the first caption, wide for the others.
+    const std::vector<engine::Label*> labels = {tab(row, "Umiejętności"), tab(row, "Księgi"),
+                                                tab(row, "Sława")};
+    scene::LayoutPass pass;
+    pass.Run(rt.root(), 540, 960);
+    float total = 0;
+    for (auto* label : labels) {
+        const Rect r = rectOf(pass, label->node());
+        const scene::TextFit fit = pass.FitLabel(*label, r.w);
+        EXPECT_EQ(fit.lines.size(), 1u) << label->rawText();
+        EXPECT_FLOAT_EQ(fit.size, scene::LayoutPass::FontSize(label->font)) << label->rawText() << " shrinks";
+        total += rectOf(pass, label->node()->parent()).w;
+    }
+    EXPECT_FLOAT_EQ(total, 400 - 12) << "the tabs still fill the row";
+}
+
+TEST(LayoutPass, RowTooLongShrinksContentSizedChildrenNoNarrowerThanTheirWords) {
+    engine::Runtime rt;
+    auto* row = child(canvas(rt), "Row", 200, 40);
+    row->parent()->layout.align = Layout::Align::Start;
+    row->layout.kind = Layout::Kind::Horizontal;
+    auto* story = child(row, "Story")->Add<engine::Label>("one two three four five six");
+    auto* caption = child(row, "Caption")->Add<engine::Label>("Statystyki");
+    scene::LayoutPass pass;
+    pass.Run(rt.root(), 540, 960);
+    const float storyW = rectOf(pass, story->node()).w, captionW = rectOf(pass, caption->node()).w;
+    EXPECT_NEAR(storyW + captionW, 200, 0.01);
+    // By size alone the caption would get 54 units, too few for its word even at the floor.
+    const scene::TextFit captionFit = pass.FitLabel(*caption, captionW);
+    EXPECT_FALSE(captionFit.overflow) << captionW;
+    EXPECT_EQ(captionFit.lines.size(), 1u);
+    const scene::TextFit storyFit = pass.FitLabel(*story, storyW);
+    EXPECT_FALSE(storyFit.overflow);
+    EXPECT_GT(storyFit.lines.size(), 1u) << "the long text wraps between its words";
+}

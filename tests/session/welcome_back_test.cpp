@@ -147,10 +147,10 @@ TEST_F(WelcomeBackTest, TheScreenShowsWholeDaysAndWhereTheRewardStopsGrowing) {
     };
     const Case cases[] = {
         {3600, 1, "You were away for 1 h 0 min 0 s", "The reward grows for up to 2 h 20 min of absence."},
-        {3 * 86400 + 2 * 3600, 0, "You were away for 3 d 2 h 0 min 0 s",
+        {3 * 86400 + 2 * 3600, 0, "You were away for 3 days 2 h 0 min 0 s",
          "The reward stopped growing at 2 h 0 min."},
         {2 * 3600 + 61, 0, "You were away for 2 h 1 min 1 s", "The reward stopped growing at 2 h 0 min."},
-        {86400, 3, "You were away for 1 d 0 h 0 min 0 s", "The reward stopped growing at 3 h 0 min."},
+        {86400, 3, "You were away for 1 day 0 h 0 min 0 s", "The reward stopped growing at 3 h 0 min."},
     };
     for (const auto& c : cases) {
         Skill("Special_Skill_1").level = c.capSkillLevel;

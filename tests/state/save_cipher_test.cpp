@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -28,6 +29,32 @@ TEST(SaveCipher, RoundTripsTextOfEveryLength) {
         EXPECT_EQ(decrypted.text, text);
         text += (n % 3 == 0) ? "\xc3\xa6" : "x";  // includes multi-byte UTF-8
     }
+}
+
+TEST(SaveCipher, LongTextsAreEncipheredBlockByBlockInPlace) {
+    // ECB: every group of three 8-byte blocks (32 Base64 letters) enciphers as it would alone,
+    // however a long text is split for the work.
+    const SaveCipher cipher(SaveCipher::kDefaultPassphrase);
+    const size_t groups = 300000;  // 7.2 MB
+    auto group = [](size_t g) {
+        char text[25];
+        std::snprintf(text, sizeof text, "%024zu", g);
+        return std::string(text, 24);
+    };
+    std::string text;
+    text.reserve(24 * groups + 3);
+    for (size_t g = 0; g < groups; ++g) text += group(g);
+    text += "end";
+    const SaveCipherResult encrypted = cipher.Encrypt(text);
+    ASSERT_TRUE(encrypted.ok) << encrypted.error;
+    ASSERT_EQ(encrypted.text.size(), 4 * ((24 * groups + 8 + 2) / 3));
+    for (size_t g = 0; g < groups; g += 97) {
+        const std::string alone = cipher.Encrypt(group(g)).text.substr(0, 32);
+        ASSERT_EQ(encrypted.text.compare(32 * g, 32, alone), 0) << "group " << g;
+    }
+    const SaveCipherResult decrypted = cipher.Decrypt(encrypted.text);
+    ASSERT_TRUE(decrypted.ok) << decrypted.error;
+    EXPECT_TRUE(decrypted.text == text);
 }
 
 TEST(SaveCipher, ToleratesLineBreaksInTheBase64Text) {

@@ -2,6 +2,7 @@
 #include "state/save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -98,6 +99,8 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
         {"random bytes", std::string("\x01\x9f\x33\xee garbage \x00\x7f", 15)},
         {"other passphrase", goodOtherPassphrase},
         {"wrong member type", notJson},
+        {"number beyond the double range",
+         SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt("{\"PlayerGold\": 1e400}").text},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +123,66 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
         EXPECT_EQ(ReadText(report.keptAsidePath), c.content);
         EXPECT_EQ(KeptAside().size(), 1u);
     }
+}
+
+TEST_F(SaveFileTest, NamesThatAreNoPlainFileAreKeptAsideWithoutWaiting) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& at);
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"link to an endless device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+         fs::file_type::symlink},
+        {"link that leads nowhere", [](const fs::path& at) { fs::create_symlink(at.string() + ".gone", at); },
+         fs::file_type::symlink},
+        {"folder", [](const fs::path& at) { fs::create_directory(at); }, fs::file_type::directory},
+        {"file above the size bound",
+         [](const fs::path& at) {
+             std::ofstream{at};
+             fs::resize_file(at, SaveFile::kMaxFileBytes + 1);  // sparse: takes no room
+         },
+         fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        SaveFile file(folder_);
+        c.make(file.Path());
+
+        const SaveLoadReport report = file.Load();
+        EXPECT_EQ(report.outcome, SaveLoadOutcome::UnreadableStartedNew) << report.message;
+        ASSERT_FALSE(report.keptAsidePath.empty()) << report.message;
+        EXPECT_EQ(fs::symlink_status(report.keptAsidePath).type(), c.kept);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file.Path())));
+
+        ASSERT_TRUE(file.SaveNow(SaveText(3)));
+        EXPECT_EQ(fs::symlink_status(report.keptAsidePath).type(), c.kept);
+        EXPECT_EQ(SaveFile(folder_).Load().save->PlayerGold, 3);
+    }
+}
+
+TEST_F(SaveFileTest, LargeSaveLoadsWithEveryRecord) {
+    // Far more kill records than a game makes; reading must stay linear in the file's length.
+    PlayerSave save;
+    for (int i = 0; i < 100000; ++i) {
+        auto kill = std::make_shared<EnemyKilledList>();
+        kill->id = i;
+        kill->DeathCounter = i + 1;
+        (*save.EnemyKilledData)["ENEMY_" + std::to_string(i)] = kill;
+        save.EnemyKilledLists->push_back(kill);
+    }
+    const std::string text = SaveJson::Write(save);
+    SaveFile file(folder_);
+    ASSERT_TRUE(file.SaveNow(text));
+    const SaveLoadReport report = file.Load();
+    ASSERT_EQ(report.outcome, SaveLoadOutcome::Loaded) << report.message;
+    ASSERT_EQ(report.save->EnemyKilledData->size(), 100000u);
+    EXPECT_EQ(report.save->EnemyKilledData->at("ENEMY_99999")->DeathCounter, 100000);
+    EXPECT_EQ(report.save->EnemyKilledLists->size(), 100000u);
+    EXPECT_EQ(SaveJson::Write(*report.save), text) << "the order of the records is kept";
 }
 
 TEST_F(SaveFileTest, BackupIsUsedWhenTheFileIsBad) {

@@ -358,6 +358,10 @@ TEST(SaveJson, PopulatingKeepsDefaultsOfAbsentMembers) {
     EXPECT_FALSE(save.WeaponItem->name.has_value());
     ASSERT_NE(save.CurrentBookData, nullptr);
     ASSERT_NE(save.Inventory, nullptr);
+
+    // An unknown member is skipped however deeply it nests.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_EQ(Load("{\"Unknown\": " + deep + ", \"PlayerGold\": 3}").PlayerGold, 3);
 }
 
 TEST(SaveJson, PopulatingFillsNestedRecordsInPlaceAndAppliesNulls) {
@@ -466,13 +470,45 @@ TEST(SaveJson, TypeFaultsNameTheMember) {
 }
 
 TEST(SaveJson, TextThatIsNotARecordFails) {
-    const char* texts[] = {
-        "", "   ", "[1, 2]", "null", "{\"PlayerGold\": 1", "{\"PlayerGold\": 1} trailing", "\xff\xfe"};
-    for (const char* text : texts) {
+    const std::string texts[] = {"",
+                                 "   ",
+                                 "[1, 2]",
+                                 "null",
+                                 "{\"PlayerGold\": 1",
+                                 "{\"PlayerGold\": 1} trailing",
+                                 "\xff\xfe",
+                                 "{\"PlayerGold\": 1e400}",
+                                 "{\"CartMapBonus\": -1e400}",
+                                 "{\"X\": " + std::string(200000, '[') + std::string(200000, ']') + "} x"};
+    for (const std::string& text : texts) {
         PlayerSave save;
         const auto fault = SaveJson::Populate(text, save);
-        EXPECT_TRUE(fault.has_value()) << "text: " << text;
+        EXPECT_TRUE(fault.has_value()) << "text: " << text.substr(0, 40);
     }
+}
+
+TEST(SaveJson, RepeatedNamesKeepTheFirstPlaceAndTheLaterValue) {
+    // Objects of every size: a few members are compared, many are hashed.
+    for (int entries : {3, 40}) {
+        SCOPED_TRACE(entries);
+        std::string text = "{\"PlayerGold\": 1, \"EnemyKilledData\": {";
+        for (int i = 0; i < entries; ++i) text += "\"E" + std::to_string(i) + "\": {\"DeathCounter\": 1}, ";
+        text += "\"E1\": {\"DeathCounter\": 9}}, \"PlayerGold\": 2}";
+        const PlayerSave save = Load(text);
+        EXPECT_EQ(save.PlayerGold, 2);
+        ASSERT_EQ(save.EnemyKilledData->size(), static_cast<size_t>(entries));
+        EXPECT_EQ(std::next(save.EnemyKilledData->begin())->first, "E1");
+        EXPECT_EQ(save.EnemyKilledData->at("E1")->DeathCounter, 9);
+        EXPECT_EQ(save.EnemyKilledData->at("E0")->DeathCounter, 1);
+    }
+}
+
+TEST(SaveJson, NumbersBeyondTheFloatRangeReadAsInfinities) {
+    const PlayerSave save =
+        Load(R"({"CartMapBonus": 1e300, "OrbExpForBackBonus": -1e39, "OrbBookReadTimeBonus": 3.4e38})");
+    EXPECT_EQ(save.CartMapBonus, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(save.OrbExpForBackBonus, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(save.OrbBookReadTimeBonus, 3.4e38f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Tests of the wayfarer-save command-line tool, run as a separate program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "state/save_cipher.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +87,13 @@ TEST(WayfarerSave, FaultsAndUsageErrors) {
     std::ofstream(badJson) << "{\"PlayerGold\": \"many\"}";
     const fs::path notBase64 = dir / "not-base64";
     std::ofstream(notBase64) << "%%%%";
+    const std::string beyondDouble = "{\"PlayerGold\": 1e400}";
+    const fs::path hugeJson = dir / "huge.json";
+    std::ofstream(hugeJson) << beyondDouble;
+    const fs::path hugeSave = dir / "huge.save";
+    std::ofstream(hugeSave) << SaveCipher(SaveCipher::ConfiguredPassphrase()).Encrypt(beyondDouble).text;
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         std::string args;
@@ -94,6 +104,9 @@ TEST(WayfarerSave, FaultsAndUsageErrors) {
         {"decode " + Quote(dir / "missing"), 1, "cannot be read"},
         {"decode " + Quote(notBase64), 1, "not Base64"},
         {"encode " + Quote(badJson) + " " + Quote(dir / "out"), 1, "member PlayerGold"},
+        {"encode " + Quote(hugeJson) + " " + Quote(dir / "out"), 1, "number overflow parsing '1e400'"},
+        {"show " + Quote(hugeSave), 1, "number overflow parsing '1e400'"},
+        {"decode " + Quote(fifo), 1, "not a regular file"},
         {"", 2, ""},
         {"frobnicate", 2, ""},
         {"decode", 2, ""},
