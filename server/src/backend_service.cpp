@@ -239,14 +239,13 @@ json BackendService::get_leaderboard(const Caller&, const json& body) {
 json BackendService::board_response(const std::string& board, std::int64_t period, const json& body) {
     const std::int64_t start = optional_integer(body, "StartPosition", 0, 0, kMaxStartPosition);
     const std::int64_t count = optional_integer(body, "MaxResultsCount", 10, 1, kMaxResults);
-    const std::vector<BoardRow> rows = storage_.board_page(board, period, start, count);
+    const BoardPage page = storage_.board_page(board, period, start, count);
+    const std::vector<BoardRow>& rows = page.rows;
     // Ties share a position: the number of players with a strictly higher value.
     json entries = json::array();
-    std::int64_t position = 0;
+    std::int64_t position = page.first_position;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0)
-            position = start == 0 ? 0 : storage_.count_above(board, period, rows[0].value);
-        else if (rows[i].value != rows[i - 1].value)
+        if (i > 0 && rows[i].value != rows[i - 1].value)
             position = start + static_cast<std::int64_t>(i);
         entries.push_back({{"Position", position},
                            {"PlayerId", rows[i].player_id},

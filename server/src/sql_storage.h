@@ -17,6 +17,10 @@ struct SqlDialect {
     // Statement run first in the migration transaction so that instances
     // starting together apply each migration once ("" when the write lock suffices).
     std::string migration_lock;
+    // Takes the player's row lock for the rest of the transaction, so that one
+    // player's concurrent statistic updates apply one after the other ("" when
+    // the write lock already serialises every writer).
+    std::string lock_player;
 };
 
 class SqlStorage : public Storage {
@@ -37,9 +41,8 @@ class SqlStorage : public Storage {
 
     void update_statistics(const std::string& player_id, const std::vector<StatisticUpdate>& updates,
                            std::int64_t now) override;
-    std::vector<BoardRow> board_page(const std::string& board, std::int64_t period, std::int64_t start,
-                                     std::int64_t count) override;
-    std::int64_t count_above(const std::string& board, std::int64_t period, std::int64_t value) override;
+    BoardPage board_page(const std::string& board, std::int64_t period, std::int64_t start,
+                         std::int64_t count) override;
 
     std::vector<MembershipRecord> memberships(const std::string& entity_id) override;
     bool create_group(const GroupRecord& group, const std::string& creator_entity, std::int64_t now) override;
@@ -57,6 +60,8 @@ class SqlStorage : public Storage {
                             std::int64_t now) override;
     void remove_members(const std::string& group_id, const std::vector<std::string>& entity_ids) override;
 
+    void check_writable() override;
+
     std::int64_t seed_players(std::int64_t count, const std::string& board, std::int64_t period,
                               std::int64_t now) override;
 
@@ -70,8 +75,12 @@ class SqlStorage : public Storage {
 
   private:
     const SqlStatement& sql(int id) const { return statements_.at(static_cast<std::size_t>(id)); }
+    // Reads outside a transaction; every write goes through in_transaction.
     SqlResult run(int id, const std::vector<SqlParam>& params);
     void in_transaction(const std::function<void(SqlConnection&)>& work);
+    // Several reads that see one snapshot.
+    void in_read_transaction(const std::function<void(SqlConnection&)>& work);
+    void backfill_group_name_keys(SqlConnection& c);
     std::optional<PlayerRecord> one_player(int id, const std::string& key);
 
     ConnectionPool pool_;

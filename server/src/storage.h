@@ -47,6 +47,12 @@ struct BoardRow {
     std::int64_t value = 0;
 };
 
+// One page of a board: its rows and the position of the first one (players strictly above it).
+struct BoardPage {
+    std::vector<BoardRow> rows;
+    std::int64_t first_position = 0;
+};
+
 struct MembershipRecord {
     std::string group_id;
     std::string group_name;
@@ -83,11 +89,12 @@ class Storage {
     // Boards: statistics and platform leaderboards share one table, each board a name.
     virtual void update_statistics(const std::string& player_id, const std::vector<StatisticUpdate>& updates,
                                    std::int64_t now) = 0;
-    virtual std::vector<BoardRow> board_page(const std::string& board, std::int64_t period,
-                                             std::int64_t start, std::int64_t count) = 0;
-    virtual std::int64_t count_above(const std::string& board, std::int64_t period, std::int64_t value) = 0;
+    // Costs the same at any start: the start is found through per-value player counts.
+    virtual BoardPage board_page(const std::string& board, std::int64_t period, std::int64_t start,
+                                 std::int64_t count) = 0;
 
-    // Groups.
+    // Groups. Names are unique without regard to case (see group_name_key); create_group
+    // returns false when the name is taken.
     virtual std::vector<MembershipRecord> memberships(const std::string& entity_id) = 0;
     virtual bool create_group(const GroupRecord& group, const std::string& creator_entity,
                               std::int64_t now) = 0;
@@ -105,6 +112,9 @@ class Storage {
     virtual bool accept_application(const std::string& group_id, const std::string& entity_id,
                                     std::int64_t now) = 0;
     virtual void remove_members(const std::string& group_id, const std::vector<std::string>& entity_ids) = 0;
+
+    // A read and a committed write; throws SqlError when either fails (full disk, read-only database).
+    virtual void check_writable() = 0;
 
     // Maintenance: adds `count` players with values on `board` in one statement,
     // for load measurements. Returns the number of players added.
