@@ -245,8 +245,7 @@ json BackendService::board_response(const std::string& board, std::int64_t perio
     json entries = json::array();
     std::int64_t position = page.first_position;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i].value != rows[i - 1].value)
-            position = start + static_cast<std::int64_t>(i);
+        if (i > 0 && rows[i].value != rows[i - 1].value) position = start + static_cast<std::int64_t>(i);
         entries.push_back({{"Position", position},
                            {"PlayerId", rows[i].player_id},
                            {"DisplayName", rows[i].display_name},

@@ -122,7 +122,8 @@ HttpResponse HttpApi::respond(const HttpRequest& req, const Route& work) {
         // Driver messages may hold SQL: they go to the log, never to the client.
         code = "storage_error";
         log_.write(LogLevel::Error, "storage_error", {{"path", req.path}, {"detail", e.what()}});
-        res = error_response(503, "storage_unavailable", "the service could not reach its storage; try again");
+        res =
+            error_response(503, "storage_unavailable", "the service could not reach its storage; try again");
     } catch (const std::exception& e) {
         code = "internal_error";
         log_.write(LogLevel::Error, "internal_error", {{"path", req.path}, {"detail", e.what()}});

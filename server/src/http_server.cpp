@@ -1,13 +1,12 @@
 // HttpServer: the event-driven HTTP/1.1 connection layer (Boost.Beast on Asio) with its limits.
 #include "http_server.h"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -24,14 +23,15 @@ namespace http = beast::http;
 using tcp = net::ip::tcp;
 using error_code = beast::error_code;
 
-constexpr auto kLingerTime = std::chrono::seconds(1);    // to let a refused client read its answer
-constexpr std::size_t kLingerBytes = 4 * 1024 * 1024;    // at most this much is read and dropped meanwhile
+constexpr auto kLingerTime = std::chrono::seconds(1);  // to let a refused client read its answer
+constexpr std::size_t kLingerBytes = 4 * 1024 * 1024;  // at most this much is read and dropped meanwhile
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);  // when the process is out of descriptors
 constexpr double kLogAgainBelow = 0.9;  // a cap is logged again once use falls under 90 % of it
 
 bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -79,12 +79,15 @@ class RequestParser : public http::basic_parser<true> {
             ec = http::error::header_limit;
             return;
         }
-        if (name == http::field::expect && iequals(std::string_view(value.data(), value.size()), "100-continue")) expects_continue = true;
+        if (name == http::field::expect &&
+            iequals(std::string_view(value.data(), value.size()), "100-continue"))
+            expects_continue = true;
         headers.emplace_back(std::string(name_text), std::string(value));
     }
     void on_header_impl(error_code&) override {}
     void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) override {
-        if (length) body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*length, limits_.max_body_bytes)));
+        if (length)
+            body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*length, limits_.max_body_bytes)));
     }
     std::size_t on_body_impl(beast::string_view piece, error_code&) override {
         body.append(piece.data(), piece.size());
@@ -118,7 +121,10 @@ bool HttpRequest::has_header(std::string_view name) const {
 
 struct HttpServer::State {
     State(HttpLimits l, int io, int workers_count, Handler h, StructuredLog& lg)
-        : limits(l), io_threads(std::max(1, io)), handler(std::move(h)), log(lg),
+        : limits(l),
+          io_threads(std::max(1, io)),
+          handler(std::move(h)),
+          log(lg),
           workers(static_cast<std::size_t>(std::max(1, workers_count))) {}
 
     // Counts held connections; refuses past either cap and says so once per episode.
@@ -155,7 +161,9 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
     Connection(HttpServer::State& server, tcp::socket socket, std::string address)
-        : server_(server), stream_(std::move(socket)), address_(std::move(address)),
+        : server_(server),
+          stream_(std::move(socket)),
+          address_(std::move(address)),
           buffer_(server.limits.max_header_bytes + 1) {}
     ~Connection();
 
@@ -204,18 +212,19 @@ void Connection::wait_for_request() {
 void Connection::read_header() {
     // One deadline for the whole request, header and body, however slowly it trickles.
     stream_.expires_after(seconds(server_.limits.request_timeout_seconds));
-    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](error_code ec, std::size_t) {
-        if (ec) return self->refuse(ec);
-        if (self->parser_->expects_continue && !self->parser_->is_done()) {
-            static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-            net::async_write(self->stream_, net::buffer(kContinue), [self](error_code wec, std::size_t) {
-                if (wec) return;
-                self->read_body();
-            });
-            return;
-        }
-        self->read_body();
-    });
+    http::async_read_header(
+        stream_, buffer_, *parser_, [self = shared_from_this()](error_code ec, std::size_t) {
+            if (ec) return self->refuse(ec);
+            if (self->parser_->expects_continue && !self->parser_->is_done()) {
+                static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                net::async_write(self->stream_, net::buffer(kContinue), [self](error_code wec, std::size_t) {
+                    if (wec) return;
+                    self->read_body();
+                });
+                return;
+            }
+            self->read_body();
+        });
 }
 
 void Connection::read_body() {
@@ -359,9 +368,10 @@ void HttpServer::State::release(const std::string& address) {
 void HttpServer::State::refuse(tcp::socket& socket) {
     static const std::string kBody =
         error_body(503, "too_many_connections", "the service holds too many connections; try again");
-    static const std::string kAnswer = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
-                                       "Retry-After: 1\r\nConnection: close\r\nContent-Length: " +
-                                       std::to_string(kBody.size()) + "\r\n\r\n" + kBody;
+    static const std::string kAnswer =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+        "Retry-After: 1\r\nConnection: close\r\nContent-Length: " +
+        std::to_string(kBody.size()) + "\r\n\r\n" + kBody;
     // One try without waiting: a refused client gets no buffer, no timer and no worker.
     error_code ignored;
     socket.non_blocking(true, ignored);

@@ -184,14 +184,15 @@ int main(int argc, char** argv) {
     const rlim_t open_files = raise_open_file_limit();
     // Descriptors beyond the connections: database files or sockets, the listener, the log.
     constexpr rlim_t kSpareDescriptors = 64;
-    if (open_files != RLIM_INFINITY &&
-        static_cast<rlim_t>(config.max_connections) + static_cast<rlim_t>(config.db_connections) * 2 +
-                kSpareDescriptors >
-            open_files)
+    if (open_files != RLIM_INFINITY && static_cast<rlim_t>(config.max_connections) +
+                                               static_cast<rlim_t>(config.db_connections) * 2 +
+                                               kSpareDescriptors >
+                                           open_files)
         log->write(LogLevel::Warn, "open_file_limit_below_max_connections",
                    {{"open_file_limit", open_files}, {"max_connections", config.max_connections}});
-    backend::HttpServer server(http_limits(config), config.io_threads, config.threads,
-                               [&api](const backend::HttpRequest& req) { return api.handle(req); }, *log);
+    backend::HttpServer server(
+        http_limits(config), config.io_threads, config.threads,
+        [&api](const backend::HttpRequest& req) { return api.handle(req); }, *log);
 
     const int bound = server.bind(host, port, kListenBacklog);
     if (bound < 0) {

@@ -143,8 +143,7 @@ ServerConfig ServerConfig::parse(const std::string& text) {
         throw std::runtime_error("max_request_line_bytes: must not exceed max_header_bytes");
     if (config.max_header_bytes > 1024 * 1024 || config.max_header_count > 10000)
         throw std::runtime_error("max_header_bytes / max_header_count: at most 1 MiB / 10000");
-    if (config.max_body_bytes > 64 * 1024 * 1024)
-        throw std::runtime_error("max_body_bytes: at most 64 MiB");
+    if (config.max_body_bytes > 64 * 1024 * 1024) throw std::runtime_error("max_body_bytes: at most 64 MiB");
     return config;
 }
 

@@ -123,7 +123,8 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kPublicData] =
         "SELECT data_key, data_value, is_public, updated_at FROM player_data "
         "WHERE player_id = ? AND is_public = 1 ORDER BY data_key";
-    text[kLockPlayer] = d.lock_player.empty() ? "SELECT player_id FROM players WHERE player_id = ?" : d.lock_player;
+    text[kLockPlayer] =
+        d.lock_player.empty() ? "SELECT player_id FROM players WHERE player_id = ?" : d.lock_player;
     text[kReadStatistic] = "SELECT value, period FROM statistics WHERE board = ? AND player_id = ?";
     text[kWriteStatistic] =
         "INSERT INTO statistics (board, player_id, period, value, updated_at) VALUES (?, ?, ?, ?, ?) "
@@ -142,7 +143,8 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kHealthWrite] =
         "INSERT INTO service_health (id, checked_at) VALUES (1, ?) "
         "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at";
-    text[kGroupsWithoutKey] = "SELECT group_id, group_name FROM guilds WHERE name_key IS NULL ORDER BY created_at, group_id";
+    text[kGroupsWithoutKey] =
+        "SELECT group_id, group_name FROM guilds WHERE name_key IS NULL ORDER BY created_at, group_id";
     text[kSetGroupKey] = "UPDATE guilds SET name_key = ? WHERE group_id = ?";
     text[kDeleteBoardCounts] = "DELETE FROM board_counts WHERE board = ? AND period = ?";
     for (int level = 1; level <= kLevels; ++level)
@@ -347,8 +349,9 @@ std::optional<PlayerRecord> SqlStorage::find_player_by_entity(const std::string&
 }
 
 PlayerRecord SqlStorage::create_player(const std::string& device_hash, std::int64_t now) {
-    in_transaction(
-        [&](SqlConnection& c) { c.run(sql(kInsertPlayer), {new_identifier(), new_identifier(), device_hash, now}); });
+    in_transaction([&](SqlConnection& c) {
+        c.run(sql(kInsertPlayer), {new_identifier(), new_identifier(), device_hash, now});
+    });
     auto player = find_player_by_device(device_hash);
     if (!player) throw SqlError("player vanished after insert");
     return *player;
@@ -507,7 +510,8 @@ std::vector<MembershipRecord> SqlStorage::memberships(const std::string& entity_
 bool SqlStorage::create_group(const GroupRecord& group, const std::string& creator_entity, std::int64_t now) {
     bool created = false;
     in_transaction([&](SqlConnection& c) {
-        created = c.run(sql(kInsertGroup), {group.group_id, group.group_name, group_name_key(group.group_name), now})
+        created = c.run(sql(kInsertGroup),
+                        {group.group_id, group.group_name, group_name_key(group.group_name), now})
                       .changes == 1;
         if (created)
             c.run(sql(kInsertMember), {group.group_id, creator_entity, std::string("administrator"), now});
@@ -539,7 +543,9 @@ void SqlStorage::delete_group(const std::string& group_id) {
 
 void SqlStorage::add_invitation(const std::string& group_id, const std::string& entity_id,
                                 const std::string& invited_by, std::int64_t now) {
-    in_transaction([&](SqlConnection& c) { c.run(sql(kUpsertInvitation), {group_id, entity_id, invited_by, now}); });
+    in_transaction([&](SqlConnection& c) {
+        c.run(sql(kUpsertInvitation), {group_id, entity_id, invited_by, now});
+    });
 }
 
 bool SqlStorage::accept_invitation(const std::string& group_id, const std::string& entity_id,
@@ -584,7 +590,8 @@ std::int64_t SqlStorage::seed_players(std::int64_t count, const std::string& boa
         added = c.run(sql(kSeedPlayers), {count, now}).changes;
         c.run(sql(kSeedStatistics), {count, board, period, now});
         c.run(sql(kDeleteBoardCounts), {board, period});
-        for (int level = 1; level <= kLevels; ++level) c.run(sql(kRebuildCounts1 + level - 1), {board, period});
+        for (int level = 1; level <= kLevels; ++level)
+            c.run(sql(kRebuildCounts1 + level - 1), {board, period});
     });
     return added;
 }

@@ -108,7 +108,8 @@ NameChar classify(char32_t c) {
     if (c >= 0x2000 && c <= 0x2BFF) return NameChar::Refused;  // punctuation, symbols, arrows
     if (c >= 0x3000 && c <= 0x303F) return NameChar::Refused;  // CJK punctuation
     if (c >= 0xFFF0) return NameChar::Refused;                 // specials, supplementary planes
-    if (is_blank_lookalike(c) || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+    if (is_blank_lookalike(c) ||
+        u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
         return NameChar::Refused;
     switch (u_charType(static_cast<UChar32>(c))) {
         case U_UPPERCASE_LETTER:
