@@ -408,7 +408,7 @@ Report measure(const std::string& db, const Options& o, const fs::path& folder) 
         << R"({"rate_limits": {"per_address": {"per_second": 0}, "per_session": {"per_second": 0}},
               "max_connections_per_address": 0, "max_connections": 12000, "idle_timeout_seconds": 120,
               "threads": )"
-        << o.server_threads << R"(, "db_connections": 16})";
+        << o.server_threads << R"(, "db_connections": 16, "io_threads": 4})";
     const std::vector<std::string> common = {o.server, "--db", database, "--config",
                                              (folder / "config.json").string()};
 
@@ -428,7 +428,7 @@ Report measure(const std::string& db, const Options& o, const fs::path& folder) 
 
     auto args = common;
     args.insert(args.end(), {"--listen", "127.0.0.1:0", "--port-file", (folder / "port").string(),
-                             "--log-level", "warn"});
+                             "--log-level", std::getenv("BENCH_LOG") ? std::getenv("BENCH_LOG") : "warn"});
     fs::remove(folder / "port");
     const pid_t pid = spawn(args, folder / "server.log");
     int port = 0;
@@ -555,7 +555,7 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         reports.push_back(measure(db, o, folder));
         std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        if (!std::getenv("BENCH_KEEP")) fs::remove_all(folder, ignored);
     }
 
     int errors = 0;

@@ -125,7 +125,16 @@ struct HttpServer::State {
           io_threads(std::max(1, io)),
           handler(std::move(h)),
           log(lg),
+          loops(make_loops(io_threads)),
+          acceptor(*loops[0]),
+          accept_retry(*loops[0]),
           workers(static_cast<std::size_t>(std::max(1, workers_count))) {}
+
+    static std::vector<std::unique_ptr<net::io_context>> make_loops(int count) {
+        std::vector<std::unique_ptr<net::io_context>> out;
+        for (int i = 0; i < count; ++i) out.push_back(std::make_unique<net::io_context>(1));
+        return out;
+    }
 
     // Counts held connections; refuses past either cap and says so once per episode.
     bool admit(const std::string& address);
@@ -148,9 +157,12 @@ struct HttpServer::State {
     std::unordered_map<std::string, AddressCount> per_address;
 
     // Declared after everything a connection touches as it is destroyed.
-    net::io_context ioc;
-    tcp::acceptor acceptor{ioc};
-    net::steady_timer accept_retry{ioc};
+    // One event loop per I/O thread, connections dealt out in turn: no loop is
+    // shared between threads, so none of them waits on another's lock.
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    std::size_t next_loop = 0;
+    tcp::acceptor acceptor;
+    net::steady_timer accept_retry;
     net::thread_pool workers;
     std::atomic<bool> stopping{false};
 };
@@ -381,7 +393,9 @@ void HttpServer::State::refuse(tcp::socket& socket) {
 }
 
 void HttpServer::State::accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](error_code ec, tcp::socket socket) {
+    net::io_context& loop = *loops[next_loop];
+    next_loop = (next_loop + 1) % loops.size();
+    acceptor.async_accept(loop, [this](error_code ec, tcp::socket socket) {
         if (stopping || !acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors (or a transient network fault): pause instead of spinning.
@@ -432,10 +446,13 @@ int HttpServer::bind(const std::string& host, int port, int backlog) {
 bool HttpServer::run() {
     State& s = *state_;
     if (!s.acceptor.is_open()) return false;
+    // Idle loops must not return before the first connection comes their way.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keep;
+    for (auto& loop : s.loops) keep.push_back(net::make_work_guard(*loop));
     s.accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < s.io_threads; ++i) threads.emplace_back([&s] { s.ioc.run(); });
-    s.ioc.run();
+    for (std::size_t i = 1; i < s.loops.size(); ++i) threads.emplace_back([&s, i] { s.loops[i]->run(); });
+    s.loops[0]->run();
     for (auto& t : threads) t.join();
     // Requests already handed to a worker finish their database work before the storage goes.
     s.workers.join();
@@ -445,11 +462,11 @@ bool HttpServer::run() {
 void HttpServer::stop() {
     State& s = *state_;
     if (s.stopping.exchange(true)) return;
-    net::post(s.ioc, [&s] {
+    net::post(*s.loops[0], [&s] {
         error_code ignored;
         s.acceptor.close(ignored);
         s.accept_retry.cancel();
-        s.ioc.stop();
+        for (auto& loop : s.loops) loop->stop();
     });
 }
 

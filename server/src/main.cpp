@@ -135,6 +135,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Block the stop signals before any thread starts (the storage starts one), so only the waiter below sees them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     backend::ServerConfig config = backend::ServerConfig::defaults();
     std::unique_ptr<backend::Storage> storage;
     try {
@@ -160,6 +168,8 @@ int main(int argc, char** argv) {
             log->write(LogLevel::Error, "seed_failed", {{"detail", "statistic not configured"}});
             return 1;
         }
+        // A long maintenance run stops on Ctrl-C like any command.
+        pthread_sigmask(SIG_UNBLOCK, &stop_signals, nullptr);
         const auto started = std::chrono::steady_clock::now();
         const std::int64_t added =
             storage->seed_players(seed_players, seed_statistic,
@@ -170,14 +180,6 @@ int main(int argc, char** argv) {
                    {{"players", added}, {"statistic", seed_statistic}, {"seconds", seconds}});
         return 0;
     }
-
-    // Block the stop signals before any thread starts, so only the waiter below sees them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 
     backend::BackendService service(*storage, *clock, config);
     backend::HttpApi api(service, *storage, *log);

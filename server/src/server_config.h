@@ -27,7 +27,7 @@ struct ServerConfig {
     std::int64_t session_seconds = 24 * 3600;
     std::size_t max_body_bytes = 64 * 1024;
     int threads = 32;    // workers that run the handlers (and wait on the database)
-    int io_threads = 2;  // event loops that accept, read and write every connection
+    int io_threads = 4;  // event loops that accept, read and write every connection
     int db_connections = 8;
     int max_data_keys = 50;  // keys one player may hold
     // Behind a load balancer every request comes from its address: then the

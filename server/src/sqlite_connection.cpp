@@ -25,6 +25,8 @@ SqliteConnection::SqliteConnection(const std::string& path, std::shared_ptr<std:
     // process crashes, which is what a game leaderboard needs.
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    // SqliteStorage's own thread checkpoints, outside the write lock.
+    exec("PRAGMA wal_autocheckpoint=0");
 }
 
 SqliteConnection::~SqliteConnection() {
