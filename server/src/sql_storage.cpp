@@ -2,6 +2,7 @@
 #include "sql_storage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <set>
@@ -68,6 +69,17 @@ enum Statement : int {
 };
 
 constexpr std::size_t kMaxAdjustRows = 16;
+
+// How long a failed write keeps the health check failing, unless a later write succeeds.
+constexpr std::int64_t kWriteFaultMemorySeconds = 30;
+
+std::int64_t steady_seconds() {
+    // Never 0, which means "no fault".
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+               .count() +
+           1;
+}
 
 constexpr const char* kPlayerColumns = "SELECT player_id, entity_id, display_name FROM players WHERE ";
 constexpr std::int64_t kInt32Min = -2147483648LL;
@@ -319,15 +331,25 @@ void SqlStorage::in_read_transaction(const std::function<void(SqlConnection&)>& 
 }
 
 void SqlStorage::in_transaction(const std::function<void(SqlConnection&)>& work) {
-    auto lease = pool_.acquire();
-    lease->begin(true);
+    write_transaction(work, true);
+}
+
+void SqlStorage::write_transaction(const std::function<void(SqlConnection&)>& work, bool remembered) {
     try {
-        work(*lease);
-        lease->commit();
-    } catch (...) {
-        lease->rollback();
+        auto lease = pool_.acquire();
+        lease->begin(true);
+        try {
+            work(*lease);
+            lease->commit();
+        } catch (...) {
+            lease->rollback();
+            throw;
+        }
+    } catch (const SqlError&) {
+        if (remembered) last_write_fault_ = steady_seconds();
         throw;
     }
+    if (remembered && last_write_fault_.load(std::memory_order_relaxed) != 0) last_write_fault_ = 0;
 }
 
 std::optional<PlayerRecord> SqlStorage::one_player(int id, const std::string& key) {
@@ -597,10 +619,17 @@ std::int64_t SqlStorage::seed_players(std::int64_t count, const std::string& boa
 }
 
 void SqlStorage::check_writable() {
-    in_transaction([&](SqlConnection& c) {
-        c.run(sql(kFindPlayer), {std::string("health-check")});
-        c.run(sql(kHealthWrite), {static_cast<std::int64_t>(std::time(nullptr))});
-    });
+    write_transaction(
+        [&](SqlConnection& c) {
+            c.run(sql(kFindPlayer), {std::string("health-check")});
+            c.run(sql(kHealthWrite), {static_cast<std::int64_t>(std::time(nullptr))});
+        },
+        false);
+    // A full disk still takes a write that fits in pages the files already have,
+    // as the probe's does: the service's own writes failing tells the rest.
+    const std::int64_t fault = last_write_fault_;
+    if (fault != 0 && steady_seconds() - fault < kWriteFaultMemorySeconds)
+        throw SqlError("the last write failed " + std::to_string(steady_seconds() - fault) + " s ago");
 }
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 // SqlStorage: Storage written once in portable SQL over a pool of SqlConnections.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,6 +79,8 @@ class SqlStorage : public Storage {
     // Reads outside a transaction; every write goes through in_transaction.
     SqlResult run(int id, const std::vector<SqlParam>& params);
     void in_transaction(const std::function<void(SqlConnection&)>& work);
+    // `remembered`: a failure makes the health check fail for a while; a success clears that.
+    void write_transaction(const std::function<void(SqlConnection&)>& work, bool remembered);
     // Several reads that see one snapshot.
     void in_read_transaction(const std::function<void(SqlConnection&)>& work);
     void backfill_group_name_keys(SqlConnection& c);
@@ -86,6 +89,7 @@ class SqlStorage : public Storage {
     ConnectionPool pool_;
     SqlDialect dialect_;
     std::vector<SqlStatement> statements_;
+    std::atomic<std::int64_t> last_write_fault_{0};  // steady seconds of the last failed write, 0: none since
 };
 
 }  // namespace backend
