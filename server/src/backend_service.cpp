@@ -112,21 +112,16 @@ json BackendService::login_with_device(const json& body) {
     // The device identifier is the credential of the account: only its hash is kept.
     const std::string device_hash = sha256_hex("device:" + device_id);
     const std::int64_t now = clock_.now();
-    auto player = storage_.find_player_by_device(device_hash);
-    bool created = false;
-    if (!player) {
-        if (!create) throw ApiError(404, "account_not_found", "no account for this device");
-        player = storage_.create_player(device_hash, now);
-        created = true;
-    }
     const std::string ticket = new_session_ticket();
     const std::int64_t expires = now + config_.session_seconds;
-    storage_.create_session(sha256_hex(ticket), player->player_id, expires, now);
+    const auto signed_in = storage_.sign_in(device_hash, create, sha256_hex(ticket), expires, now);
+    if (!signed_in) throw ApiError(404, "account_not_found", "no account for this device");
+    const PlayerRecord& player = signed_in->player;
     return {{"SessionTicket", ticket},
-            {"PlayerId", player->player_id},
-            {"EntityKey", entity_key(player->entity_id, kPlayerEntityType)},
-            {"NewlyCreated", created},
-            {"DisplayName", player->display_name},
+            {"PlayerId", player.player_id},
+            {"EntityKey", entity_key(player.entity_id, kPlayerEntityType)},
+            {"NewlyCreated", signed_in->created},
+            {"DisplayName", player.display_name},
             {"ExpiresAt", expires}};
 }
 
@@ -137,9 +132,7 @@ Caller BackendService::authenticate(const std::string& ticket) {
     if (!session) throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
     if (session->expires_at <= clock_.now())
         throw ApiError(401, "ticket_expired", "the session has expired; log in again");
-    auto player = storage_.find_player(session->player_id);
-    if (!player) throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
-    return {player->player_id, player->entity_id};
+    return {session->player_id, session->entity_id};
 }
 
 json BackendService::update_display_name(const Caller& caller, const json& body) {

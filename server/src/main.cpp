@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Block the stop signals before any thread starts (the storage starts one), so only the waiter below sees them.
+    // Block the stop signals before any thread starts (the storage starts one), so only the waiter below sees
+    // them.
     sigset_t stop_signals;
     sigemptyset(&stop_signals);
     sigaddset(&stop_signals, SIGTERM);

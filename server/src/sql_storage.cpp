@@ -121,7 +121,10 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kSetDisplayName] = "UPDATE players SET display_name = ? WHERE player_id = ?";
     text[kInsertSession] = "INSERT INTO sessions (ticket_hash, player_id, expires_at) VALUES (?, ?, ?)";
     text[kPruneSessions] = "DELETE FROM sessions WHERE expires_at < ?";
-    text[kFindSession] = "SELECT player_id, expires_at FROM sessions WHERE ticket_hash = ?";
+    text[kFindSession] =
+        "SELECT s.player_id, s.expires_at, p.entity_id FROM sessions s JOIN players p ON p.player_id = "
+        "s.player_id "
+        "WHERE s.ticket_hash = ?";
     text[kUpsertData] =
         "INSERT INTO player_data (player_id, data_key, data_value, is_public, updated_at) VALUES (?, ?, ?, "
         "?, ?) "
@@ -370,31 +373,35 @@ std::optional<PlayerRecord> SqlStorage::find_player_by_entity(const std::string&
     return one_player(kFindPlayerByEntity, entity_id);
 }
 
-PlayerRecord SqlStorage::create_player(const std::string& device_hash, std::int64_t now) {
-    in_transaction([&](SqlConnection& c) {
-        c.run(sql(kInsertPlayer), {new_identifier(), new_identifier(), device_hash, now});
-    });
-    auto player = find_player_by_device(device_hash);
-    if (!player) throw SqlError("player vanished after insert");
-    return *player;
-}
-
 void SqlStorage::set_display_name(const std::string& player_id, const std::string& name) {
     in_transaction([&](SqlConnection& c) { c.run(sql(kSetDisplayName), {name, player_id}); });
 }
 
-void SqlStorage::create_session(const std::string& ticket_hash, const std::string& player_id,
-                                std::int64_t expires_at, std::int64_t now) {
+std::optional<Storage::SignIn> SqlStorage::sign_in(const std::string& device_hash, bool create,
+                                                   const std::string& ticket_hash, std::int64_t expires_at,
+                                                   std::int64_t now) {
+    std::optional<SignIn> result;
+    if (auto player = find_player_by_device(device_hash)) result = SignIn{*player, false};
+    if (!result && !create) return std::nullopt;
     in_transaction([&](SqlConnection& c) {
+        if (!result) {
+            const bool created =
+                c.run(sql(kInsertPlayer), {new_identifier(), new_identifier(), device_hash, now}).changes ==
+                1;
+            const SqlResult row = c.run(sql(kFindPlayerByDevice), {device_hash});
+            if (row.rows.empty()) throw SqlError("player vanished after insert");
+            result = SignIn{{row.text(0, 0), row.text(0, 1), row.text(0, 2)}, created};
+        }
         c.run(sql(kPruneSessions), {now});
-        c.run(sql(kInsertSession), {ticket_hash, player_id, expires_at});
+        c.run(sql(kInsertSession), {ticket_hash, result->player.player_id, expires_at});
     });
+    return result;
 }
 
 std::optional<SessionRecord> SqlStorage::find_session(const std::string& ticket_hash) {
     const SqlResult result = run(kFindSession, {ticket_hash});
     if (result.rows.empty()) return std::nullopt;
-    return SessionRecord{result.text(0, 0), result.integer(0, 1)};
+    return SessionRecord{result.text(0, 0), result.integer(0, 1), result.text(0, 2)};
 }
 
 bool SqlStorage::update_player_data(const std::string& player_id, const std::vector<DataChange>& changes,

@@ -29,11 +29,10 @@ class SqlStorage : public Storage {
     std::optional<PlayerRecord> find_player_by_device(const std::string& device_hash) override;
     std::optional<PlayerRecord> find_player(const std::string& player_id) override;
     std::optional<PlayerRecord> find_player_by_entity(const std::string& entity_id) override;
-    PlayerRecord create_player(const std::string& device_hash, std::int64_t now) override;
     void set_display_name(const std::string& player_id, const std::string& name) override;
 
-    void create_session(const std::string& ticket_hash, const std::string& player_id, std::int64_t expires_at,
-                        std::int64_t now) override;
+    std::optional<SignIn> sign_in(const std::string& device_hash, bool create, const std::string& ticket_hash,
+                                  std::int64_t expires_at, std::int64_t now) override;
     std::optional<SessionRecord> find_session(const std::string& ticket_hash) override;
 
     bool update_player_data(const std::string& player_id, const std::vector<DataChange>& changes,

@@ -20,6 +20,7 @@ struct PlayerRecord {
 struct SessionRecord {
     std::string player_id;
     std::int64_t expires_at = 0;
+    std::string entity_id;  // of the player, read with the session
 };
 
 struct DataChange {
@@ -68,17 +69,22 @@ class Storage {
   public:
     virtual ~Storage() = default;
 
-    // Accounts. create_player returns the existing player when another request
-    // created one for the same device first.
+    // Accounts.
     virtual std::optional<PlayerRecord> find_player_by_device(const std::string& device_hash) = 0;
     virtual std::optional<PlayerRecord> find_player(const std::string& player_id) = 0;
     virtual std::optional<PlayerRecord> find_player_by_entity(const std::string& entity_id) = 0;
-    virtual PlayerRecord create_player(const std::string& device_hash, std::int64_t now) = 0;
     virtual void set_display_name(const std::string& player_id, const std::string& name) = 0;
 
-    // Sessions, keyed by the ticket's hash. Creating one also drops expired ones.
-    virtual void create_session(const std::string& ticket_hash, const std::string& player_id,
-                                std::int64_t expires_at, std::int64_t now) = 0;
+    // Sessions, keyed by the ticket's hash. Signing in finds the device's player (creating it when
+    // `create`; another request may have created it first) and stores the session in one write,
+    // dropping expired sessions; nullopt when there is no player and `create` is false.
+    struct SignIn {
+        PlayerRecord player;
+        bool created = false;
+    };
+    virtual std::optional<SignIn> sign_in(const std::string& device_hash, bool create,
+                                          const std::string& ticket_hash, std::int64_t expires_at,
+                                          std::int64_t now) = 0;
     virtual std::optional<SessionRecord> find_session(const std::string& ticket_hash) = 0;
 
     // Player data. false (and nothing written) when the player would hold more than max_keys keys.
