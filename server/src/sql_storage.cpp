@@ -273,8 +273,9 @@ void add_counts(std::map<CountKey, std::int64_t>& deltas, const std::string& boa
 
 }  // namespace
 
-SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, SqlDialect dialect)
-    : pool_(std::move(factory), connections),
+SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, int writers, SqlDialect dialect)
+    : pool_(factory, connections),
+      writers_(writers > 0 ? std::make_unique<ConnectionPool>(std::move(factory), writers) : nullptr),
       dialect_(std::move(dialect)),
       statements_(build_statements(dialect_)) {}
 
@@ -339,7 +340,7 @@ void SqlStorage::in_transaction(const std::function<void(SqlConnection&)>& work)
 
 void SqlStorage::write_transaction(const std::function<void(SqlConnection&)>& work, bool remembered) {
     try {
-        auto lease = pool_.acquire();
+        auto lease = writers_ ? writers_->acquire() : pool_.acquire();
         lease->begin(true);
         try {
             work(*lease);

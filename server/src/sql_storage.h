@@ -69,7 +69,9 @@ class SqlStorage : public Storage {
     int schema_version();
 
   protected:
-    SqlStorage(ConnectionPool::Factory factory, int connections, SqlDialect dialect);
+    // `writers` > 0: write transactions use connections of their own (SQLite's one writer keeps
+    // its page cache warm); 0: they share the pool with the reads.
+    SqlStorage(ConnectionPool::Factory factory, int connections, int writers, SqlDialect dialect);
     // Applies the numbered migrations not yet recorded; called by the constructors of the two stores.
     void migrate();
 
@@ -86,6 +88,7 @@ class SqlStorage : public Storage {
     std::optional<PlayerRecord> one_player(int id, const std::string& key);
 
     ConnectionPool pool_;
+    std::unique_ptr<ConnectionPool> writers_;
     SqlDialect dialect_;
     std::vector<SqlStatement> statements_;
     std::atomic<std::int64_t> last_write_fault_{0};  // steady seconds of the last failed write, 0: none since

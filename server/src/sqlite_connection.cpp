@@ -27,6 +27,9 @@ SqliteConnection::SqliteConnection(const std::string& path, std::shared_ptr<std:
     exec("PRAGMA synchronous=NORMAL");
     // SqliteStorage's own thread checkpoints, outside the write lock.
     exec("PRAGMA wal_autocheckpoint=0");
+    // A connection's page cache starts over whenever another one has written, which
+    // here is all the time: reading pages through a mapping makes that cheap.
+    exec("PRAGMA mmap_size=1073741824");
 }
 
 SqliteConnection::~SqliteConnection() {
