@@ -9,7 +9,7 @@
 //              20 and the data of the 20 players listed, pausing --think-ms between requests;
 //   hostile  - the same with --trickle connections sending one header byte a second and
 //              --idle kept-alive connections that sent one request and wait, plus the server's
-//              memory while they are held;
+//              memory while they are held (its own, and with the database file SQLite maps);
 //   flood    - one client sending --flood-headers headers: the answer, how much was read, memory;
 //   pages    - sequential top-20 reads and reads at position 900 000 (or 90 % down the board).
 // With --seed the board first gets that many players directly in the database. The benchmark
@@ -108,7 +108,7 @@ struct Report {
     double seed_seconds = 0;
     Samples players, hostile;
     double players_wall = 0, hostile_wall = 0;
-    long baseline_kb = 0, hostile_peak_kb = 0;
+    long baseline_kb = 0, hostile_peak_kb = 0, hostile_peak_total_kb = 0;
     int trickle_open = 0, idle_open = 0, trickle_reconnects = 0;
     int flood_status = 0;
     double flood_ms = 0;
@@ -120,11 +120,14 @@ struct Report {
     int errors = 0;
 };
 
-long resident_kb(pid_t pid) {
+// The server's own memory (anonymous pages); with `total`, also the pages of the database file it
+// maps, which belong to the system's page cache.
+long resident_kb(pid_t pid, bool total = false) {
+    const std::string field = total ? "VmRSS:" : "RssAnon:";
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return 0;
 }
 
@@ -135,6 +138,7 @@ class MemoryWatch {
         : pid_(pid), thread_([this] {
               while (!done_) {
                   peak_ = std::max(peak_.load(), resident_kb(pid_));
+                  peak_total_ = std::max(peak_total_.load(), resident_kb(pid_, true));
                   std::this_thread::sleep_for(kMemorySampling);
               }
           }) {}
@@ -144,11 +148,13 @@ class MemoryWatch {
         if (thread_.joinable()) thread_.join();
         return std::max(peak_.load(), resident_kb(pid_));
     }
+    long peak_total() const { return peak_total_; }
 
   private:
     pid_t pid_;
     std::atomic<bool> done_{false};
     std::atomic<long> peak_{0};
+    std::atomic<long> peak_total_{0};
     std::thread thread_;
 };
 
@@ -459,6 +465,7 @@ Report measure(const std::string& db, const Options& o, const fs::path& folder) 
         r.idle_open = idle.open();
         r.hostile_wall = run_players(address, o, "b", r.hostile);
         r.hostile_peak_kb = memory.stop();
+        r.hostile_peak_total_kb = memory.peak_total();
         r.trickle_reconnects = tricklers.reconnects();
     }
     if (o.flood_headers > 0) {
@@ -593,6 +600,8 @@ int main(int argc, char** argv) {
     row("server memory: at start / peak in hostile run", [&](const Report& r) {
         return format("%.1f / %.1f MB", r.baseline_kb / 1024.0, r.hostile_peak_kb / 1024.0);
     });
+    row("  peak with the mapped database file",
+        [&](const Report& r) { return format("%.1f MB", r.hostile_peak_total_kb / 1024.0); });
     if (o.flood_headers > 0) {
         row("header flood: answer, time, bytes sent", [&](const Report& r) {
             return format("%d in %.1f ms, %lld bytes", r.flood_status, r.flood_ms,

@@ -14,7 +14,7 @@ constexpr const char* kLockPlayer = "SELECT player_id FROM players WHERE player_
 
 PostgresStorage::PostgresStorage(const std::string& url, int connections)
     : SqlStorage([url] { return std::make_unique<PostgresConnection>(url); }, connections, 0,
-                 SqlDialect{"GREATEST", "LEAST", kMigrationLock, kLockPlayer}) {
+                 SqlDialect{kMigrationLock, kLockPlayer}) {
     migrate();
 }
 

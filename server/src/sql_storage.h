@@ -13,8 +13,6 @@ namespace backend {
 
 // The few spellings in which SQLite and PostgreSQL differ.
 struct SqlDialect {
-    std::string greatest;  // two-argument maximum: "MAX" or "GREATEST"
-    std::string least;     // two-argument minimum: "MIN" or "LEAST"
     // Statement run first in the migration transaction so that instances
     // starting together apply each migration once ("" when the write lock suffices).
     std::string migration_lock;

@@ -20,7 +20,7 @@ SqliteStorage::SqliteStorage(const std::string& path, int connections)
           [path, lock = std::make_shared<std::mutex>()] {
               return std::make_unique<SqliteConnection>(path, lock);
           },
-          connections, 1, SqlDialect{"MAX", "MIN", "", ""}) {
+          connections, 1, SqlDialect{"", ""}) {
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     migrate();
