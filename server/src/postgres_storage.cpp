@@ -13,7 +13,7 @@ constexpr const char* kLockPlayer = "SELECT player_id FROM players WHERE player_
 }  // namespace
 
 PostgresStorage::PostgresStorage(const std::string& url, int connections)
-    : SqlStorage([url] { return std::make_unique<PostgresConnection>(url); }, connections, 0,
+    : SqlStorage([url] { return std::make_unique<PostgresConnection>(url); }, connections, false,
                  SqlDialect{kMigrationLock, kLockPlayer}) {
     migrate();
 }

@@ -70,6 +70,9 @@ enum Statement : int {
 
 constexpr std::size_t kMaxAdjustRows = 16;
 
+// Writes committed together at most, when that many are waiting.
+constexpr std::size_t kMaxWriteBatch = 64;
+
 // How long a failed write keeps the health check failing, unless a later write succeeds.
 constexpr std::int64_t kWriteFaultMemorySeconds = 30;
 
@@ -273,9 +276,11 @@ void add_counts(std::map<CountKey, std::int64_t>& deltas, const std::string& boa
 
 }  // namespace
 
-SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, int writers, SqlDialect dialect)
+SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, bool batch_writes,
+                       SqlDialect dialect)
     : pool_(factory, connections),
-      writers_(writers > 0 ? std::make_unique<ConnectionPool>(std::move(factory), writers) : nullptr),
+      factory_(std::move(factory)),
+      batch_writes_(batch_writes),
       dialect_(std::move(dialect)),
       statements_(build_statements(dialect_)) {}
 
@@ -338,22 +343,93 @@ void SqlStorage::in_transaction(const std::function<void(SqlConnection&)>& work)
     write_transaction(work, true);
 }
 
+SqlStorage::~SqlStorage() {
+    {
+        std::lock_guard lock(queue_mutex_);
+        writer_stopping_ = true;
+    }
+    queue_ready_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void SqlStorage::start_writer() {
+    if (!batch_writes_ || writer_.joinable()) return;
+    writer_ = std::thread(
+        [this, connection = std::shared_ptr<SqlConnection>(factory_())] { writer_loop(*connection); });
+}
+
 void SqlStorage::write_transaction(const std::function<void(SqlConnection&)>& work, bool remembered) {
     try {
-        auto lease = writers_ ? writers_->acquire() : pool_.acquire();
-        lease->begin(true);
-        try {
-            work(*lease);
-            lease->commit();
-        } catch (...) {
-            lease->rollback();
-            throw;
+        if (writer_.joinable()) {
+            WriteJob job{&work};
+            {
+                std::lock_guard lock(queue_mutex_);
+                queue_.push_back(&job);
+            }
+            queue_ready_.notify_one();
+            std::unique_lock lock(queue_mutex_);
+            job_done_.wait(lock, [&] { return job.done; });
+            if (job.error) std::rethrow_exception(job.error);
+        } else {
+            auto lease = pool_.acquire();
+            lease->begin(true);
+            try {
+                work(*lease);
+                lease->commit();
+            } catch (...) {
+                lease->rollback();
+                throw;
+            }
         }
     } catch (const SqlError&) {
         if (remembered) last_write_fault_ = steady_seconds();
         throw;
     }
     if (remembered && last_write_fault_.load(std::memory_order_relaxed) != 0) last_write_fault_ = 0;
+}
+
+void SqlStorage::writer_loop(SqlConnection& c) {
+    std::vector<WriteJob*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queue_mutex_);
+            queue_ready_.wait(lock, [&] { return writer_stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left to write
+            while (!queue_.empty() && batch.size() < kMaxWriteBatch) {
+                batch.push_back(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        // The writes that queued up meanwhile share one commit; each is a savepoint
+        // of its own, so one that fails is undone alone.
+        try {
+            c.begin(true);
+            for (WriteJob* job : batch) {
+                c.run_script("SAVEPOINT job");
+                try {
+                    (*job->work)(c);
+                    c.run_script("RELEASE job");
+                } catch (...) {
+                    job->error = std::current_exception();
+                    c.run_script("ROLLBACK TO job");
+                    c.run_script("RELEASE job");
+                }
+            }
+            c.commit();
+        } catch (...) {
+            // The commit (or the connection) failed: none of the batch was written.
+            const std::exception_ptr error = std::current_exception();
+            c.rollback();
+            for (WriteJob* job : batch)
+                if (!job->error) job->error = error;
+        }
+        {
+            std::lock_guard lock(queue_mutex_);
+            for (WriteJob* job : batch) job->done = true;
+        }
+        job_done_.notify_all();
+        batch.clear();
+    }
 }
 
 std::optional<PlayerRecord> SqlStorage::one_player(int id, const std::string& key) {

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "connection_pool.h"
@@ -67,9 +72,12 @@ class SqlStorage : public Storage {
     int schema_version();
 
   protected:
-    // `writers` > 0: write transactions use connections of their own (SQLite's one writer keeps
-    // its page cache warm); 0: they share the pool with the reads.
-    SqlStorage(ConnectionPool::Factory factory, int connections, int writers, SqlDialect dialect);
+    // `batch_writes`: once start_writer() has run, every write transaction runs on one
+    // connection and thread of its own, and those waiting share a commit (SQLite, with one
+    // writer at a time anyway); else each runs on a pool connection (PostgreSQL).
+    SqlStorage(ConnectionPool::Factory factory, int connections, bool batch_writes, SqlDialect dialect);
+    ~SqlStorage() override;
+    void start_writer();
     // Applies the numbered migrations not yet recorded; called by the constructors of the two stores.
     void migrate();
 
@@ -85,8 +93,22 @@ class SqlStorage : public Storage {
     void backfill_group_name_keys(SqlConnection& c);
     std::optional<PlayerRecord> one_player(int id, const std::string& key);
 
+    struct WriteJob {
+        const std::function<void(SqlConnection&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void writer_loop(SqlConnection& c);
+
     ConnectionPool pool_;
-    std::unique_ptr<ConnectionPool> writers_;
+    ConnectionPool::Factory factory_;
+    bool batch_writes_;
+    std::mutex queue_mutex_;
+    std::condition_variable queue_ready_;
+    std::condition_variable job_done_;
+    std::deque<WriteJob*> queue_;
+    bool writer_stopping_ = false;
+    std::thread writer_;
     SqlDialect dialect_;
     std::vector<SqlStatement> statements_;
     std::atomic<std::int64_t> last_write_fault_{0};  // steady seconds of the last failed write, 0: none since

@@ -20,10 +20,11 @@ SqliteStorage::SqliteStorage(const std::string& path, int connections)
           [path, lock = std::make_shared<std::mutex>()] {
               return std::make_unique<SqliteConnection>(path, lock);
           },
-          connections, 1, SqlDialect{"", ""}) {
+          connections, true, SqlDialect{"", ""}) {
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     migrate();
+    start_writer();
     checkpointer_ = std::thread([this, path] { checkpoint_loop(path); });
 }
 
