@@ -14,6 +14,8 @@
 //   pages    - sequential top-20 reads and reads at position 900 000 (or 90 % down the board).
 // With --seed the board first gets that many players directly in the database. The benchmark
 // talks only to 127.0.0.1, runs a bounded number of requests and exits non-zero if any failed.
+// For looking into a run: BENCH_LOG=info makes the server log every request with its handler
+// time, and BENCH_KEEP=1 keeps the temporary folder (database and server log) afterwards.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
