@@ -133,10 +133,15 @@ HttpResponse HttpApi::respond(const HttpRequest& req, const Route& work) {
     if (log_.enabled(level)) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        // Time spent waiting for a free worker: when it grows, the workers are all busy.
+        const double queued = req.received.time_since_epoch().count() == 0
+                                  ? 0.0
+                                  : std::chrono::duration<double, std::milli>(started - req.received).count();
         json fields = {{"method", req.method},
                        {"path", req.path.substr(0, kLoggedPathLength)},
                        {"status", res.status},
                        {"ms", std::round(ms * 100) / 100},
+                       {"queued_ms", std::round(queued * 100) / 100},
                        {"remote", remote}};
         if (!code.empty()) fields["code"] = code;
         log_.write(level, "request", std::move(fields));

@@ -257,6 +257,7 @@ void Connection::dispatch() {
     request->headers = std::move(p.headers);
     request->body = std::move(p.body);
     request->remote_addr = address_;
+    request->received = std::chrono::steady_clock::now();
     const bool keep_alive = p.keep_alive();
     net::post(server_.workers, [self = shared_from_this(), request, keep_alive] {
         HttpResponse response;

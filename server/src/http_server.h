@@ -1,6 +1,7 @@
 // HttpServer: the event-driven HTTP/1.1 connection layer (Boost.Beast on Asio) with its limits.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string remote_addr;
+    std::chrono::steady_clock::time_point received;  // read whole; a worker takes it later
 
     // The last header of that name (case-insensitive), "" when absent.
     std::string header(std::string_view name) const;
