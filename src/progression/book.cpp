@@ -17,6 +17,7 @@
 #include "progression/explorer_skill.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/top_bar.h"
 
 namespace {
@@ -155,17 +156,18 @@ void Book::CompleteReading() {
     reading_ = false;
     ForgetReading();
     if (!ConnectSkill) return;
-    ConnectSkill->BookLevel += 1;
+    ConnectSkill->BookLevel = Wallet::Add(ConnectSkill->BookLevel, 1);
     if (auto* record = ConnectSkill->Record()) record->booklevel = ConnectSkill->BookLevel;
+    // In float: a saved book level may sit anywhere in the int range.
     TimeToLevelUp =
-        CurrentTimeToLevelUp + LevelUpTimeMultiplier * static_cast<float>(ConnectSkill->BookLevel * 10);
+        CurrentTimeToLevelUp + LevelUpTimeMultiplier * (static_cast<float>(ConnectSkill->BookLevel) * 10.f);
     if (bookView && bookView->ReadingProgressLabel) bookView->ReadingProgressLabel->SetLocalize(true);
     Refresh();
 }
 
 float Book::ReadingTimeAtLevel(int level) const {
     if (level <= 0) return firstReadingTime_;
-    return kCountdownEnd + LevelUpTimeMultiplier * static_cast<float>(level * 10);
+    return kCountdownEnd + LevelUpTimeMultiplier * (static_cast<float>(level) * 10.f);
 }
 
 void Book::ResumeSavedReading() {

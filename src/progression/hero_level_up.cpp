@@ -2,6 +2,7 @@
 #include "progression/hero_level_up.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/log.h"
@@ -48,7 +49,8 @@ void HeroLevelUP::RefreshData() {
 }
 
 int HeroLevelUP::GetSilverReward() const {
-    return Player::PlayerLevel * 200 + 500;
+    // Held within the int range: a saved level may sit anywhere in it.
+    return Wallet::Clamp(std::int64_t{Player::PlayerLevel} * 200 + 500);
 }
 
 void HeroLevelUP::ShowLevel() {

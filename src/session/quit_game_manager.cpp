@@ -73,7 +73,7 @@ engine::Routine QuitGameManager::LoadingWelcomeBack() {
 void QuitGameManager::Leave() {
     Player::SessionQuitTime = engine::LocalNow();
     if (!Player::isNotyficationOff) {
-        ScheduleNormal(7200 + 1200 * BoughtSkillLevel("Special_Skill_1"));
+        ScheduleNormal(7200 + 1200.0 * BoughtSkillLevel("Special_Skill_1"));
         ScheduleNextDayRemainder(1);
         ScheduleNextDayRemainder(2);
         ScheduleNextDayRemainder(3);

@@ -61,7 +61,8 @@ void WelcomeBack::LoadWelcomeBack() {
 
     const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
                                        away.Minutes() * 60 + away.Seconds());
-    const int capSeconds = 1200 * BoughtSkillLevel("Special_Skill_1") + 7200;
+    // In long: a saved skill level may sit anywhere in the int range.
+    const std::int64_t capSeconds = 1200 * std::int64_t{BoughtSkillLevel("Special_Skill_1")} + 7200;
     const float c = static_cast<float>(capSeconds);
     if (capPara) {
         // The player learns that staying away longer than this earns nothing more.
@@ -69,7 +70,7 @@ void WelcomeBack::LoadWelcomeBack() {
         capPara->SetParameter("HOURS", std::to_string(capSeconds / 3600));
         capPara->SetParameter("MINUTES", std::to_string(capSeconds % 3600 / 60));
     }
-    const int n = Player::MaxFightsOffline + BoughtSkillLevel("Special_Skill_4");
+    const int n = Wallet::Add(Player::MaxFightsOffline, BoughtSkillLevel("Special_Skill_4"));
     float t = 0;
     if (e <= c) {
         numberOfFight = engine::Random::Range(1, n);
