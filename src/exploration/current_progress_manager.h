@@ -13,11 +13,10 @@
 #include "state/records.h"
 
 class ExploreManager;
+class ExploreTresureManager;
 class MissionManager;
 class ContentLocker;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 class CurrentProgressManager : public engine::Component {
   public:
@@ -59,10 +58,12 @@ class CurrentProgressManager : public engine::Component {
     // The animator's boolean "isNextLevelAvaiable"; the arrow glows while it is set.
     bool isNextLevelAvaiable = false;
     engine::Image* ProgressFill = nullptr;  // points over the requirement, beside the label
-    CanvasZeziduv::CanvasManager* canvas = nullptr;
+    CanvasManager* canvas = nullptr;
 
     ExploreManager* explore = nullptr;
     MissionManager* missionManager = nullptr;
+    // Its reward maxima follow the level shown; set where the treasures are built.
+    ExploreTresureManager* tresureManager = nullptr;
     ContentLocker* contentLocker = nullptr;
 
     std::string kindName() const override { return "CurrentProgressManager"; }

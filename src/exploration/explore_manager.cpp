@@ -16,8 +16,8 @@
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void ExploreManager::Start() {
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
-    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<SceneStartManager>();
+    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
     if (!fightManager) fightManager = rt.FindObjectOfType<FightManager>();
 }
 

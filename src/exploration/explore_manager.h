@@ -13,13 +13,15 @@
 #include "engine/slider.h"
 #include "engine/tween.h"
 #include "exploration/location_data.h"
+#include "missions/mission_exploration.h"
+#include "progression/progression_exploration.h"
 #include "state/records.h"
 
 class CurrentProgressManager;
 class FightManager;
-class SceneStartManager;
+class TopBar;
 
-class ExploreManager : public engine::Component {
+class ExploreManager : public engine::Component, public MissionExploration, public ProgressionExploration {
   public:
     // The log line of junk that a full inventory leaves behind.
     static constexpr const char* kJunkBagFullTerm = "UI_FIND_JUNK_BAG_FULL";
@@ -33,7 +35,7 @@ class ExploreManager : public engine::Component {
         ExploreWithCrapLoot = 6
     };
 
-    void StartExplore();
+    void StartExplore() override;
     void StartAfterEvent();
     engine::Routine NextStep();
     void NextStepType();
@@ -71,8 +73,8 @@ class ExploreManager : public engine::Component {
     void NewFightText();
     void NewFightDropText();
     void NewDeathText();
-    void NewHeroLevelUpText();
-    void NewFinishMissionText(const std::string& missionName);
+    void NewHeroLevelUpText() override;
+    void NewFinishMissionText(const std::string& missionName) override;
     void CreateText();
     void DestroyText();
     // Called by an entry that is being destroyed: the log lets go of it.
@@ -86,6 +88,10 @@ class ExploreManager : public engine::Component {
     void RestoreTreasures();
     // The treasure entry was opened (or is being dropped): it no longer needs keeping.
     void ForgetTreasure(const engine::Node* entry);
+
+    const std::string* ExploredLocationName() const override {
+        return CurrentLocation ? &CurrentLocation->LocationName : nullptr;
+    }
 
     // State.
     bool ExplorerModeRun = false;
@@ -126,7 +132,7 @@ class ExploreManager : public engine::Component {
     engine::Color RestLogColor{0.4f, 0.85f, 0.45f, 1.f};  // "green"
     engine::Label* MainExploreButtonLabel = nullptr;      // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
-    SceneStartManager* sceneStartManager = nullptr;
+    TopBar* sceneStartManager = nullptr;
     CurrentProgressManager* currentProgressManager = nullptr;
     const LocationDatabase* locationDatabase = nullptr;
     std::shared_ptr<const LocationDatabase> content;  // keeps the loaded locations alive

@@ -19,8 +19,8 @@
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -344,8 +344,8 @@ void FightManager::TintLogForRest() {
 }
 
 void FightManager::RefreshCurrentExp() {
-    SceneStartManager* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
-    if (!start) start = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
+    TopBar* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
+    if (!start) start = engine::Runtime::Current().FindObjectOfType<TopBar>();
     if (start) start->RefreshCurrentExp();
 }
 

@@ -7,14 +7,14 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
+#include "missions/mission_exploration.h"
 #include "missions/mission_manager.h"
 #include "monetisation/ad_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -79,9 +79,10 @@ void MissionPrefab::AddReward() {
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRew);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpRew);
 
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
-    if (explore && explore->CurrentLocation && Player::locationData) {
-        if (auto* loc = Player::locationData->find(explore->CurrentLocation->LocationName); loc && *loc)
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
+    const std::string* explored = explore ? explore->ExploredLocationName() : nullptr;
+    if (explored && Player::locationData) {
+        if (auto* loc = Player::locationData->find(*explored); loc && *loc)
             (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, ExpRew);
     } else {
         engine::Log::Warning("MissionPrefab: no location being explored; the mission's points go nowhere");
@@ -90,7 +91,7 @@ void MissionPrefab::AddReward() {
     record->isVisible = false;
     if (!Player::FinishedMissions) Player::FinishedMissions = NewSet<int32_t>();
     Player::FinishedMissions->insert(id);
-    if (auto* start = engine::Runtime::Current().FindObjectOfType<SceneStartManager>()) start->RefreshData();
+    if (auto* start = engine::Runtime::Current().FindObjectOfType<TopBar>()) start->RefreshData();
     node()->Hide();
     if (auto* m = Manager()) m->UnlockLockStartButton();
 }
@@ -168,7 +169,7 @@ bool MissionPrefab::IsRunning() const {
 }
 
 void MissionPrefab::OnEnable() {
-    explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
     auto* record = Record();
     if (!record) return;
     if (record->isStart) {
@@ -241,7 +242,7 @@ void MissionPrefab::ShowComplete() {
 
 void MissionPrefab::CompleteByCountdown() {
     FinishMission();
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
     const std::string name = Title ? Title->text() : std::string{};
     if (explore)
         explore->NewFinishMissionText(name);

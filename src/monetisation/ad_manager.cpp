@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "exploration/drop_manager.h"
+#include "monetisation/ad_item_drops.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ void AdManager::RefreshOrb() {
     if (slots.orbRefresh) slots.orbRefresh();
 }
 
-DropManager* AdManager::Drops() {
-    if (!dropManager) dropManager = engine::Runtime::Current().FindObjectOfType<DropManager>();
+AdItemDrops* AdManager::Drops() {
+    if (!dropManager) dropManager = engine::Runtime::Current().FindObjectOfType<AdItemDrops>();
     if (!dropManager) engine::Log::Warning("AdManager: no DropManager in the scene; no item dropped");
     return dropManager;
 }

@@ -9,11 +9,11 @@
 #include "engine/component.h"
 #include "engine/rewarded_ads.h"
 
+class AdItemDrops;
 class BookParent;
-class DropManager;
 class ExploreManager;
 class MissionPrefab;
-class SceneStartManager;
+class TopBar;
 class SkillTreeMain;
 
 class AdManager : public engine::Component {
@@ -84,11 +84,11 @@ class AdManager : public engine::Component {
     BookParent* book = nullptr;
     MissionPrefab* Mission = nullptr;
     SkillTreeMain* skillTreeMain = nullptr;
-    SceneStartManager* scene = nullptr;
+    TopBar* scene = nullptr;
     ExploreManager* manager = nullptr;
     std::int32_t tresureMultiplier = 0;
     // The loot component the Back and ItemTresure rewards drop items through; found when first needed.
-    DropManager* dropManager = nullptr;
+    AdItemDrops* dropManager = nullptr;
 
     Slots slots;
 
@@ -102,7 +102,7 @@ class AdManager : public engine::Component {
     void WelcomeBackDoubled();
     void ItemTresure();
     void RefreshOrb();
-    DropManager* Drops();
+    AdItemDrops* Drops();
     void Unsubscribe();
 
     std::shared_ptr<engine::RewardedAds> service_;

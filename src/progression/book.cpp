@@ -17,8 +17,8 @@
 #include "progression/explorer_skill.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -110,8 +110,7 @@ void Book::LevelUp() {
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
     SaveReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentSilver();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 engine::Routine Book::Countdown() {

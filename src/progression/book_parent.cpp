@@ -9,8 +9,8 @@
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "ui/pop_up_manager.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -130,8 +130,7 @@ void BookParent::StartRead() {
     if (ProgressBar) ProgressBar->SetFill(1.f);
     RefreshTimer(currentTime);
     StartCounter();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentSilver();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 void BookParent::ChangeButtons() {
@@ -185,8 +184,7 @@ void BookParent::Skip() {
     }
     Player::PlayerGold -= price;
     FinishReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentGold();
+    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentGold();
 }
 
 void BookParent::SkipWithAd() {

@@ -8,15 +8,15 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
+#include "progression/progression_exploration.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/player_main_panel.h"
+#include "ui/top_bar.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void ExplorerSkill::SetUp() {
     setUp_ = true;
     if (engine::Runtime::HasCurrent()) {
         auto& rt = engine::Runtime::Current();
-        if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<SceneStartManager>();
+        if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
         if (!HeroLevelUP) HeroLevelUP = rt.FindObjectOfType<::HeroLevelUP>();
         if (!skillManager) skillManager = rt.FindObjectOfType<ExplorerSkillManager>();
     }
@@ -268,6 +268,6 @@ void ExplorerSkill::StartExploreAfterFirstPurchase() {
     if (!Player::ExplorerSkillDatabase->contains("Skill_2_Base")) return;
     if (SkillLevelOf("Skill_2_Base") != 1 || SkillLevelOf("Skill_1_Base") != 0) return;
     if (!engine::Runtime::HasCurrent()) return;
-    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>())
+    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>())
         explore->StartExplore();
 }

@@ -13,7 +13,7 @@
 class ExplorerSkillView;
 class ExplorerSkillManager;
 class HeroLevelUP;
-class SceneStartManager;
+class TopBar;
 
 class ExplorerSkill : public engine::Component {
   public:
@@ -57,7 +57,7 @@ class ExplorerSkill : public engine::Component {
     bool upgrades = false;
     bool isSpecial = false;
 
-    SceneStartManager* sceneStartManager = nullptr;
+    TopBar* sceneStartManager = nullptr;
     ExplorerSkillManager* skillManager = nullptr;
 
     std::string kindName() const override { return "ExplorerSkill"; }

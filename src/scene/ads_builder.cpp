@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "monetisation/ad_manager.h"
+#include "session/scene_start_manager.h"
 #include "ui/popup_hooks.h"
 #include "ui/universal_popup.h"
 

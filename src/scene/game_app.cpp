@@ -12,9 +12,9 @@
 #include "platform/local_platform.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
+#include "session/save_load_data.h"
+#include "session/startup_hooks.h"
 #include "state/player.h"
-#include "state/save_load_data.h"
-#include "state/startup_hooks.h"
 #include "ui/panel_hooks.h"
 #include "ui/popup_hooks.h"
 

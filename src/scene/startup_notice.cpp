@@ -1,7 +1,7 @@
 // Notices about the save file: unreadable at start, failing saves.
 #include "scene/startup_notice.h"
 
-#include "state/save_load_data.h"
+#include "session/save_load_data.h"
 #include "ui/pop_up_manager.h"
 #include "ui/universal_popup.h"
 

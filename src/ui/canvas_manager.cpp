@@ -4,7 +4,6 @@
 #include "engine/runtime.h"
 #include "ui/panel_hooks.h"
 
-namespace CanvasZeziduv {
 namespace {
 
 void setActive(engine::Node* n, bool on) {
@@ -234,5 +233,3 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             break;
     }
 }
-
-}  // namespace CanvasZeziduv

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exploration/treasure_fixture.h"
-#include "state/startup_hooks.h"
+#include "session/startup_hooks.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ struct BookParentTest : books_test::BooksScene {
     }
     void OpenBooks() {
         // What the Books tab does once its content lock has opened.
-        Find<CanvasZeziduv::CanvasManager>()->ChangeSubPanel(CanvasZeziduv::CanvasManager::SubPanels::Books);
+        Find<CanvasManager>()->ChangeSubPanel(CanvasManager::SubPanels::Books);
         app->Advance(0.05);
     }
     void Restart() {

@@ -11,8 +11,6 @@
 
 namespace {
 
-using CanvasZeziduv::CanvasManager;
-
 struct ElixirTest : books_test::BooksScene {
     // Drinks through the popup page, its ad watched to the end.
     void Drink() {

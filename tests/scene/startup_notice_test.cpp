@@ -12,10 +12,10 @@
 #include "engine/label.h"
 #include "exploration/explore_manager.h"
 #include "scene/game_app.h"
+#include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_cipher.h"
 #include "state/save_file.h"
-#include "state/save_load_data.h"
 #include "support/temp_dir.h"
 #include "ui/universal_popup.h"
 

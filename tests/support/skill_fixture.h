@@ -16,10 +16,10 @@
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
 #include "progression/special_skill.h"
+#include "session/scene_start_manager.h"
+#include "session/startup_hooks.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/scene_start_manager.h"
-#include "state/startup_hooks.h"
+#include "ui/player_main_panel.h"
 
 namespace testing_support {
 

@@ -1,11 +1,12 @@
 // Save component: load at start-up, copies between the state and the record, autosave.
-#include "state/save_load_data.h"
+#include "session/save_load_data.h"
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "state/data_loader.h"
+#include "progression/hero_level_up.h"
+#include "session/data_loader.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
@@ -65,7 +66,8 @@ void SaveLoadData::OnLoad() {
 }
 
 void SaveLoadData::SetStartData() {
-    ::SetStartData(*playerSave, appVersion(), engine::LocalNow());
+    ::SetStartData(*playerSave, appVersion(), engine::LocalNow(),
+                   HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
 }
 void SaveLoadData::AddEq() {
     ::AddEq(*playerSave);

@@ -1,15 +1,15 @@
 // Game start and the top bar.
-#include "state/scene_start_manager.h"
+#include "session/scene_start_manager.h"
 
 #include <string>
 
 #include "engine/runtime.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
+#include "session/startup_hooks.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/startup_hooks.h"
+#include "ui/player_main_panel.h"
 
 void SceneStartManager::StartLoad() {
     StartCoroutine(FirstStartLoad());

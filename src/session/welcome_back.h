@@ -9,13 +9,14 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "ui/welcome_back_window.h"
 
 class AdManager;
 class ExploreManager;
 class PopUpManager;
 class SceneStartManager;
 
-class WelcomeBack : public engine::Component {
+class WelcomeBack : public engine::Component, public WelcomeBackWindow {
   public:
     // No offer for absences up to this many seconds.
     static constexpr float kShortAbsenceSeconds = 15.f;

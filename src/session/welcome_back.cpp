@@ -1,5 +1,5 @@
 // Offline reward computation and claims.
-#include "state/welcome_back.h"
+#include "session/welcome_back.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
 #include "progression/get_player_stats.h"
+#include "session/quit_game_manager.h"
+#include "session/scene_start_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/quit_game_manager.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 

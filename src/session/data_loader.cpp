@@ -1,20 +1,20 @@
 // The loading sequence.
-#include "state/data_loader.h"
+#include "session/data_loader.h"
 
 #include "engine/animation.h"
 #include "engine/group.h"
 #include "engine/node.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "session/save_load_data.h"
+#include "session/scene_start_manager.h"
+#include "session/startup_hooks.h"
 #include "state/player.h"
-#include "state/save_load_data.h"
-#include "state/scene_start_manager.h"
-#include "state/startup_hooks.h"
 #include "ui/canvas_manager.h"
 
 void DataLoader::Load() {
     auto& rt = engine::Runtime::Current();
-    canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    canvas = rt.FindObjectOfType<CanvasManager>();
     saveLoadData = rt.FindObjectOfType<SaveLoadData>();
     sceneStart = rt.FindObjectOfType<SceneStartManager>();
     StartCoroutine(Loading());

@@ -3,30 +3,30 @@
 
 #include "engine/component.h"
 #include "engine/node.h"
+#include "ui/top_bar.h"
 
 class SaveLoadData;
-class PlayerMainPanel;
 class PlayerMainReference;
 
-class SceneStartManager : public engine::Component {
+class SceneStartManager : public engine::Component, public TopBar {
   public:
     void StartLoad();
     engine::Routine FirstStartLoad();
     void StartGame();
     engine::Routine Refresh();
 
-    void RefreshData();
-    void RefreshCurrentExp();
-    void RefreshCurrentGold();
-    void RefreshCurrentSilver();
-    void RefreshPlayerLevelExperience();
+    void RefreshData() override;
+    void RefreshCurrentExp() override;
+    void RefreshCurrentGold() override;
+    void RefreshCurrentSilver() override;
+    void RefreshPlayerLevelExperience() override;
     void AdditionalSearchAction(int AdditionalExp);
     void PlayerLevelExperianceNewCapasity() {}
 
     void FixedUpdate() override { RefreshData(); }
 
+    // The top bar's widgets are TopBar::playerMainPanel.
     SaveLoadData* saveLoadData = nullptr;
-    PlayerMainPanel* playerMainPanel = nullptr;
     PlayerMainReference* playerMainReference = nullptr;
     engine::Template CreatePlayerCanvas;
     engine::Template WelcomeBackCanvas;
