@@ -310,6 +310,7 @@ void ExploreManager::NextStepType() {
 
 void ExploreManager::StepAction() {
     if (!CurrentData_ || !CurrentLocation_) return;
+    ExploreLog& log = EntryLog();
     const auto& level = *CurrentData_;
     const auto& location = *CurrentLocation_;
     switch (stepType_) {
@@ -322,37 +323,36 @@ void ExploreManager::StepAction() {
                     EnsureCrystalRecords();
                     auto& crystal = *(*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)];
                     crystal.collected = Wallet::Add(crystal.collected, 1);
-                    EntryLog().NewTextWithCrapLoot();
+                    log.NewTextWithCrapLoot();
                     if (const auto* text = Pick(texts, 1, Size(texts) - 1))
-                        EntryLog().SetStory(EntryLog().LastEntry(), *text);
-                    EntryLog().SetItemImage(EntryLog().LastEntry(), location.crystalIcon);
+                        log.SetStory(log.LastEntry(), *text);
+                    log.SetItemImage(log.LastEntry(), location.crystalIcon);
                     return;
                 }
-                EntryLog().NewTextWithCrapLoot();
-                if (const auto* text = Pick(texts, 1, Size(texts) - 1))
-                    EntryLog().SetStory(EntryLog().LastEntry(), *text);
+                log.NewTextWithCrapLoot();
+                if (const auto* text = Pick(texts, 1, Size(texts) - 1)) log.SetStory(log.LastEntry(), *text);
                 if (const LootItem* item =
                         Pick(level.TrashItemsToFind, 0, Size(level.TrashItemsToFind) - 1)) {
-                    EntryLog().SetItemImage(EntryLog().LastEntry(), item->Icon);
-                    if (!AddJunkItem(*item)) EntryLog().SetStory(EntryLog().LastEntry(), kJunkBagFullTerm);
+                    log.SetItemImage(log.LastEntry(), item->Icon);
+                    if (!AddJunkItem(*item)) log.SetStory(log.LastEntry(), kJunkBagFullTerm);
                 }
             } else {
                 const int d3 = engine::Random::Range(0, 100);
                 if (d3 >= 96 && !isFightMode_) {
-                    EntryLog().NewItemTresureText();
+                    log.NewItemTresureText();
                     return;
                 }
-                EntryLog().NewText();
+                log.NewText();
                 const auto& stories = level.StepDatapbase;
                 if (const auto* story = Pick(stories, 0, Size(stories) - 1))
-                    EntryLog().SetStory(EntryLog().LastEntry(), *story);
+                    log.SetStory(log.LastEntry(), *story);
             }
-            EntryLog().SetExpForStep(Wallet::Clamp(int64_t{level.ExpForStep} + Player::ExpPermanentBonus), 0,
-                                     EntryLog().LastEntry());
+            log.SetExpForStep(Wallet::Clamp(int64_t{level.ExpForStep} + Player::ExpPermanentBonus), 0,
+                              log.LastEntry());
             break;
         }
         case StepType::Fight: {
-            EntryLog().NewText();
+            log.NewText();
             Wire();
             if (!fightManager || level.Enemy.empty()) {
                 // Without a fight component the step stays a plain one, so exploring goes on.
@@ -365,16 +365,16 @@ void ExploreManager::StepAction() {
             break;
         }
         case StepType::Tresure: {
-            EntryLog().NewText();
+            log.NewText();
             const auto& texts = location.ExploreTresuresFoundTexts;
             const auto* text = Pick(texts, 0, Size(texts) - 1);
             if (!text) break;
             StepText_ = *text;
-            engine::Node* entry = EntryLog().LastEntry();
+            engine::Node* entry = log.LastEntry();
             if (auto* ad = entry ? entry->FindInChildren<::AdTresureTemplate>() : nullptr; ad && ad->Desc)
                 ad->Desc->SetTerm(StepText_);
             else  // a step entry has no treasure widget: its story shows the find
-                EntryLog().SetStory(entry, StepText_);
+                log.SetStory(entry, StepText_);
             break;
         }
         case StepType::Rest:
@@ -385,12 +385,12 @@ void ExploreManager::StepAction() {
             if (MainExploreButton) MainExploreButton->interactable = false;
             break;
         case StepType::ExploreTresure:
-            EntryLog().NewAdTresure();
+            log.NewAdTresure();
             break;
         case StepType::Trap:
             TintLog(TrapLogColor);
             isTrapActive_ = true;
-            EntryLog().NewTrap();
+            log.NewTrap();
             StartCoroutine(Trap());
             break;
         case StepType::ExploreWithCrapLoot:
@@ -440,6 +440,7 @@ void ExploreManager::GetLocationLevelExplorePoints() {
 }
 
 void ExploreManager::ExploreButtonAction() {
+    ExploreLog& log = EntryLog();
     if (isFightMode_) {
         Wire();
         if (fightManager) {
@@ -451,14 +452,14 @@ void ExploreManager::ExploreButtonAction() {
                 fightManager->ButtonFinish();
         }
     } else if (CurrentData_) {
-        EntryLog().NewText();
+        log.NewText();
         const auto& stories = CurrentData_->StepDatapbase;
         if (const auto* story = Pick(stories, 0, Size(stories))) {
             StepText_ = *story;
-            EntryLog().SetStory(EntryLog().LastEntry(), StepText_);
+            log.SetStory(log.LastEntry(), StepText_);
         }
         const int64_t gain = int64_t{CurrentData_->ExpForStep} + GetPlayerStats::GetPlayerExpOnClick();
-        EntryLog().SetExpForStep(Wallet::Clamp(gain), 0, EntryLog().LastEntry());
+        log.SetExpForStep(Wallet::Clamp(gain), 0, log.LastEntry());
         Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
         Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData_->WisdomForStep);
         auto& record = LocationRecord();
