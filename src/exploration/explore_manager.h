@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/button.h"
 #include "engine/component.h"
@@ -54,8 +53,8 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     // The four crystal counters a crystal find adds to, created empty where missing.
     static void EnsureCrystalRecords();
 
-    // Where the hero explores. The next steps use a new level at once; only EnterLevel also takes
-    // its step time (the level arrows), and TravelTo names the level on the screen.
+    // Where the hero explores; the next steps use a new level at once. EnterLevel (the level
+    // arrows) also takes the level's step time; it and TravelTo name the level on the screen.
     void SetCurrentLevel(const ExplorerLevelData* level);
     void EnterLevel(const ExplorerLevelData& level);
     void TravelTo(const LocationData& location, const ExplorerLevelData& level);
