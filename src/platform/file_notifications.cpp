@@ -55,6 +55,12 @@ class EditLock {
     int fd_ = -1;
 };
 
+// A name in the folder, even a link that leads nowhere.
+bool Present(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 double DelayScale() {
     const char* text = std::getenv(FileNotifications::kDelayScaleVariable);
     if (!text || !*text) return 1.0;
@@ -122,8 +128,7 @@ void FileNotifications::Schedule(const engine::LocalNotification& n) {
 
 void FileNotifications::CancelAll() {
     pending_.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+    if (!Present(file_)) return;
     EditLock lock(folder_);
     Write();
 }
@@ -133,11 +138,20 @@ std::vector<engine::LocalNotification> FileNotifications::Pending() const {
 }
 
 void FileNotifications::Reload() {
+    // Without a file there is nothing to lock, and a folder being removed gets no new lock file.
+    if (!Present(file_)) {
+        pending_.clear();
+        return;
+    }
     EditLock lock(folder_);
     Read();
 }
 
 std::vector<engine::LocalNotification> FileNotifications::TakeDue(engine::DateTime nowUtc) {
+    if (!Present(file_)) {
+        pending_.clear();
+        return {};
+    }
     EditLock lock(folder_);
     Read();
     std::vector<engine::LocalNotification> due;
