@@ -244,6 +244,29 @@ TEST_F(Reminders, SwitchedOffNothingIsScheduledAndNoProcessStarts) {
     EXPECT_TRUE(ShownSoFar().empty());
 }
 
+TEST_F(Reminders, WithoutASessionBusAReminderIsRecordedAsShown) {
+    ::unsetenv(platform::kShowCommandVariable);
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = bus ? bus : "";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The first after a second, the next ones far later than this test looks.
+    ::setenv(platform::FileNotifications::kDelayScaleVariable, Exact(1.0 / 7200).c_str(), 1);
+    ASSERT_EQ(Run({"--headless", "--run-for", "2", "--lang", "en"}), 0) << Output();
+    if (!savedBus.empty()) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    const fs::path record = data / platform::kReminderRecordName;
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(record); }, 10));
+    std::string text;
+    WaitFor(
+        [&] {
+            std::ifstream in(record);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            return text.find('\n') != std::string::npos;
+        },
+        5);
+    EXPECT_NE(text.find("recorded (no session bus)\tYour hero is waiting\t"), std::string::npos) << text;
+    EXPECT_EQ(platform::FileNotifications(data).Pending().size(), 3u) << "taken off the pending ones";
+}
+
 // Hostile notifications files: the reminder process ends promptly and shows nothing.
 struct HostileFile {
     const char* name;
