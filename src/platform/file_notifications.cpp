@@ -26,9 +26,10 @@ constexpr auto kLockPatience = std::chrono::seconds(2);
 // The edit lock of the folder, held while the object lives (when it could be taken).
 class EditLock {
   public:
-    explicit EditLock(const std::filesystem::path& folder) {
+    EditLock(const std::filesystem::path& folder, bool create) {
         const auto path = folder / FileNotifications::kLockName;
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        fd_ =
+            ::open(path.c_str(), O_RDWR | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
         struct stat info {};
         if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -71,8 +72,8 @@ double DelayScale() {
 
 }  // namespace
 
-FileNotifications::FileNotifications(std::filesystem::path dataFolder)
-    : folder_(std::move(dataFolder)), file_(folder_ / kFileName) {
+FileNotifications::FileNotifications(std::filesystem::path dataFolder, bool createsLock)
+    : folder_(std::move(dataFolder)), file_(folder_ / kFileName), createsLock_(createsLock) {
     Read();
 }
 
@@ -120,7 +121,7 @@ void FileNotifications::Schedule(const engine::LocalNotification& n) {
         const auto now = engine::UtcNow();
         note.dueUtc = now.AddSeconds((note.dueUtc.ToUniversalTime() - now).TotalSeconds() * scale);
     }
-    EditLock lock(folder_);
+    EditLock lock(folder_, createsLock_);
     Read();
     pending_.push_back(note);
     Write();
@@ -129,7 +130,7 @@ void FileNotifications::Schedule(const engine::LocalNotification& n) {
 void FileNotifications::CancelAll() {
     pending_.clear();
     if (!Present(file_)) return;
-    EditLock lock(folder_);
+    EditLock lock(folder_, createsLock_);
     Write();
 }
 
@@ -143,7 +144,7 @@ void FileNotifications::Reload() {
         pending_.clear();
         return;
     }
-    EditLock lock(folder_);
+    EditLock lock(folder_, createsLock_);
     Read();
 }
 
@@ -152,7 +153,7 @@ std::vector<engine::LocalNotification> FileNotifications::TakeDue(engine::DateTi
         pending_.clear();
         return {};
     }
-    EditLock lock(folder_);
+    EditLock lock(folder_, createsLock_);
     Read();
     std::vector<engine::LocalNotification> due;
     std::erase_if(pending_, [&](const engine::LocalNotification& n) {

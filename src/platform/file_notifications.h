@@ -13,7 +13,9 @@ namespace platform {
 
 class FileNotifications final : public engine::LocalNotifications {
   public:
-    explicit FileNotifications(std::filesystem::path dataFolder);
+    // The reminder process passes `createsLock` false: it only opens the lock the game made, so a
+    // folder being removed after the game left never gets a new file from it.
+    explicit FileNotifications(std::filesystem::path dataFolder, bool createsLock = true);
 
     void Schedule(const engine::LocalNotification& n) override;
     void CancelAll() override;
@@ -37,6 +39,7 @@ class FileNotifications final : public engine::LocalNotifications {
     std::filesystem::path folder_;
     std::filesystem::path file_;
     std::vector<engine::LocalNotification> pending_;
+    bool createsLock_ = true;
 };
 
 }  // namespace platform

@@ -44,9 +44,12 @@ constexpr off_t kRecordLimit = 64 * 1024;
 // The folder's lock for the reminder process at work; it holds that process's id.
 class RunLock {
   public:
-    explicit RunLock(const fs::path& folder) {
+    // Only the game creates the lock (`create`), before it starts the process: a folder removed
+    // after the game left never gets a new file from the process.
+    RunLock(const fs::path& folder, bool create) {
         const auto path = folder / kReminderLockName;
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        fd_ =
+            ::open(path.c_str(), O_RDWR | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         struct stat info {};
         if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
             ::close(fd_);
@@ -205,6 +208,9 @@ std::string StartReminderProcess(const fs::path& dataFolder, const fs::path& pro
     const fs::path folder = fs::absolute(dataFolder, ec);
     if (ec) return "cannot start the reminder process: " + ec.message();
     if (FileNotifications(folder).Pending().empty()) return {};
+    {
+        const RunLock made(folder, true);  // the process only opens it
+    }
 
     // Everything the child needs is made before the fork: after it, only async-signal-safe calls.
     std::vector<std::string> args{program.string(), "--remind", "--data-dir", folder.string()};
@@ -270,10 +276,10 @@ int RunReminders(const fs::path& dataFolder) {
     std::error_code ec;
     const fs::path folder = fs::absolute(dataFolder, ec);
     if (ec || !fs::is_directory(folder, ec)) return 1;
-    RunLock lock(folder);
-    if (!lock.Take()) return 0;  // another one is at work for this folder
+    RunLock lock(folder, false);
+    if (!lock.Take()) return 0;  // another one is at work for this folder, or the game made no lock
     FolderWatch watch(folder);
-    FileNotifications notes(folder);
+    FileNotifications notes(folder, false);
     std::set<std::string> shown;  // a reminder that cannot be removed from the file is shown once
     const auto started = std::chrono::steady_clock::now();
     for (;;) {

@@ -292,6 +292,7 @@ struct HostileNotifications : Reminders, ::testing::WithParamInterface<HostileFi
 
 TEST_P(HostileNotifications, TheReminderProcessEndsAtOnceShowingNothing) {
     GetParam().make(data / platform::FileNotifications::kFileName);
+    std::ofstream{data / platform::kReminderLockName};  // as the game leaves it
     EXPECT_EQ(Run({"--remind"}, 10), 0) << Output();
     EXPECT_TRUE(ShownSoFar().empty());
 }
