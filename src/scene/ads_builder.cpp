@@ -5,7 +5,7 @@
 
 #include "monetisation/ad_manager.h"
 #include "session/scene_start_manager.h"
-#include "ui/popup_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/universal_popup.h"
 
 namespace AdsBuilder {
@@ -17,7 +17,7 @@ AdManager* Build(engine::Node& systems, SceneStartManager* start) {
     // The daily window that asked for the ad; a window closed while its ad runs is forgotten
     // (and paid nothing), so a later window is never paid for it.
     auto asking = std::make_shared<UniversalPopup*>(nullptr);
-    PopupHooks::requestDoubleDailyAd = [ads, asking](UniversalPopup& popup) {
+    GameHooks::Running().requestDoubleDailyAd = [ads, asking](UniversalPopup& popup) {
         *asking = &popup;
         ads->slots.doubleDaily = [asking] {
             if (UniversalPopup* p = *asking) {
@@ -28,7 +28,7 @@ AdManager* Build(engine::Node& systems, SceneStartManager* start) {
         ads->adType = AdManager::AdType::DoubleDaily;
         ads->ShowRewardedAd("dailyDouble");
     };
-    PopupHooks::popupClosed = [asking](UniversalPopup& popup) {
+    GameHooks::Running().popupClosed = [asking](UniversalPopup& popup) {
         if (*asking == &popup) *asking = nullptr;
     };
     return ads;

@@ -16,12 +16,10 @@
 #include "progression/scroll_of_wisdom.h"
 #include "scene/elixir_screens.h"
 #include "scene/orb_screen.h"
-#include "session/startup_hooks.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/pop_up_manager.h"
-#include "ui/popup_hooks.h"
 #include "ui/universal_popup.h"
 
 namespace BooksScreen {
@@ -189,7 +187,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
         std::string fault;
         BookParent* books = BuildCurrentBook(*list, fault);
         note(fault);
-        PanelHooks::showBooks = [books] { books->OnShow(); };
+        GameHooks::Running().showBooks = [books] { books->OnShow(); };
         kit::Term(*list, "SkillBooksTitle", "SKILL_BOOKS_TITLE", FontRole::Title, kit::colors::Gold);
         auto* skillManager = root.FindInChildren<ExplorerSkillManager>();
         for (const auto& data : books->data.SkillBooks) {
@@ -212,15 +210,15 @@ std::string Build(Node& root, CanvasManager& canvas) {
         std::string fault;
         OrbManager* orb = OrbScreen::Build(page, fault);
         note(fault);
-        PanelHooks::showOrb = [orb] { orb->OnShow(); };
+        GameHooks::Running().showOrb = [orb] { orb->OnShow(); };
         if (ads) ads->slots.orbRefresh = [orb] { orb->Refresh(); };
     }
 
     // The elixir: main-screen countdown, start-up resume, the popup page and its ad.
     Node* expRow = root.Find("MainCanvas/TopBar/Exp");
     BoostElixirManager* boost = ElixirScreens::BuildBoost(*systems, expRow);
-    StartupHooks::addElixirExpAfter = [boost] { boost->AddExpAfter(); };
-    PanelHooks::showElixir = [] {
+    GameHooks::Running().addElixirExpAfter = [boost] { boost->AddExpAfter(); };
+    GameHooks::Running().showElixir = [] {
         auto* popups = engine::Runtime::Current().FindObjectOfType<PopUpManager>();
         if (!popups) return;
         if (auto* popup = popups->ShowElixir()) ElixirScreens::FillElixirPanel(*popup);
@@ -239,7 +237,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
         Node* popups = parent.Child("Popups");
         return ElixirScreens::BuildScroll(popups ? *popups : parent);
     };
-    PopupHooks::scrollSetIncome = [](UniversalPopup& popup) {
+    GameHooks::Running().scrollSetIncome = [](UniversalPopup& popup) {
         if (!popup.IncomePara) return;
         popup.IncomePara->SetTerm("SCROLL_INCOME_INFO");
         popup.IncomePara->SetParameter("ICOME", std::to_string(ScrollOfWisdom::IncomePerTap()));

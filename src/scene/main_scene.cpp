@@ -28,10 +28,9 @@
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/daily_rewards.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
 #include "ui/pop_up_manager.h"
-#include "ui/popup_hooks.h"
 
 namespace MainScene {
 namespace {
@@ -346,8 +345,8 @@ void Build(Node& root) {
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) {
         return PopupWindow::Build(parent, &daily->database);
     };
-    PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
-    PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    GameHooks::Running().showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
+    GameHooks::Running().refreshTopBar = [start] { start->RefreshData(); };
     auto* quit = systems->Add<QuitGameManager>();
     quit->saveLoadData = save;
     quit->sceneStartManager = start;

@@ -15,8 +15,8 @@
 #include "progression/skill_content.h"
 #include "progression/special_skill.h"
 #include "session/scene_start_manager.h"
-#include "session/startup_hooks.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
 
 namespace SkillsScreen {
 namespace {
@@ -156,7 +156,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
     Node* systems = root.Child("Systems");
     if (!systems) systems = root.AddChild("Systems");
     auto* manager = systems->AddChild("Skills")->Add<ExplorerSkillManager>();
-    StartupHooks::checkSkillCosts = [manager] { manager->CheckCost(); };
+    GameHooks::Running().checkSkillCosts = [manager] { manager->CheckCost(); };
 
     SkillContent content;
     const std::string error = content.Load(engine::ContentDir::File("skills.json").string());

@@ -9,7 +9,7 @@
 #include "exploration/pop_up_explore_tresure_manager.h"
 #include "kit/widgets.h"
 #include "monetisation/ad_manager.h"
-#include "session/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace TreasureScreens {
 namespace {
@@ -134,7 +134,7 @@ ExploreTresureManager* Build(Node& root) {
     };
     manager->ItemExploreTresure = [manager](Node& parent) { return BuildItemTresurePopup(parent, manager); };
 
-    StartupHooks::refreshTreasureRewards = [manager] { manager->RefreshRewards(); };
+    GameHooks::Running().refreshTreasureRewards = [manager] { manager->RefreshRewards(); };
 
     AdManager* ads = nullptr;
     if (auto* n = systems->Find("Ads")) ads = n->Get<AdManager>();

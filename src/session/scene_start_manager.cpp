@@ -6,9 +6,9 @@
 #include "engine/runtime.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
-#include "session/startup_hooks.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
 
 void SceneStartManager::StartLoad() {
@@ -34,10 +34,10 @@ void SceneStartManager::StartGame() {
             (*Player::locationData)["Murgia"] = rec;
         }
     }
-    StartupHooks::Call(StartupHooks::selectCurrentLocation);
+    GameHooks::Call(&GameHooks::selectCurrentLocation);
     StartCoroutine(Refresh());
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
-    StartupHooks::Call(StartupHooks::startExplore);
+    GameHooks::Call(&GameHooks::refreshTreasureRewards);
+    GameHooks::Call(&GameHooks::startExplore);
 }
 
 engine::Routine SceneStartManager::Refresh() {
@@ -76,7 +76,7 @@ void SceneStartManager::RefreshCurrentExp() {
         l->SetParameter(
             "WISDOM", CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentWisdom)));
     }
-    StartupHooks::Call(StartupHooks::checkSkillCosts);
+    GameHooks::Call(&GameHooks::checkSkillCosts);
 }
 
 void SceneStartManager::RefreshCurrentGold() {

@@ -5,6 +5,7 @@
 
 #include "progression/get_player_stats.h"
 #include "support/skill_fixture.h"
+#include "ui/game_hooks.h"
 
 namespace explorer_skill_manager_test {
 
@@ -63,14 +64,13 @@ TEST_F(ExplorerSkillManager, CheckCostEnablesWhatTheBankCanPay) {
 TEST_F(ExplorerSkillManager, TopBarExperienceRefreshRunsTheCheck) {
     auto* s = scene.Add("Skill_2_Base", 10);
     scene.manager->EnsureRecords();
-    StartupHooks::checkSkillCosts = [m = scene.manager] { m->CheckCost(); };
+    GameHooks::Running().checkSkillCosts = [m = scene.manager] { m->CheckCost(); };
     Player::PlayerCurrentExp = 10;
     scene.start->RefreshCurrentExp();
     EXPECT_TRUE(s->explorerSkillView->LevelUpButton->interactable);
     Player::PlayerCurrentExp = 3;
     scene.start->RefreshCurrentExp();
     EXPECT_FALSE(s->explorerSkillView->LevelUpButton->interactable);
-    StartupHooks::Clear();
 }
 
 }  // namespace explorer_skill_manager_test
