@@ -62,13 +62,9 @@ void MissionPrefab::FinishFaster() {
         engine::Log::Warning("MissionPrefab: no AdManager in the scene");
         return;
     }
-    if (!ads->slots.mission)
-        ads->slots.mission = [ads] {
-            if (ads->Mission) ads->Mission->FinishMission();
-        };
-    ads->adType = AdManager::AdType::Mission;
-    ads->Mission = this;
-    ads->ShowRewardedAd("fastMission");
+    AdManager::Reward reward;
+    reward.grant = [this] { FinishMission(); };
+    ads->ShowRewardedAd(AdManager::AdType::Mission, "fastMission", *this, std::move(reward));
 }
 
 void MissionPrefab::AddReward() {

@@ -131,9 +131,9 @@ void Book::FinishNow() {
         return;
     }
     // This request's completion ends this book's reading, not the books panel's.
-    ads->slots.readBook = [this] { FinishWithAd(); };
-    ads->adType = AdManager::AdType::ReadBook;
-    ads->ShowRewardedAd("rewardedVideo");
+    AdManager::Reward reward;
+    reward.grant = [this] { FinishWithAd(); };
+    ads->ShowRewardedAd(AdManager::AdType::ReadBook, "rewardedVideo", *this, std::move(reward));
 }
 
 void Book::FinishWithAd() {

@@ -194,13 +194,9 @@ void BookParent::SkipWithAd() {
         engine::Log::Warning("BookParent: no AdManager in the scene");
         return;
     }
-    // The latest ReadBook request is the one a completion acts on.
-    ads->slots.readBook = [ads] {
-        if (ads->book) ads->book->AdSkip();
-    };
-    ads->book = this;
-    ads->adType = AdManager::AdType::ReadBook;
-    ads->ShowRewardedAd("rewardedVideo");
+    AdManager::Reward reward;
+    reward.grant = [this] { AdSkip(); };
+    ads->ShowRewardedAd(AdManager::AdType::ReadBook, "rewardedVideo", *this, std::move(reward));
 }
 
 void BookParent::AdSkip() {

@@ -4,12 +4,10 @@
 #include "engine/content_dir.h"
 #include "engine/runtime.h"
 #include "kit/widgets.h"
-#include "monetisation/ad_manager.h"
 #include "progression/book.h"
 #include "progression/book_parent.h"
 #include "progression/book_view.h"
 #include "progression/boost_elixir_manager.h"
-#include "progression/elixir_manager.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/orb_manager.h"
@@ -173,7 +171,6 @@ std::string Build(Node& root, CanvasManager& canvas) {
     };
     Node* systems = root.Child("Systems");
     if (!systems) systems = root.AddChild("Systems");
-    auto* ads = systems->FindInChildren<AdManager>();
 
     // Books page of the skills drawer.
     if (canvas.Books) {
@@ -211,7 +208,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
         OrbManager* orb = OrbScreen::Build(page, fault);
         note(fault);
         GameHooks::Running().showOrb = [orb] { orb->OnShow(); };
-        if (ads) ads->slots.orbRefresh = [orb] { orb->Refresh(); };
+        GameHooks::Running().refreshOrb = [orb] { orb->Refresh(); };
     }
 
     // The elixir: main-screen countdown, start-up resume, the popup page and its ad.
@@ -223,14 +220,6 @@ std::string Build(Node& root, CanvasManager& canvas) {
         if (!popups) return;
         if (auto* popup = popups->ShowElixir()) ElixirScreens::FillElixirPanel(*popup);
     };
-    if (ads)
-        ads->slots.elixirBoost = [boost] {
-            // A page closed while its ad ran still gets the elixir it paid for.
-            if (auto* page = engine::Runtime::Current().FindObjectOfType<ElixirManager>())
-                page->StartElixir();
-            else
-                boost->StartElixir();
-        };
 
     // The scroll of wisdom: a new window each time, and the income line of the popup's scroll page.
     canvas.ScrollOfWisdomePanel = [](Node& parent) {

@@ -262,10 +262,7 @@ void Build(Node& root, CanvasManager& canvas) {
 
     GameHooks::Running().populateInventory = [inv] { inv->Populate(); };
     if (Node* systems = root.Child("Systems"))
-        if (auto* ads = systems->FindInChildren<AdManager>()) {
-            inv->ads = ads;
-            ads->slots.doubleInventory = [inv] { inv->DoubleInventoryReward(); };
-        }
+        if (auto* ads = systems->FindInChildren<AdManager>()) inv->ads = ads;
 }
 
 }  // namespace ItemsScreen

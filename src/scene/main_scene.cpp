@@ -304,7 +304,7 @@ void Build(Node& root) {
     auto* systems = root.AddChild("Systems");
     auto* save = systems->Add<SaveLoadData>();
     auto* start = systems->Add<SceneStartManager>();
-    AdsBuilder::Build(*systems, start);
+    AdsBuilder::Build(*systems);
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string());

@@ -36,8 +36,6 @@ struct GameHooks {
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;
     std::function<void(UniversalPopup&)> scrollSetIncome;
     std::function<void()> refreshTopBar;
-    // A window is going away (so nothing keeps pointing at it).
-    std::function<void(UniversalPopup&)> popupClosed;
 
     // After every rewarded ad watched to the end (AdManager): the orb panel.
     std::function<void()> refreshOrb;

@@ -147,10 +147,6 @@ void UniversalPopup::CLose() {
     node()->Destroy();
 }
 
-void UniversalPopup::OnDestroy() {
-    GameHooks::Call(&GameHooks::popupClosed, *this);
-}
-
 std::string UniversalPopup::TimeLeftToday() {
     const auto now = engine::LocalNow();
     const engine::TimeSpan left = endOfToday(now) - now;
