@@ -14,7 +14,6 @@
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -87,7 +86,6 @@ void MissionPrefab::AddReward() {
     record->isVisible = false;
     if (!Player::FinishedMissions) Player::FinishedMissions = NewSet<int32_t>();
     Player::FinishedMissions->insert(id);
-    if (auto* start = engine::Runtime::Current().FindObjectOfType<TopBar>()) start->RefreshData();
     node()->Hide();
     if (auto* m = Manager()) m->UnlockLockStartButton();
 }

@@ -18,7 +18,6 @@
 #include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -110,7 +109,6 @@ void Book::LevelUp() {
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
     SaveReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 engine::Routine Book::Countdown() {

@@ -10,7 +10,6 @@
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
 #include "ui/pop_up_manager.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -130,7 +129,6 @@ void BookParent::StartRead() {
     if (ProgressBar) ProgressBar->SetFill(1.f);
     RefreshTimer(currentTime);
     StartCounter();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 void BookParent::ChangeButtons() {
@@ -184,7 +182,6 @@ void BookParent::Skip() {
     }
     Player::PlayerGold -= price;
     FinishReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentGold();
 }
 
 void BookParent::SkipWithAd() {

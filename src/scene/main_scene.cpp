@@ -346,7 +346,6 @@ void Build(Node& root) {
         return PopupWindow::Build(parent, &daily->database);
     };
     GameHooks::Running().showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
-    GameHooks::Running().refreshTopBar = [start] { start->RefreshData(); };
     auto* quit = systems->Add<QuitGameManager>();
     quit->saveLoadData = save;
     quit->sceneStartManager = start;

@@ -124,7 +124,6 @@ void WelcomeBack::ClaimReward() {
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
     if (popupManager) popupManager->ShowReward("REWARD_PANEL_TITLE_EXP", ExpIcon, reward, "");
-    if (startManager) startManager->RefreshData();
     Close();
 }
 

@@ -35,7 +35,6 @@ struct GameHooks {
     // The popup window (UniversalPopup).
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;
     std::function<void(UniversalPopup&)> scrollSetIncome;
-    std::function<void()> refreshTopBar;
 
     // After every rewarded ad watched to the end (AdManager): the orb panel.
     std::function<void()> refreshOrb;

@@ -136,7 +136,6 @@ void UniversalPopup::ClaimDailyReward() {
         day += 1;
     else
         day = 1;
-    GameHooks::Call(&GameHooks::refreshTopBar);
 }
 
 void UniversalPopup::ClaimDailyForAd() {

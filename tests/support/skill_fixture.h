@@ -91,7 +91,7 @@ class SkillScene {
         else
             v->LevelUpButton->AddListener([s] { s->LevelUp(); });
         v->BuyUpgradeButton->AddListener([s] { s->BuyUpgrade(); });
-        s->sceneStartManager = start;
+        s->playerMainPanel = panel;
         s->HeroLevelUP = hero;
         s->skillManager = manager;
         manager->SkillsAvaiable.push_back(s);
