@@ -21,7 +21,6 @@
 #include "progression/player_main_reference.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -202,7 +201,6 @@ void FightManager::PlayerTurn() {
         turn = Turn::EnemyTurn;
     else
         StartEndCheck();
-    RefreshCurrentExp();
     if (Player::CurrentLevel == Player::MaxUnlockedLevel)
         Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, gain);
     RefreshCurrentProgress();
@@ -246,7 +244,6 @@ void FightManager::ButtonFinish() {
     // Shows the whole victory: k now and the kill experience the reward pays.
     log.SetExpForStep(Add(ExpAfterKill, k), 0, log.LastEntry());
     Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, k);
-    RefreshCurrentExp();
 
     GetReward();
     ResetProgress();
@@ -276,7 +273,6 @@ void FightManager::GetReward() {
     Player::todayMonsterKilledDay = engine::UtcNow();
     // Offline or logged out, the count is not queued: the next kill online sends the day's total.
     KillSubmission::SubmitDailyKills(Player::todayMonsterKilled);
-    RefreshCurrentExp();
 }
 
 void FightManager::Start() {
@@ -328,12 +324,6 @@ void FightManager::ShowPortrait(StoryTemplateParent* story, const std::string& p
     if (!story->PortraitImage) return;
     story->PortraitImage->picture = picture;
     story->PortraitImage->node()->Show();
-}
-
-void FightManager::RefreshCurrentExp() {
-    TopBar* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
-    if (!start) start = engine::Runtime::Current().FindObjectOfType<TopBar>();
-    if (start) start->RefreshCurrentExp();
 }
 
 void FightManager::RefreshCurrentProgress() {
