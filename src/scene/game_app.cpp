@@ -13,6 +13,7 @@
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "session/save_load_data.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 GameApp::GameApp(const GameOptions& options) {
@@ -45,8 +46,10 @@ GameApp::GameApp(const GameOptions& options) {
         }
     }
     loc.SetCurrentLanguage(loc.HasLanguage(settings.language) ? settings.language : "en");
+    CurrencyConverter::notation = settings.notation;
 
     runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->PerRun<GameSettings>() = settings;
     runtime_->time().setTimeScale(options.timeScale);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());

@@ -95,7 +95,7 @@ TEST_F(GameAppTest, TopBarShowsTheFormatsOfTheHero) {
     auto app = Start();
     app->Advance(0.5);
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Health/Value"), "10 / 10");
-    EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/HeroLevel/Value"), "0/5933");
+    EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/HeroLevel/Value"), "0/5.933k");
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Row/Money/Gold/Value"), "5");
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Row/Money/Silver/Value"), "20");
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Row/Who/Level/Value"), "1");

@@ -80,7 +80,7 @@ TEST_F(HeroScreen, StatisticsViewShowsTheHeroEachTimeItOpens) {
     Press(*app, "MainCanvas/Screen/HeroCanvas/Tabs/HeroStats");
     EXPECT_EQ(Text(*app, "HeroStats/Header/Who/Name"), "Mira");
     EXPECT_EQ(Text(*app, "HeroStats/Stats/Gold/Value"), "42");
-    EXPECT_EQ(Text(*app, "HeroStats/Stats/Silver/Value"), "1234");
+    EXPECT_EQ(Text(*app, "HeroStats/Stats/Silver/Value"), "1.234k");
     EXPECT_EQ(Text(*app, "HeroStats/Stats/Health/Value"), "30");
     EXPECT_EQ(Text(*app, "HeroStats/Stats/Level/Value"), "1");
 
