@@ -110,7 +110,7 @@ int Run(int argc, char** argv) {
         if (!out || !(out << imported.save->saveFileText) || !out.flush())
             return Fault(outFile + ": cannot be written");
         std::cout << "hero level " << sum.heroLevel << ", land " << (sum.land.empty() ? "-" : sum.land)
-                  << ", played " << sum.playSeconds / 3600 << " h " << sum.playSeconds / 60 % 60 << " min\n";
+                  << ", " << sum.kills << " monsters killed\n";
         return 0;
     }
     PlayerSave check;

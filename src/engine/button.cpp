@@ -1,6 +1,8 @@
 // Button listeners and the group rules that gate a press.
 #include "engine/button.h"
 
+#include "engine/platform.h"
+
 #include <algorithm>
 
 #include "engine/group.h"
@@ -28,6 +30,7 @@ bool Button::CanClick() const {
 
 bool Button::Click() {
     if (!CanClick()) return false;
+    PlaySound(Sfx::Tap);
     Invoke();
     return true;
 }

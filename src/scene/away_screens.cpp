@@ -1,10 +1,8 @@
-// Welcome-back and options windows.
+// Welcome-back window.
 #include "scene/away_screens.h"
 
-#include "engine/toggle.h"
 #include "kit/widgets.h"
 #include "session/welcome_back.h"
-#include "ui/notification_options.h"
 
 namespace AwayScreens {
 namespace {
@@ -60,29 +58,6 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     wb->AdButton = kit::TermButton(*buttons, "ClaimAds", "WELCOME_BACK_CLAIM_DOUBLE", "UI/Ad", "secondary");
     wb->AdButton->node()->layout.grow = 1;
     wb->AdButton->AddListener([wb] { wb->ClamRewardWithAd(); });
-    return w;
-}
-
-engine::Node* BuildOptions(engine::Node& popups) {
-    auto* w = Window(popups, "Options");
-    kit::Term(*w, "Title", "OPTIONS_TITLE", FontRole::Title, kit::colors::Gold, TextAlign::Center);
-    auto* row = kit::Box(*w, "Notifications", Layout::Kind::Horizontal, "card");
-    row->layout.padding = 12;
-    row->layout.spacing = 10;
-    row->layout.align = Layout::Align::Center;
-    kit::Icon(*row, "Icon", "UI/Bell", 32);
-    auto* label = kit::Term(*row, "Label", "OPTIONS_NOTIFICATIONS", FontRole::Body, kit::colors::Text);
-    label->node()->layout.grow = 1;
-    auto* toggleNode = row->AddChild("Toggle");
-    toggleNode->layout.width = 56;
-    toggleNode->layout.height = 32;
-    auto* toggle = toggleNode->Add<engine::Toggle>();
-    auto* options = w->Add<NotificationOptions>();
-    options->Checkbox = toggle;
-    options->OnEnable();  // the window is built active, so fill the box now
-    toggle->AddListener([options](bool) { options->ChangeNotification(); });
-    auto* close = kit::TermButton(*w, "Close", "CLOSE", {}, "secondary");
-    close->AddListener([w] { w->Destroy(); });
     return w;
 }
 

@@ -24,6 +24,13 @@ struct GameOptions {
     std::shared_ptr<engine::WallClock> clock;
 };
 
+// What a run asks of whoever drives it (the window or the headless runner), once per run.
+struct RunRequests {
+    // A new save is in place (an import or a restore): end this run without saving and start a
+    // new one with the same options.
+    bool restart = false;
+};
+
 class GameApp {
   public:
     explicit GameApp(const GameOptions& options);
@@ -49,6 +56,8 @@ class GameApp {
     // Saves now and waits until the file is on disk. Returns why the save failed, or empty; nothing
     // loaded yet means nothing to save.
     std::string SaveAndFlush();
+    // The run asked to be replaced by a new one (see RunRequests).
+    bool restartRequested() { return runtime_->PerRun<RunRequests>().restart; }
 
   private:
     std::string error_;

@@ -15,6 +15,7 @@
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
+#include "scene/options_window.h"
 #include "scene/popup_window.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
@@ -351,8 +352,7 @@ void Build(Node& root) {
     quit->sceneStartManager = start;
     systems->Add<Date>();
     start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
-    // The options window opens over everything, whichever screen asked for it.
-    canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
+    OptionsWindow::Install(root, *systems, *popups, *canvas);
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;

@@ -184,6 +184,22 @@ void SaveFile::SaveAsync(std::string jsonText) {
     wake_.notify_one();
 }
 
+std::string SaveFile::Replace(const std::string& saveFileText) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.reset();
+        if (blocked_) return "an unreadable save file could not be kept aside and must not be overwritten";
+    }
+    Flush();
+    std::lock_guard<std::mutex> writeLock(writeMutex_);
+    std::string error;
+    if (!WriteAtomically(saveFileText, error)) return error;
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Texts handed over before this one never reach the disk after it.
+    writtenSequence_ = nextSequence_++;
+    return {};
+}
+
 void SaveFile::Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return !pending_ && !busy_; });

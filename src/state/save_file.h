@@ -64,6 +64,11 @@ class SaveFile {
 
     std::optional<std::string> LastError() const;
 
+    // Puts a save file text (already enciphered, as exported or backed up) in place of the file,
+    // atomically and keeping the previous file as the backup; any text still waiting is dropped.
+    // Returns the fault, or empty.
+    std::string Replace(const std::string& saveFileText);
+
   private:
     std::filesystem::path KeepAside(const std::filesystem::path& bad, std::string& error);
     bool WriteSequenced(const std::string& jsonText, uint64_t sequence);

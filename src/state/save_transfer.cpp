@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-#include "state/play_totals.h"
 #include "state/save_json.h"
 
 namespace SaveTransfer {
@@ -45,10 +44,6 @@ std::string Export(std::string_view saveFileText) {
     return out;
 }
 
-int64_t PlaySeconds(const PlayerSave& save) {
-    return PlayTotals::Get(save.Quests, PlayTotals::kPlaySeconds);
-}
-
 ImportResult Inspect(std::string_view saveFileText, const SaveCipher& cipher) {
     const SaveCipherResult plain = cipher.Decrypt(saveFileText);
     if (!plain.ok) return Refuse("IMPORT_DAMAGED", plain.error);
@@ -58,7 +53,7 @@ ImportResult Inspect(std::string_view saveFileText, const SaveCipher& cipher) {
     imported.saveFileText = std::string(Trim(saveFileText));
     imported.summary.heroLevel = save.PlayerLevel;
     imported.summary.land = save.CurrentWorldLocationLevel.value_or("");
-    imported.summary.playSeconds = PlaySeconds(save);
+    imported.summary.kills = save.MonstersKilled;
     imported.summary.savedAt = save.SessionQuitTime;
     return {std::move(imported), {}};
 }

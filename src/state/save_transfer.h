@@ -33,7 +33,7 @@ struct Refusal {
 struct Summary {
     int32_t heroLevel = 0;
     std::string land;
-    int64_t playSeconds = 0;
+    int32_t kills = 0;
     engine::DateTime savedAt;  // when the game that made it last left
 };
 
@@ -53,8 +53,5 @@ ImportResult Import(std::string_view text, const SaveCipher& cipher);
 
 // Reads a save file text (as on disk) into a summary; the refusal when it is not a save.
 ImportResult Inspect(std::string_view saveFileText, const SaveCipher& cipher);
-
-// Play time kept in the save's free list (Quests), where older builds keep it unread.
-int64_t PlaySeconds(const PlayerSave& save);
 
 }  // namespace SaveTransfer

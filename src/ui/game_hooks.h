@@ -46,6 +46,9 @@ struct GameHooks {
     std::function<bool()> isLoggedIn;
     std::function<void(int playerScore, const std::string& LeaderboardName)> submitScore;
 
+    // Before every ascension (cartography): the save as it stands is kept as a backup.
+    std::function<void()> beforeAscension;
+
     // The registry of the running game.
     static GameHooks& Running() { return engine::Runtime::Current().PerRun<GameHooks>(); }
 

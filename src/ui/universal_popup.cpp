@@ -1,6 +1,8 @@
 // Popup window contents and the daily reward.
 #include "ui/universal_popup.h"
 
+#include "engine/platform.h"
+
 #include <cstdio>
 #include <string>
 
@@ -64,6 +66,7 @@ void UniversalPopup::ShowPopupUniversal(const std::string& textKey, int level) {
 
 void UniversalPopup::ShowReward(const std::string& rewardSprite, const std::string& titleKey,
                                 long long reward, const std::string& descKey) {
+    engine::PlaySound(engine::Sfx::Reward);
     setActive(RewardPanel, true);
     if (TitleTextReward) TitleTextReward->SetTerm(titleKey);
     if (rewardImage) rewardImage->picture = rewardSprite;

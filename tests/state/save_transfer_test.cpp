@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "state/play_totals.h"
 #include "state/save_json.h"
 
 namespace {
@@ -17,7 +16,7 @@ struct SaveTransferTest : ::testing::Test {
         PlayerSave save;
         save.PlayerLevel = 42;
         save.CurrentWorldLocationLevel = "Murgia";
-        PlayTotals::Add(save.Quests, PlayTotals::kPlaySeconds, 7265);
+        save.MonstersKilled = 7265;
         const SaveCipherResult r = cipher.Encrypt(SaveJson::Write(save));
         ASSERT_TRUE(r.ok);
         fileText = r.text;
@@ -50,7 +49,7 @@ TEST_F(SaveTransferTest, AWholeExportImportsWithWhatItHolds) {
     EXPECT_EQ(r.save->saveFileText, fileText);
     EXPECT_EQ(r.save->summary.heroLevel, 42);
     EXPECT_EQ(r.save->summary.land, "Murgia");
-    EXPECT_EQ(r.save->summary.playSeconds, 7265);
+    EXPECT_EQ(r.save->summary.kills, 7265);
 }
 
 TEST_F(SaveTransferTest, RefusesWhatIsNotAWholeSaveOfThisGame) {
