@@ -220,7 +220,7 @@ void BuildGeneral(Node& body, OptionsPanel& panel) {
 
     auto* scale = Row(*Section(body, "UiScale", "OPTIONS_UI_SCALE"), "Row");
     auto* minus = kit::TermButton(*scale, "Smaller", {}, {}, "secondary");
-    kit::Text(*minus->node(), "Label", "−", FontRole::Title, kit::colors::Text, TextAlign::Center);
+    kit::Text(*minus->node(), "Label", "–", FontRole::Title, kit::colors::Text, TextAlign::Center);
     minus->node()->layout.width = 56;
     panel.scaleValue = kit::Text(*scale, "Value", "", FontRole::Number, kit::colors::Text, TextAlign::Center);
     panel.scaleValue->node()->layout.grow = 1;
