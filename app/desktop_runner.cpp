@@ -54,7 +54,8 @@ std::optional<scene::Hotkey> HotkeyOf(SDL_Keycode key) {
         default:
             break;
     }
-    if (key >= SDLK_1 && key <= SDLK_5) return scene::Hotkeys::FromName(std::string(1, static_cast<char>(key)));
+    if (key >= SDLK_1 && key <= SDLK_5)
+        return scene::Hotkeys::FromName(std::string(1, static_cast<char>(key)));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_5)
         return scene::Hotkeys::FromName(std::string(1, static_cast<char>('1' + (key - SDLK_KP_1))));
     return std::nullopt;

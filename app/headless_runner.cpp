@@ -59,7 +59,8 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
     if (failure.empty() && !stopped && script.pending()) {
         const auto* a = script.pending();
         failure = "script line " + std::to_string(a->line) + ": at " + std::to_string(a->at) +
-                  " s is after the end of the run (" + std::to_string((before + run->runtime().time().time())) +
+                  " s is after the end of the run (" +
+                  std::to_string((before + run->runtime().time().time())) +
                   " s of game time); lengthen --run-for";
     }
     if (!failure.empty()) {
@@ -78,8 +79,8 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
         code = 1;
     }
     if (code == 0)
-        out << (stopped ? "stopped after " : "ran ") << ran << " frames (" << (before + run->runtime().time().time())
-            << " s of game time)\n";
+        out << (stopped ? "stopped after " : "ran ") << ran << " frames ("
+            << (before + run->runtime().time().time()) << " s of game time)\n";
     return code;
 }
 

@@ -1,8 +1,6 @@
 // Scene drawing with ImGui draw lists, and pointer and keyboard input.
 #include "renderer.h"
 
-#include "ui/dialog.h"
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -24,6 +22,7 @@
 #include "font_set.h"
 #include "picture_textures.h"
 #include "style_sheet.h"
+#include "ui/dialog.h"
 
 namespace app {
 namespace {
@@ -101,8 +100,8 @@ float Renderer::ScaleOf(float width, float height) const {
 void Renderer::Forget() {
     pointer_ = Pointer{};
     focused_ = nullptr;
-    layout_ = scene::LayoutPass([this](std::string_view text, engine::FontRole role) { return TextWidth(text, role); },
-                                kLineHeight);
+    layout_ = scene::LayoutPass(
+        [this](std::string_view text, engine::FontRole role) { return TextWidth(text, role); }, kLineHeight);
 }
 
 void Renderer::Layout(const engine::Node& root, float width, float height) {

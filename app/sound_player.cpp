@@ -140,7 +140,8 @@ void SoundPlayer::Play(engine::Sfx effect) {
 }
 
 void SoundPlayer::Callback(void* self, Uint8* stream, int len) {
-    static_cast<SoundPlayer*>(self)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+    static_cast<SoundPlayer*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                         len / static_cast<int>(sizeof(float)));
 }
 
 void SoundPlayer::Mix(float* out, int frames) {

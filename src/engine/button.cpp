@@ -1,12 +1,11 @@
 // Button listeners and the group rules that gate a press.
 #include "engine/button.h"
 
-#include "engine/platform.h"
-
 #include <algorithm>
 
 #include "engine/group.h"
 #include "engine/node.h"
+#include "engine/platform.h"
 
 namespace engine {
 

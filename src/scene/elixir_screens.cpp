@@ -7,8 +7,8 @@
 #include "progression/boost_elixir_manager.h"
 #include "progression/elixir_manager.h"
 #include "progression/scroll_of_wisdom.h"
-#include "ui/universal_popup.h"
 #include "ui/dialog.h"
+#include "ui/universal_popup.h"
 
 namespace ElixirScreens {
 namespace {

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kTabs[] = {"MainCanvas/NavBar/Explore", "MainCanvas/NavBar/Hero",
                                  "MainCanvas/NavBar/Inventory", "MainCanvas/NavBar/Missions",
                                  "MainCanvas/NavBar/Shop"};
-constexpr const char* kExploreButton = "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/ExploreButton";
+constexpr const char* kExploreButton =
+    "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/ExploreButton";
 
 bool ClickIfShown(engine::Node& root, const char* path) {
     engine::Node* n = root.Find(path);

@@ -25,9 +25,8 @@ struct Hotkeys {
         const char* keys;
         const char* term;
     };
-    static constexpr Line kList[] = {{"Space / Enter", "HOTKEY_EXPLORE"},
-                                     {"1 – 5", "HOTKEY_TABS"},
-                                     {"Esc", "HOTKEY_CLOSE"}};
+    static constexpr Line kList[] = {
+        {"Space / Enter", "HOTKEY_EXPLORE"}, {"1 – 5", "HOTKEY_TABS"}, {"Esc", "HOTKEY_CLOSE"}};
 };
 
 }  // namespace scene

@@ -48,7 +48,8 @@ std::filesystem::path DataFolder() {
 
 std::string TimeText(engine::DateTime t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", t.Day(), t.Month(), t.Year(), t.Hour(), t.Minute());
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", t.Day(), t.Month(), t.Year(), t.Hour(),
+                  t.Minute());
     return text;
 }
 
@@ -128,7 +129,8 @@ class OptionsPanel : public engine::Component {
         save->OnSave();
         save->Flush();
         std::string fileText;
-        if (save->SaveFailure() || SaveFile::ReadFileText(save->SavePath(), fileText)) return Say("EXPORT_FAILED");
+        if (save->SaveFailure() || SaveFile::ReadFileText(save->SavePath(), fileText))
+            return Say("EXPORT_FAILED");
         const std::string text = SaveTransfer::Export(fileText);
         const auto file = DataFolder() / kExportFileName;
         const std::string fault = engine::WriteFileAtomically(file, text);
@@ -194,8 +196,9 @@ void BuildGeneral(Node& body, OptionsPanel& panel) {
     auto* numbers = Section(body, "Numbers", "OPTIONS_NUMBERS");
     auto* kinds = Row(*numbers, "Buttons");
     using N = CurrencyConverter::Notation;
-    for (const auto& [n, term] : {std::pair{N::Suffix, "NOTATION_SUFFIX"}, std::pair{N::Scientific, "NOTATION_SCIENTIFIC"},
-                                  std::pair{N::Engineering, "NOTATION_ENGINEERING"}}) {
+    for (const auto& [n, term] :
+         {std::pair{N::Suffix, "NOTATION_SUFFIX"}, std::pair{N::Scientific, "NOTATION_SCIENTIFIC"},
+          std::pair{N::Engineering, "NOTATION_ENGINEERING"}}) {
         const N chosen = n;
         const std::string name = CurrencyConverter::NotationName(n);
         Choice(*kinds, name, term, settings.notation == n)->AddListener([chosen, name, kinds, p = &panel] {
@@ -206,8 +209,8 @@ void BuildGeneral(Node& body, OptionsPanel& panel) {
             p->ShowNumbers();
         });
     }
-    panel.notationSample =
-        kit::Term(*numbers, "Sample", "NOTATION_SAMPLE", FontRole::Small, kit::colors::Muted, TextAlign::Center);
+    panel.notationSample = kit::Term(*numbers, "Sample", "NOTATION_SAMPLE", FontRole::Small,
+                                     kit::colors::Muted, TextAlign::Center);
 
     auto* reminders = Row(*Section(body, "Reminders", "OPTIONS_REMINDERS"), "Notifications");
     kit::Icon(*reminders, "Icon", "UI/Bell", 28);
@@ -258,7 +261,8 @@ void BuildSound(Node& body, OptionsPanel& panel) {
     slider->maxValue = GameSettings::kMaxVolume;
     slider->interactable = true;
     slider->SetValue(static_cast<float>(settings.volume), false);
-    panel.volumeValue = kit::Text(*volume, "Value", "", FontRole::Number, kit::colors::Text, TextAlign::Right);
+    panel.volumeValue =
+        kit::Text(*volume, "Value", "", FontRole::Number, kit::colors::Text, TextAlign::Right);
     panel.volumeValue->node()->layout.width = 64;
     slider->AddListener([p = &panel](float v) {
         GameSettings::Running().volume = std::clamp(static_cast<int>(v + 0.5f), 0, GameSettings::kMaxVolume);
@@ -281,7 +285,9 @@ void BuildSave(Node& body, OptionsPanel& panel) {
     auto* exports = Row(*save, "Export");
     Choice(*exports, "Export", "EXPORT_SAVE", false)->AddListener([p = &panel] { p->Export(); });
     auto* imports = Row(*save, "Import");
-    Choice(*imports, "Clipboard", "IMPORT_CLIPBOARD", false)->AddListener([p = &panel] { p->ImportFromClipboard(); });
+    Choice(*imports, "Clipboard", "IMPORT_CLIPBOARD", false)->AddListener([p = &panel] {
+        p->ImportFromClipboard();
+    });
     Choice(*imports, "File", "IMPORT_FILE", false)->AddListener([p = &panel] { p->ImportFromFile(); });
     panel.status = kit::Term(*save, "Status", "EXPORT_DONE", FontRole::Small, kit::colors::Good);
     panel.status->node()->Hide();
@@ -300,7 +306,8 @@ void BuildSave(Node& body, OptionsPanel& panel) {
         text->node()->layout.grow = 1;
         text->SetParameter("TIME", TimeText(e.time));
         text->SetParameter("LEVEL", CurrencyConverter::CurrencyToString(e.heroLevel));
-        auto* why = kit::Term(*row, "Reason", "BACKUP_REASON_" + e.reason, FontRole::Small, kit::colors::Muted);
+        auto* why =
+            kit::Term(*row, "Reason", "BACKUP_REASON_" + e.reason, FontRole::Small, kit::colors::Muted);
         why->node()->layout.width = 130;
         auto* restore = kit::TermButton(*row, "Restore", "BACKUP_RESTORE", {}, "secondary");
         restore->node()->layout.width = 110;
@@ -388,7 +395,8 @@ engine::Node* Build(engine::Node& popups) {
     return w;
 }
 
-engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& imported, std::string_view reason) {
+engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& imported,
+                           std::string_view reason) {
     if (auto* old = popups.Child("ReplaceSave")) old->Destroy();
     auto* layer = kit::Box(popups, "ReplaceSave", Layout::Kind::Vertical);
     layer->layout.popup = true;
@@ -418,7 +426,8 @@ engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& i
     fact("Land", "IMPORT_LAND", s.land.empty() ? "—" : s.land);
     fact("Kills", "IMPORT_KILLS", CurrencyConverter::CurrencyToString(s.kills));
     fact("Saved", "IMPORT_SAVED_AT", s.savedAt.ticks == 0 ? "—" : TimeText(s.savedAt.ToLocalTime()));
-    auto* ask = kit::Term(*card, "Question", "IMPORT_QUESTION", FontRole::Body, kit::colors::Text, TextAlign::Center);
+    auto* ask =
+        kit::Term(*card, "Question", "IMPORT_QUESTION", FontRole::Body, kit::colors::Text, TextAlign::Center);
     ask->node()->layout.align = Layout::Align::Stretch;
     auto* buttons = Row(*card, "Buttons");
     buttons->layout.width = 400;
@@ -427,7 +436,8 @@ engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& i
     auto* replace = kit::TermButton(*buttons, "Replace", "IMPORT_REPLACE", {}, "danger");
     replace->node()->layout.grow = 1;
     replace->node()->layout.height = 44;
-    auto* failed = kit::Term(*card, "Failed", "IMPORT_WRITE_FAILED", FontRole::Small, kit::colors::Bad, TextAlign::Center);
+    auto* failed = kit::Term(*card, "Failed", "IMPORT_WRITE_FAILED", FontRole::Small, kit::colors::Bad,
+                             TextAlign::Center);
     failed->node()->Hide();
     const std::string text = imported.saveFileText;
     const std::string why(reason);

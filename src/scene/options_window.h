@@ -28,7 +28,8 @@ engine::Node* Build(engine::Node& popups);
 
 // Asks before `imported` takes the current save's place; the current one is kept as a backup of
 // `reason` first. Replacing ends the run: the game starts again on the new save.
-engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& imported, std::string_view reason);
+engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& imported,
+                           std::string_view reason);
 
 // Seconds as "3 h 05 min" (or "12 min").
 std::string PlayTimeText(long long seconds);

@@ -2,8 +2,8 @@
 #include "scene/popup_window.h"
 
 #include "kit/widgets.h"
-#include "ui/universal_popup.h"
 #include "ui/dialog.h"
+#include "ui/universal_popup.h"
 
 namespace PopupWindow {
 namespace {

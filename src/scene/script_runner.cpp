@@ -85,7 +85,8 @@ std::string ScriptRunner::Parse(std::string_view text) {
             a.kind = Action::Kind::Key;
             a.argument = std::string(word(line));
             if (!Hotkeys::FromName(a.argument) || !line.empty())
-                return lineError(lineNo, "key takes space, enter, 1 to 5 or escape, not \"" + a.argument + "\"");
+                return lineError(lineNo,
+                                 "key takes space, enter, 1 to 5 or escape, not \"" + a.argument + "\"");
         } else if (verb == "focus" || verb == "pause") {
             a.kind = verb == "focus" ? Action::Kind::Focus : Action::Kind::Pause;
             const auto v = word(line);

@@ -39,7 +39,8 @@ void BackupKeeper::KeepAbsence() {
     if (saveLoadData->loadOutcome != SaveLoadOutcome::Loaded || Player::SessionQuitTime.ticks == 0) return;
     const double hours = (engine::LocalNow() - Player::SessionQuitTime.ToLocalTime()).TotalHours();
     const auto keep = [&](std::string_view reason) {
-        if (auto fault = Backups().KeepFile(reason, saveLoadData->SavePath(), engine::LocalNow(), Player::PlayerLevel);
+        if (auto fault =
+                Backups().KeepFile(reason, saveLoadData->SavePath(), engine::LocalNow(), Player::PlayerLevel);
             !fault.empty())
             engine::Log::Warning("backup " + std::string(reason) + " failed: " + fault);
     };

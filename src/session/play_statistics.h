@@ -1,6 +1,7 @@
 // Keeps the totals the save format lacks (time played, deaths, currencies earned and spent) and
 // the hourly history of experience and kills in the data folder's history file, by watching
-// Player from frame to frame: no rule has to report anything. The history goes to its file every minute and when the player leaves.
+// Player from frame to frame: no rule has to report anything. The history goes to its file every minute and
+// when the player leaves.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,6 @@ class PlayStatistics : public engine::Component {
 
     PlayHistory history_;
     std::optional<Seen> seen_;
-    double unsavedPlay_ = 0;      // game seconds not yet added to the total
+    double unsavedPlay_ = 0;  // game seconds not yet added to the total
     double sinceHistorySave_ = 0;
 };

@@ -13,7 +13,8 @@ void SoundCues::Update() {
         seen_.reset();
         return;
     }
-    const Seen now{Player::MonstersKilled, Player::ItemsCollected, Player::PlayerLevel, Player::CurrentHealth};
+    const Seen now{Player::MonstersKilled, Player::ItemsCollected, Player::PlayerLevel,
+                   Player::CurrentHealth};
     if (seen_) {
         // One effect a frame, the one that matters most.
         if (now.level > seen_->level)

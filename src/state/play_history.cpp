@@ -67,12 +67,14 @@ std::string PlayHistory::Save(const std::filesystem::path& dataFolder, engine::D
     std::erase_if(hours_, [first](const auto& e) { return e.first < first; });
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [hour, v] : hours_)
-        list.push_back({{"hour", engine::DateTime::FromTicks(hour * engine::TimeSpan::TicksPerHour).ToIsoString()},
-                        {"exp", v.exp},
-                        {"kills", v.kills}});
-    const nlohmann::json totalsJson = {{"playSeconds", totals.playSeconds},   {"deaths", totals.deaths},
-                                       {"goldEarned", totals.goldEarned},     {"goldSpent", totals.goldSpent},
-                                       {"silverEarned", totals.silverEarned}, {"silverSpent", totals.silverSpent}};
+        list.push_back(
+            {{"hour", engine::DateTime::FromTicks(hour * engine::TimeSpan::TicksPerHour).ToIsoString()},
+             {"exp", v.exp},
+             {"kills", v.kills}});
+    const nlohmann::json totalsJson = {
+        {"playSeconds", totals.playSeconds},   {"deaths", totals.deaths},
+        {"goldEarned", totals.goldEarned},     {"goldSpent", totals.goldSpent},
+        {"silverEarned", totals.silverEarned}, {"silverSpent", totals.silverSpent}};
     return engine::WriteFileAtomically(dataFolder / kFileName,
                                        nlohmann::json{{"totals", totalsJson}, {"hours", list}}.dump() + '\n');
 }

@@ -1,13 +1,12 @@
 // Popup window contents and the daily reward.
 #include "ui/universal_popup.h"
 
-#include "engine/platform.h"
-
 #include <cstdio>
 #include <string>
 
 #include "engine/clock.h"
 #include "engine/date_time.h"
+#include "engine/platform.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"

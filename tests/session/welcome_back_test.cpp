@@ -283,7 +283,8 @@ TEST_F(WelcomeBackTest, SponsorAdsBeforeLeavingDoNotSuppressTheNextWelcomeBack) 
 TEST_F(WelcomeBackTest, NotificationOptionCheckboxShowsTheOppositeOfTheFlag) {
     ASSERT_TRUE(app->root().Find("MainCanvas/TopBar/Row/Options")->Get<engine::Button>()->Click());
     app->Advance(0.05);
-    auto* toggle = app->root().Find("Popups/Options/Body/Reminders/Notifications/Toggle")->Get<engine::Toggle>();
+    auto* toggle =
+        app->root().Find("Popups/Options/Body/Reminders/Notifications/Toggle")->Get<engine::Toggle>();
     EXPECT_TRUE(toggle->isOn());
     ASSERT_TRUE(toggle->Click());
     EXPECT_TRUE(Player::isNotyficationOff);
