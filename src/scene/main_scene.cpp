@@ -9,6 +9,7 @@
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
 #include "scene/away_screens.h"
+#include "scene/badges.h"
 #include "scene/books_screen.h"
 #include "scene/explore_screen.h"
 #include "scene/fight_systems.h"
@@ -358,6 +359,7 @@ void Build(Node& root) {
     notice->popUpManager = popUpManager;
 
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    Badges::Install(root, *systems);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     start->saveLoadData = save;
