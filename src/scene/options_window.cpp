@@ -416,6 +416,7 @@ engine::Node* AskToReplace(engine::Node& popups, const SaveTransfer::Imported& i
     facts->layout.padding = 12;
     facts->layout.spacing = 6;
     facts->layout.align = Layout::Align::Stretch;
+    facts->layout.width = 400;
     const auto& s = imported.summary;
     const auto fact = [facts](const char* name, const char* term, const std::string& value) {
         auto* row = Row(*facts, name);
