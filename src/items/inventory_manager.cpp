@@ -10,6 +10,7 @@
 #include "items/inventory_slot_object.h"
 #include "items/item_preview.h"
 #include "monetisation/ad_manager.h"
+#include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
@@ -47,8 +48,8 @@ const char* rarityStyle(Item::Rarity rarity) {
 
 void InventoryManager::Populate() {
     if (Inventory) Inventory->Show();
-    if (dustValue) dustValue->SetParameter("VALUE", std::to_string(Player::Dust));
-    if (silverValue) silverValue->SetText(std::to_string(Player::PlayerSilver));
+    if (dustValue) dustValue->SetParameter("VALUE", CurrencyConverter::CurrencyToString(Player::Dust));
+    if (silverValue) silverValue->SetText(CurrencyConverter::CurrencyToString(Player::PlayerSilver));
     RefreshCrystalCounters();
     RefreshFill();
 
@@ -83,7 +84,7 @@ void InventoryManager::Populate() {
 
     bank = 0;
     const int total = GetCost();
-    if (SellAllIncome) SellAllIncome->SetParameter("COST", std::to_string(total));
+    if (SellAllIncome) SellAllIncome->SetParameter("COST", CurrencyConverter::CurrencyToString(total));
     if (SellAllButton) SellAllButton->interactable = total != 0;
     if (SellAdButton) SellAdButton->interactable = total != 0 && InternetChecker::isInternetConnected();
 }
@@ -172,8 +173,8 @@ void InventoryManager::RefreshFill() {
     shownCapacity_ = capacity;
     const bool full = IsFull();
     if (FillLabel) {
-        FillLabel->SetParameter("COUNT", std::to_string(count));
-        FillLabel->SetParameter("MAX", std::to_string(std::max(capacity, 0LL)));
+        FillLabel->SetParameter("COUNT", CurrencyConverter::CurrencyToString(count));
+        FillLabel->SetParameter("MAX", CurrencyConverter::CurrencyToString(std::max(capacity, 0LL)));
         FillLabel->color = full ? FullColor : FillColor;
     }
     if (FullMark) FullMark->SetActive(full);

@@ -10,6 +10,7 @@
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/player_main_panel.h"
@@ -17,7 +18,7 @@
 namespace {
 
 void setNumber(engine::Label* label, int value) {
-    if (label) label->SetText(std::to_string(value));
+    if (label) label->SetText(CurrencyConverter::CurrencyToString(value));
 }
 
 // A float as the shortest decimal text that reads back the same ("1.5", "0", "0.25").
@@ -32,7 +33,8 @@ std::string decimal(float v) {
 
 void MainStatsAndItems::WhenShow() {
     RefreshArtifacts();
-    if (lblItemPower) lblItemPower->SetParameter("POWER", std::to_string(GetAllItemPower()));
+    if (lblItemPower)
+        lblItemPower->SetParameter("POWER", CurrencyConverter::CurrencyToString(GetAllItemPower()));
     if (!heroLevelUP && engine::Runtime::HasCurrent())
         heroLevelUP = engine::Runtime::Current().FindObjectOfType<HeroLevelUP>();
     // RefreshData, not only a redraw: it also sets the silver the next level-up pays.

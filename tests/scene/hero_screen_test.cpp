@@ -59,9 +59,9 @@ TEST_F(HeroScreen, MainPanelShowsTheLevelThroughATranslatedTerm) {
         ASSERT_TRUE(app->root().Find(std::string(kPages) + "HeroMain")->activeInHierarchy());
         EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Name"), "Aldric") << c.language;
         EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Level"), c.level) << c.language;
-        EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Experience"), "120/155000");
+        EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Experience"), "120/155k");
         EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Level"), c.level) << c.language;
-        EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Experience"), "120 / 155000");
+        EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Experience"), "120 / 155k");
         auto* portrait =
             app->root().Find(std::string(kPages) + "HeroMain/Profile/Portrait")->Get<engine::Image>();
         EXPECT_FALSE(portrait->picture.empty());

@@ -106,7 +106,7 @@ TEST_F(WelcomeBackTest, LaunchAnHourAfterQuittingShowsTheRewardTwoSecondsIn) {
     ASSERT_NE(app->root().Find("Popups/WelcomeBack"), nullptr);
     // 3600 s of 2 s steps = 1800 steps of 5 experience (Murgia's first level), x 0.19.
     EXPECT_EQ(wb->reward, 1710);
-    EXPECT_EQ(app->root().Find("Popups/WelcomeBack/Reward/Value")->Get<engine::Label>()->text(), "1710");
+    EXPECT_EQ(app->root().Find("Popups/WelcomeBack/Reward/Value")->Get<engine::Label>()->text(), "1.71k");
     EXPECT_EQ(app->root().Find("Popups/WelcomeBack/Time")->Get<engine::Label>()->text(),
               "You were away for 1 h 0 min 0 s");
 }
