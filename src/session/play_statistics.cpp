@@ -71,3 +71,7 @@ void PlayStatistics::OnApplicationFocus(bool hasFocus) {
 void PlayStatistics::OnApplicationQuit() {
     SaveHistory();
 }
+
+void PlayStatistics::OnDestroy() {
+    SaveHistory();
+}

@@ -20,6 +20,8 @@ class PlayStatistics : public engine::Component {
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationQuit() override;
+    // Also a run that ends without the player leaving (a new save put in place).
+    void OnDestroy() override;
 
     const PlayHistory& history() const { return history_; }
     SaveLoadData* saveLoadData = nullptr;
