@@ -22,6 +22,7 @@
 #include "screenshot.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
+#include "state/save_transfer.h"
 #include "style_sheet.h"
 
 extern char** environ;
@@ -289,4 +290,35 @@ TEST_F(HeadlessRunner, AFinalSaveThatFailsEndsWithAnError) {
     std::filesystem::remove(dir / "PlayerSave.json.tmp");
     EXPECT_EQ(Run("--headless --run-for 7"), 0) << output;
     EXPECT_TRUE(std::filesystem::exists(dir / "PlayerSave.json"));
+}
+
+TEST_F(HeadlessRunner, AnImportStartsTheGameAgainOnTheImportedSaveAndTheScriptGoesOn) {
+    PlayerSave imported;
+    imported.PlayerLevel = 12;
+    imported.CurrentWorldLocationLevel = "Murgia";
+    const SaveCipherResult cipher = SaveCipher().Encrypt(SaveJson::Write(imported));
+    ASSERT_TRUE(cipher.ok);
+    std::ofstream(dir / "wayfarer-save.txt") << SaveTransfer::Export(cipher.text);
+    const auto script = WriteScript(
+        "at 11 click MainCanvas/TopBar/Row/Options\n"
+        "at 11.5 click Popups/Options/Body/Save/Import/File\n"
+        "at 12 click Popups/ReplaceSave/Card/Buttons/Replace\n"
+        // Times go on across the new start: this runs 8 s into the new game.
+        "at 20 click MainCanvas/TopBar/Row/Options\n");
+    const auto dump = dir / "scene.json";
+    ASSERT_EQ(Run("--headless --run-for 21 --seed 1 --script '" + script.string() + "' --dump-scene '" +
+                  dump.string() + "'"),
+              0)
+        << output;
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->PlayerLevel, 12);
+    EXPECT_FALSE(DumpedText(dump, "Popups/Options/Head/Title").empty());
+    std::vector<std::string> kept;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "backups"))
+        kept.push_back(f.path().filename());
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                            [](const std::string& n) { return n.starts_with("import-"); }),
+              1)
+        << "the replaced game is kept";
 }
