@@ -144,7 +144,6 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     // the tutorial is a later screen, until then there is nothing to start.
     void RefreshLevelNumbers();
     void RefreshCurrentProgress();
-    void PopulateInventory();
     void StartTutorial() {}
 
     bool ExplorerModeRun_ = false;
