@@ -1,6 +1,7 @@
 // The main scene: top bar, screens, navigation bar, popups and the loading screen.
 #include "scene/main_scene.h"
 
+#include "diagnostics/crashlitics.h"
 #include "engine/animation.h"
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
@@ -353,6 +354,7 @@ void Build(Node& root) {
     start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
     // The options window opens over everything, whichever screen asked for it.
     canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
+    systems->Add<CrashliticsInit>();
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;
