@@ -17,6 +17,7 @@
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/popup_window.h"
+#include "scene/profile_screen.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
@@ -362,6 +363,9 @@ void Build(Node& root) {
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
+    start->CreatePlayerCanvas = [reference](Node& parent) {
+        return ProfileScreen::Build(parent, reference->portraitDatabase);
+    };
     start->saveLoadData = save;
     start->playerMainPanel = panel;
     start->playerMainReference = reference;
