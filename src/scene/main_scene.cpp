@@ -22,6 +22,7 @@
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/treasure_screens.h"
+#include "scene/tutorial_screen.h"
 #include "session/data_loader.h"
 #include "session/date.h"
 #include "session/quit_game_manager.h"
@@ -363,6 +364,7 @@ void Build(Node& root) {
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
+    TutorialScreen::Build(root);
     start->CreatePlayerCanvas = [reference](Node& parent) {
         return ProfileScreen::Build(parent, reference->portraitDatabase);
     };
