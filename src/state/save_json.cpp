@@ -157,8 +157,8 @@ void Members(MountData& r, V& v) {
 
 template <class V>
 void Members(PlayerSave& r, V& v) {
-#define WAYFARER_VISIT_MEMBER(name) v(#name, r.name);
-    WAYFARER_PLAYER_SAVE_MEMBERS(WAYFARER_VISIT_MEMBER)
+#define WAYFARER_VISIT_MEMBER(type, name, ...) v(#name, r.name);
+    WAYFARER_SAVED_FIELDS(WAYFARER_VISIT_MEMBER)
 #undef WAYFARER_VISIT_MEMBER
 }
 
