@@ -1,8 +1,9 @@
-// Cost of saving a full game state (main-thread part: copy + serialise; the whole save) and of
-// loading a very large save file the way the game does at start.
+// Cost of saving a full game state (the main thread's part: copy + deep snapshot + hand-over; the
+// writer's serialising; the whole save) and of loading a very large save file as the game does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
+#include "state/save_snapshot.h"
 
 namespace {
 
@@ -96,20 +98,64 @@ void FillState() {
     }
 }
 
+// What an autosave costs the frame: the copy into the record, the snapshot and handing it to the
+// writer thread, timed by hand; the writer's work is waited for outside that time, as the frame
+// never waits for it.
 void BM_SaveMainThread(benchmark::State& state) {
     FillState();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("wayfarer-save-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        SaveFile file(folder);
+        PlayerSave save;
+        SaveSnapshot::Size size;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            CopyPlayerToSave(save);
+            SaveSnapshot snapshot = SaveSnapshot::Of(save, size);
+            size = snapshot.size();
+            file.SaveAsync(std::move(snapshot));
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            file.Flush();
+        }
+        if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
+    }
+    std::filesystem::remove_all(folder);
+}
+// Each iteration waits for an fsync outside the measured time: a short measured minimum.
+BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.01);
+
+// Taking the snapshot on its own, with the buffer sizes of the previous one as the game does.
+void BM_Snapshot(benchmark::State& state) {
+    FillState();
     PlayerSave save;
+    CopyPlayerToSave(save);
+    const SaveSnapshot::Size size = SaveSnapshot::Of(save).size();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveSnapshot::Of(save, size));
+    state.counters["values"] = static_cast<double>(size.tokens);
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMicrosecond);
+
+// The whole JSON text of the record: the snapshot and the text written from it (both on the main
+// thread in earlier builds, the text now on the writer thread).
+void BM_Serialise(benchmark::State& state) {
+    FillState();
+    PlayerSave save;
+    CopyPlayerToSave(save);
     size_t bytes = 0;
     for (auto _ : state) {
-        CopyPlayerToSave(save);
         std::string text = SaveJson::Write(save);
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
     state.counters["json_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
 
+// The whole save as the game makes it, until the file is on disk: copy, snapshot, then on the
+// writer thread serialise, encipher and write atomically with fsync.
 void BM_SaveWhole(benchmark::State& state) {
     FillState();
     const auto folder =
@@ -120,12 +166,14 @@ void BM_SaveWhole(benchmark::State& state) {
         PlayerSave save;
         for (auto _ : state) {
             CopyPlayerToSave(save);
-            if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+            file.SaveAsync(SaveSnapshot::Of(save));
+            file.Flush();
         }
+        if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Encipher(benchmark::State& state) {
     FillState();
@@ -197,7 +245,7 @@ void BM_PopulateLargeSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PopulateLargeSave)->Unit(benchmark::kMillisecond);
 
-// Saving the same state: copy and serialise on the main thread, then encipher and write.
+// Saving the same state as the game does: the frame's part, and the whole until it is on disk.
 void BM_SaveLargeSave(benchmark::State& state) {
     size_t bytes = 0;
     const auto folder = WriteLargeSave(bytes);
@@ -206,13 +254,37 @@ void BM_SaveLargeSave(benchmark::State& state) {
         PlayerSave save;
         for (auto _ : state) {
             CopyPlayerToSave(save);
-            if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+            file.SaveAsync(SaveSnapshot::Of(save));
+            file.Flush();
         }
+        if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveLargeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargeSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveLargeSaveMainThread(benchmark::State& state) {
+    size_t bytes = 0;
+    const auto folder = WriteLargeSave(bytes);
+    {
+        SaveFile file(folder);
+        PlayerSave save;
+        SaveSnapshot::Size size;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            CopyPlayerToSave(save);
+            SaveSnapshot snapshot = SaveSnapshot::Of(save, size);
+            size = snapshot.size();
+            file.SaveAsync(std::move(snapshot));
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            file.Flush();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveLargeSaveMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.05);
 
 }  // namespace
 

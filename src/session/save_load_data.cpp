@@ -7,9 +7,9 @@
 #include "engine/runtime.h"
 #include "progression/hero_level_up.h"
 #include "session/data_loader.h"
-#include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
+#include "state/save_snapshot.h"
 
 namespace {
 
@@ -95,10 +95,11 @@ engine::Routine SaveLoadData::SaveInGame() {
 }
 
 void SaveLoadData::SaveGameData() {
-    // Serialising is the only work on the main thread; enciphering and writing run on the worker.
-    jsonString = SaveJson::Write(*playerSave);
+    // The frame pays only for the snapshot; the text, the cipher and the write are the writer's.
     filePath = File().Path().string();
-    File().SaveAsync(jsonString);
+    SaveSnapshot snapshot = SaveSnapshot::Of(*playerSave, snapshotSize_);
+    snapshotSize_ = snapshot.size();
+    File().SaveAsync(std::move(snapshot));
 }
 
 void SaveLoadData::LoadGameData() {
@@ -126,4 +127,8 @@ void SaveLoadData::Flush() {
 
 std::optional<std::string> SaveLoadData::SaveFailure() const {
     return file_ ? file_->LastError() : std::nullopt;
+}
+
+std::string SaveLoadData::jsonString() const {
+    return file_ ? file_->LastText() : std::string();
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "state/save_json.h"
+#include "state/save_snapshot.h"
 
 namespace fs = std::filesystem;
 
@@ -232,6 +233,25 @@ TEST_F(SaveFileTest, AsyncWriterKeepsTheNewestState) {
     ASSERT_TRUE(file.SaveNow(SaveText(301)));
     file.Flush();
     EXPECT_EQ(SaveFile(folder_).Load().save->PlayerGold, 301);
+}
+
+TEST_F(SaveFileTest, HeldSnapshotsWriteOnlyTheNewestAndOnlyOnceReleased) {
+    SaveFile file(folder_);
+    PlayerSave save;
+    file.HoldWrites(true);
+    for (int gold : {5, 6, 7}) {
+        save.PlayerGold = gold;
+        file.SaveAsync(SaveSnapshot::Of(save));
+    }
+    save.PlayerGold = 8;  // after the last hand-over: not in the file
+    ::usleep(20000);      // time enough for a writer that ignored the hold
+    EXPECT_FALSE(fs::exists(file.Path()));
+    file.HoldWrites(false);
+    file.Flush();
+    EXPECT_FALSE(file.LastError().has_value());
+    save.PlayerGold = 7;
+    EXPECT_EQ(file.LastText(), SaveJson::Write(save));
+    EXPECT_EQ(SaveFile(folder_).Load().save->PlayerGold, 7);
 }
 
 TEST_F(SaveFileTest, WriteFailureIsReportedAndLosesNothing) {
