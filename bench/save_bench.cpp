@@ -109,32 +109,46 @@ void BM_SaveMainThread(benchmark::State& state) {
     {
         SaveFile file(folder);
         PlayerSave save;
-        SaveSnapshot::Size size;
+        std::chrono::duration<double> copy{}, snap{}, hand{};
         for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
+            using Clock = std::chrono::steady_clock;
+            const auto start = Clock::now();
             CopyPlayerToSave(save);
-            SaveSnapshot snapshot = SaveSnapshot::Of(save, size);
-            size = snapshot.size();
+            const auto copied = Clock::now();
+            SaveSnapshot snapshot = SaveSnapshot::Of(save, file.Spare());
+            const auto taken = Clock::now();
             file.SaveAsync(std::move(snapshot));
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const auto handed = Clock::now();
+            copy += copied - start;
+            snap += taken - copied;
+            hand += handed - taken;
+            state.SetIterationTime(std::chrono::duration<double>(handed - start).count());
             file.Flush();
         }
         if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
+        // Each part in microseconds per save.
+        const double n = static_cast<double>(state.iterations()) / 1e6;
+        state.counters["copy_us"] = copy.count() / n;
+        state.counters["snapshot_us"] = snap.count() / n;
+        state.counters["hand_us"] = hand.count() / n;
     }
     std::filesystem::remove_all(folder);
 }
 // Each iteration waits for an fsync outside the measured time: a short measured minimum.
 BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.01);
 
-// Taking the snapshot on its own, with the buffer sizes of the previous one as the game does.
+// Taking the snapshot on its own, into the buffers of the previous one as the game does, with
+// everything in the cache (a save in the game finds the state mostly out of it).
 void BM_Snapshot(benchmark::State& state) {
     FillState();
     PlayerSave save;
     CopyPlayerToSave(save);
-    const SaveSnapshot::Size size = SaveSnapshot::Of(save).size();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveSnapshot::Of(save, size));
-    state.counters["values"] = static_cast<double>(size.tokens);
+    SaveSnapshot snapshot = SaveSnapshot::Of(save);
+    for (auto _ : state) {
+        snapshot = SaveSnapshot::Of(save, std::move(snapshot));
+        benchmark::DoNotOptimize(snapshot);
+    }
+    state.counters["values"] = static_cast<double>(snapshot.size().tokens);
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMicrosecond);
 
@@ -270,13 +284,10 @@ void BM_SaveLargeSaveMainThread(benchmark::State& state) {
     {
         SaveFile file(folder);
         PlayerSave save;
-        SaveSnapshot::Size size;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             CopyPlayerToSave(save);
-            SaveSnapshot snapshot = SaveSnapshot::Of(save, size);
-            size = snapshot.size();
-            file.SaveAsync(std::move(snapshot));
+            file.SaveAsync(SaveSnapshot::Of(save, file.Spare()));
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             file.Flush();

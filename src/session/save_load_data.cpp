@@ -97,9 +97,7 @@ engine::Routine SaveLoadData::SaveInGame() {
 void SaveLoadData::SaveGameData() {
     // The frame pays only for the snapshot; the text, the cipher and the write are the writer's.
     filePath = File().Path().string();
-    SaveSnapshot snapshot = SaveSnapshot::Of(*playerSave, snapshotSize_);
-    snapshotSize_ = snapshot.size();
-    File().SaveAsync(std::move(snapshot));
+    File().SaveAsync(SaveSnapshot::Of(*playerSave, File().Spare()));
 }
 
 void SaveLoadData::LoadGameData() {

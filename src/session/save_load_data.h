@@ -62,7 +62,6 @@ class SaveLoadData : public engine::Component {
 
   private:
     std::unique_ptr<SaveFile> file_;
-    SaveSnapshot::Size snapshotSize_;  // of the last save, so the next one does not grow its buffers
     bool autosaveStarted_ = false;
     bool stateLoaded_ = false;
 };

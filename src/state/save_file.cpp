@@ -232,6 +232,11 @@ void SaveFile::Hand(Pending next) {
     wake_.notify_one();
 }
 
+SaveSnapshot SaveFile::Spare() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(spare_);
+}
+
 void SaveFile::Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
@@ -337,12 +342,10 @@ void SaveFile::WorkerLoop() {
         const uint64_t sequence = pendingSequence_;
         busy_ = true;
         lock.unlock();
-        if (next.snapshot) {
-            next.text = SaveJson::Write(*next.snapshot);
-            next.snapshot.reset();
-        }
+        if (next.snapshot) next.text = SaveJson::Write(*next.snapshot);
         WriteSequenced(std::move(next.text), sequence);
         lock.lock();
+        if (next.snapshot) spare_ = std::move(*next.snapshot);
         busy_ = false;
         idle_.notify_all();
     }

@@ -63,6 +63,9 @@ class SaveFile {
     // Hands a snapshot of the record to the writer thread, which turns it into the text too, so
     // the caller's thread pays only for taking it. A save still waiting is replaced.
     void SaveAsync(SaveSnapshot snapshot);
+    // The snapshot the writer thread has last turned into text, to be filled again by the next
+    // save (SaveSnapshot::Of), or an empty one.
+    SaveSnapshot Spare();
     // Returns once everything handed over is written (or has failed); never while writes are held.
     void Flush();
     // While held, the writer thread takes no save that is handed over (a test changes the game
@@ -93,6 +96,7 @@ class SaveFile {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<Pending> pending_;
+    SaveSnapshot spare_;
     bool held_ = false;
     std::string lastText_;
     uint64_t pendingSequence_ = 0;

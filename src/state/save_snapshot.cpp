@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "state/record_members.h"
 
@@ -11,9 +12,10 @@ class SaveSnapshotBuilder {
   public:
     explicit SaveSnapshotBuilder(SaveSnapshot& snapshot) : s_(snapshot) {}
 
-    void Reserve(SaveSnapshot::Size size) {
-        Grow(size.tokens);
-        s_.text_.reserve(size.text);
+    // Empties the snapshot and keeps its buffers.
+    void Clear() {
+        s_.count_ = 0;
+        s_.text_.clear();
     }
 
     template <class R>
@@ -125,21 +127,39 @@ class SaveSnapshotBuilder {
 namespace {
 
 template <class R>
-SaveSnapshot Take(const R& record, SaveSnapshot::Size reserve = SaveSnapshot::Size{}) {
-    SaveSnapshot snapshot;
+SaveSnapshot Take(const R& record, SaveSnapshot snapshot = SaveSnapshot()) {
     SaveSnapshotBuilder builder(snapshot);
-    builder.Reserve(reserve);
+    builder.Clear();
     builder.Record(record);
     return snapshot;
 }
 
 }  // namespace
 
+SaveSnapshot::SaveSnapshot(SaveSnapshot&& other) noexcept
+    : tokens_(std::move(other.tokens_)),
+      count_(std::exchange(other.count_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      text_(std::move(other.text_)) {
+    other.text_.clear();
+}
+
+SaveSnapshot& SaveSnapshot::operator=(SaveSnapshot&& other) noexcept {
+    if (this != &other) {
+        tokens_ = std::move(other.tokens_);
+        count_ = std::exchange(other.count_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        text_ = std::move(other.text_);
+        other.text_.clear();
+    }
+    return *this;
+}
+
 SaveSnapshot SaveSnapshot::Of(const PlayerSave& save) {
     return Take(save);
 }
-SaveSnapshot SaveSnapshot::Of(const PlayerSave& save, Size reserve) {
-    return Take(save, reserve);
+SaveSnapshot SaveSnapshot::Of(const PlayerSave& save, SaveSnapshot reuse) {
+    return Take(save, std::move(reuse));
 }
 SaveSnapshot SaveSnapshot::Of(const InventoryItem& item) {
     return Take(item);

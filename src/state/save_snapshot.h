@@ -42,14 +42,19 @@ class SaveSnapshot {
             bool flag;
         };
     };
-    // Buffer sizes, to take the next snapshot of a similar state without growing them.
     struct Size {
         std::size_t tokens = 0;
         std::size_t text = 0;
     };
 
+    SaveSnapshot() = default;
+    SaveSnapshot(SaveSnapshot&& other) noexcept;
+    SaveSnapshot& operator=(SaveSnapshot&& other) noexcept;
+
     static SaveSnapshot Of(const PlayerSave& save);
-    static SaveSnapshot Of(const PlayerSave& save, Size reserve);
+    // Fills the buffers of a snapshot already written: an autosave then neither allocates nor
+    // touches fresh pages.
+    static SaveSnapshot Of(const PlayerSave& save, SaveSnapshot reuse);
     static SaveSnapshot Of(const InventoryItem& item);
     static SaveSnapshot Of(const ExplorerSkillPlayerData& skill);
     static SaveSnapshot Of(const BookSaveData& book);
@@ -60,6 +65,7 @@ class SaveSnapshot {
         return std::string_view(text_).substr(static_cast<std::size_t>(token.integer), token.length);
     }
     Size size() const { return {count_, text_.size()}; }
+    Size capacity() const { return {capacity_, text_.capacity()}; }
 
   private:
     friend class SaveSnapshotBuilder;

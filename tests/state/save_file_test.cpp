@@ -254,6 +254,32 @@ TEST_F(SaveFileTest, HeldSnapshotsWriteOnlyTheNewestAndOnlyOnceReleased) {
     EXPECT_EQ(SaveFile(folder_).Load().save->PlayerGold, 7);
 }
 
+TEST_F(SaveFileTest, ASnapshotFilledAgainFromTheSpareWritesOnlyTheNewState) {
+    SaveFile file(folder_);
+    EXPECT_EQ(file.Spare().capacity().tokens, 0u) << "nothing written yet";
+    PlayerSave big;
+    for (int i = 0; i < 40; ++i) {
+        auto item = std::make_shared<InventoryItem>();
+        item->name = "LONG_ITEM_NAME_" + std::string(40, static_cast<char>('a' + i % 26));
+        big.Inventory->push_back(item);
+    }
+    PlayerSave small;
+    small.PlayerName = std::string("Ed");
+    // Smaller after larger, then larger again into the buffers the small one left.
+    for (const PlayerSave* save : {&big, &small, &big}) {
+        SaveSnapshot spare = file.Spare();
+        const SaveSnapshot::Size had = spare.capacity();
+        file.SaveAsync(SaveSnapshot::Of(*save, std::move(spare)));
+        file.Flush();
+        ASSERT_FALSE(file.LastError().has_value());
+        EXPECT_EQ(file.LastText(), SaveJson::Write(*save));
+        EXPECT_EQ(SaveFile(folder_).Load().save->Inventory->size(), save->Inventory->size());
+        if (save == &small) {
+            EXPECT_GT(had.tokens, 0u) << "the first save's buffers come back";
+        }
+    }
+}
+
 TEST_F(SaveFileTest, WriteFailureIsReportedAndLosesNothing) {
     SaveFile file(folder_);
     ASSERT_TRUE(file.SaveNow(SaveText(1)));
