@@ -148,11 +148,21 @@ std::string WriteText(const SaveSnapshot& snapshot) {
     text.reserve(snapshot.tokens().size() * 24 + snapshot.size().text);
     std::vector<Level> levels;
     levels.reserve(8);
+    // ",", a line end and the indent of any depth the file reaches, appended as one piece.
+    static const std::string kBreak = ",\n" + std::string(64, ' ');
+    const auto lineEnd = [&](bool comma) {
+        const size_t indent = levels.size() * 2;
+        if (indent + 2 <= kBreak.size()) {
+            text.append(kBreak, comma ? 0 : 1, indent + (comma ? 2 : 1));
+        } else {
+            text += comma ? ",\n" : "\n";
+            text.append(indent, ' ');
+        }
+    };
     const auto newLine = [&] {
         Level& level = levels.back();
-        text += level.first ? "\n" : ",\n";
+        lineEnd(!level.first);
         level.first = false;
-        text.append(levels.size() * 2, ' ');
     };
     for (const SaveSnapshot::Token& t : snapshot.tokens()) {
         if (t.kind == Kind::Key) {
@@ -164,17 +174,15 @@ std::string WriteText(const SaveSnapshot& snapshot) {
         if (t.kind == Kind::Close) {
             const Level level = levels.back();
             levels.pop_back();
-            if (!level.first) {
-                text += '\n';
-                text.append(levels.size() * 2, ' ');
-            }
+            if (!level.first) lineEnd(false);
             text += level.array ? ']' : '}';
             continue;
         }
         if (t.name) {
             newLine();
-            AppendQuoted(text, t.name);
-            text += ": ";
+            text += '"';
+            text.append(t.name, t.nameLength);
+            text += "\": ";
         } else if (!levels.empty() && levels.back().array) {
             newLine();
         }

@@ -25,9 +25,12 @@ class SaveSnapshotBuilder {
         Push(Kind::Close);
     }
 
-    template <class T>
-    void operator()(const char* name, T& value) {
+    // Member names are literals, so their lengths are known here and never counted again.
+    template <std::size_t N, class T>
+    void operator()(const char (&name)[N], T& value) {
+        static_assert(N - 1 <= UINT16_MAX);
         name_ = name;
+        nameLength_ = static_cast<std::uint16_t>(N - 1);
         Value(value);
     }
 
@@ -37,6 +40,7 @@ class SaveSnapshotBuilder {
 
     SaveSnapshot& s_;
     const char* name_ = nullptr;  // of the member whose value comes next
+    std::uint16_t nameLength_ = 0;
 
     // The token list grows by hand in large steps and is never cleared: a snapshot is thousands of
     // pushes. The first token after a member name carries it.
@@ -45,6 +49,7 @@ class SaveSnapshotBuilder {
         Token& t = s_.tokens_[s_.count_++];
         t.kind = kind;
         t.name = name_;
+        t.nameLength = nameLength_;
         name_ = nullptr;
         return t;
     }

@@ -33,9 +33,12 @@ class SaveSnapshot {
     // Plain data, so the buffer is never cleared before it is filled.
     struct Token {
         Kind kind;
-        std::uint8_t dateKind;  // engine::DateTimeKind of a Date
-        std::uint32_t length;   // of a text
-        const char* name;       // the member a value belongs to (a literal of the member lists), or null
+        std::uint8_t dateKind;     // engine::DateTimeKind of a Date
+        std::uint16_t nameLength;  // of `name`
+        std::uint32_t length;      // of a text
+        // The member a value belongs to (a literal of the member lists: letters, digits and
+        // underscores, never escaped), or null.
+        const char* name;
         union {
             std::int64_t integer;  // also a text's offset
             float number;
