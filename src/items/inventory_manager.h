@@ -20,7 +20,8 @@ class InventoryManager : public engine::Component {
   public:
     // Rebuilds the panel from Player::Inventory.
     void Populate();
-    // Adds the sale values of all shown items to `bank` (callers zero it first); returns `bank`.
+    // Adds the sale values of every item in Player::Inventory (each has a slot) to `bank`
+    // (callers zero it first); returns `bank`.
     int GetCost();
     void SellAllItemsButton();
     // Asks for a DoubleInventory ad; the reward is DoubleInventoryReward.
@@ -42,8 +43,9 @@ class InventoryManager : public engine::Component {
     static bool IsFull();
 
     // Items arrive from everywhere (fights, chests, the welcome-back reward, ads) and leave from
-    // several screens: the fill follows every change, whichever screen is shown.
-    void Update() override { RefreshFill(); }
+    // several screens: the fill follows every change, whichever screen is shown, and an open grid
+    // is drawn again.
+    void Update() override;
 
     // Sale value of one item of base price `cost` when selling all: Trade level, twice the
     // CartSkill_3 level and the Trade upgrade boost (percent of the price) on top.
@@ -83,6 +85,7 @@ class InventoryManager : public engine::Component {
   private:
     void EnsureSlots(std::size_t count);
     long long shownCount_ = -1, shownCapacity_ = -1;
+    std::size_t drawnItems_ = 0;  // what the grid was last drawn from
     // The crystal counters of the panel belong to the artifacts screen, which is not built yet.
     void RefreshCrystalCounters() {}
 };

@@ -1,6 +1,7 @@
 // The main scene: top bar, screens, navigation bar, popups and the loading screen.
 #include "scene/main_scene.h"
 
+#include "diagnostics/crashlitics.h"
 #include "engine/animation.h"
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
@@ -16,6 +17,7 @@
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/popup_window.h"
+#include "scene/profile_screen.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
@@ -28,10 +30,9 @@
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/daily_rewards.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
 #include "ui/pop_up_manager.h"
-#include "ui/popup_hooks.h"
 
 namespace MainScene {
 namespace {
@@ -305,7 +306,7 @@ void Build(Node& root) {
     auto* systems = root.AddChild("Systems");
     auto* save = systems->Add<SaveLoadData>();
     auto* start = systems->Add<SceneStartManager>();
-    AdsBuilder::Build(*systems, start);
+    AdsBuilder::Build(*systems);
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string());
@@ -346,8 +347,7 @@ void Build(Node& root) {
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) {
         return PopupWindow::Build(parent, &daily->database);
     };
-    PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
-    PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    GameHooks::Running().showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     auto* quit = systems->Add<QuitGameManager>();
     quit->saveLoadData = save;
     quit->sceneStartManager = start;
@@ -355,6 +355,7 @@ void Build(Node& root) {
     start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
     // The options window opens over everything, whichever screen asked for it.
     canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
+    systems->Add<CrashliticsInit>();
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;
@@ -362,6 +363,9 @@ void Build(Node& root) {
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
+    start->CreatePlayerCanvas = [reference](Node& parent) {
+        return ProfileScreen::Build(parent, reference->portraitDatabase);
+    };
     start->saveLoadData = save;
     start->playerMainPanel = panel;
     start->playerMainReference = reference;

@@ -24,10 +24,11 @@ TEST(ExploreManager, JunkFoundWhileTheInventoryIsOpenShowsInItsGrid) {
     const auto before = Player::Inventory->size();
     // About one plain step in twenty finds junk.
     for (int i = 0; i < 2000 && Player::Inventory->size() == before; ++i) {
-        explore->stepType = ExploreManager::StepType::Explore;
+        explore->SetStepType(ExploreManager::StepType::Explore);
         explore->StepAction();
     }
     ASSERT_EQ(Player::Inventory->size(), before + 1);
+    app.Advance(0.02);  // the grid is drawn again in the next frame
     std::size_t taken = 0;
     for (auto* slot : app.runtime().FindObjectsOfType<InventorySlotObject>())
         if (slot->isTaken) ++taken;

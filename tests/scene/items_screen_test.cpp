@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "exploration/drop_manager.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
 #include "items/equipment_slots.h"
@@ -222,7 +223,7 @@ TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) 
     std::string leftBehind;
     for (int i = 0; i < 6000 && leftBehind.empty(); ++i) {
         app->Advance(0.1);
-        for (engine::Node* entry : explore->CurrentExplorerSteps)
+        for (engine::Node* entry : explore->exploreLog->CurrentExplorerSteps())
             if (auto* story = entry->FindInChildren<StoryTemplateParent>();
                 story && story->StoryText && story->StoryText->term() == "FIGHT_DROP_TEXT_BAG_FULL")
                 leftBehind = story->StoryText->text();
@@ -231,6 +232,34 @@ TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) 
     EXPECT_EQ(Player::Inventory->size(), 100u);
     EXPECT_EQ(Text(kFill), "100 / 100");
     EXPECT_TRUE(Shown(kFullMark));
+}
+
+TEST_F(ItemsScreenTest, AFightDropAppearsInTheOpenGridButNotUnderOpenDetails) {
+    Player::Inventory->clear();
+    Player::Inventory->push_back(Armor(1, 3));
+    ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+    auto taken = [&](int slot) {
+        return app->root()
+            .Find(std::string(kGrid) + "Slot" + std::to_string(slot))
+            ->Get<InventorySlotObject>()
+            ->isTaken;
+    };
+    ASSERT_TRUE(taken(0));
+    ASSERT_FALSE(taken(1));
+    auto* drops = app->runtime().FindObjectOfType<DropManager>();
+    drops->GetItem();  // what a won fight calls
+    app->Advance(0.05);
+    EXPECT_TRUE(taken(1));
+
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    ASSERT_TRUE(Details()->activeInHierarchy());
+    drops->GetItem();
+    app->Advance(0.05);
+    EXPECT_FALSE(taken(2)) << "the grid under the details stays as it was";
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons2/Sell"));
+    app->Advance(0.05);
+    EXPECT_TRUE(taken(1));
+    EXPECT_FALSE(taken(2)) << "two items left after the sale";
 }
 
 TEST_F(ItemsScreenTest, SellingOrBreakingAnEquippedOrValuableItemAsksFirst) {
