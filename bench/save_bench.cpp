@@ -1,6 +1,7 @@
 // Cost of saving a full game state (the main thread's part: copy + deep snapshot + hand-over; the
 // writer's serialising; the whole save) and of loading a very large save file as the game does.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -98,10 +99,20 @@ void FillState() {
     }
 }
 
-// What an autosave costs the frame: the copy into the record, the snapshot and handing it to the
-// writer thread, timed by hand; the writer's work is waited for outside that time, as the frame
-// never waits for it.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What an autosave costs the frame, in a loop of saves as the game makes them: the copy into the
+// record, then the snapshot and handing it to the writer thread (argument 0, the game), or the
+// whole text made on the main thread and handed over (argument 1, earlier builds). Timed by hand
+// in wall time; the writer's work is waited for outside that time, as the frame never waits for
+// it. `cpu_us` is the main thread's processor time for the same part, which a loaded machine
+// does not inflate.
 void BM_SaveMainThread(benchmark::State& state) {
+    const bool textOnMainThread = state.range(0) == 1;
     FillState();
     const auto folder =
         std::filesystem::temp_directory_path() / ("wayfarer-save-bench-" + std::to_string(::getpid()));
@@ -109,19 +120,22 @@ void BM_SaveMainThread(benchmark::State& state) {
     {
         SaveFile file(folder);
         PlayerSave save;
-        std::chrono::duration<double> copy{}, snap{}, hand{};
+        std::chrono::duration<double> copy{}, hand{};
+        double cpu = 0;
         for (auto _ : state) {
             using Clock = std::chrono::steady_clock;
+            const double cpuStart = ThreadSeconds();
             const auto start = Clock::now();
             CopyPlayerToSave(save);
             const auto copied = Clock::now();
-            SaveSnapshot snapshot = SaveSnapshot::Of(save, file.Spare());
-            const auto taken = Clock::now();
-            file.SaveAsync(std::move(snapshot));
+            if (textOnMainThread)
+                file.SaveAsync(SaveJson::Write(save));
+            else
+                file.SaveAsync(SaveSnapshot::Of(save, file.Spare()));
             const auto handed = Clock::now();
+            cpu += ThreadSeconds() - cpuStart;
             copy += copied - start;
-            snap += taken - copied;
-            hand += handed - taken;
+            hand += handed - copied;
             state.SetIterationTime(std::chrono::duration<double>(handed - start).count());
             file.Flush();
         }
@@ -129,13 +143,19 @@ void BM_SaveMainThread(benchmark::State& state) {
         // Each part in microseconds per save.
         const double n = static_cast<double>(state.iterations()) / 1e6;
         state.counters["copy_us"] = copy.count() / n;
-        state.counters["snapshot_us"] = snap.count() / n;
-        state.counters["hand_us"] = hand.count() / n;
+        state.counters[textOnMainThread ? "text_and_hand_us" : "snapshot_and_hand_us"] = hand.count() / n;
+        state.counters["cpu_us"] = cpu / n;
     }
     std::filesystem::remove_all(folder);
 }
 // Each iteration waits for an fsync outside the measured time: a short measured minimum.
-BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.01);
+BENCHMARK(BM_SaveMainThread)
+    ->ArgName("text_on_main_thread")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->MinTime(0.01);
 
 // Taking the snapshot on its own, into the buffers of the previous one as the game does, with
 // everything in the cache (a save in the game finds the state mostly out of it).
@@ -278,20 +298,25 @@ void BM_SaveLargeSave(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargeSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The frame's part of saving that state; `cpu_ms` as in BM_SaveMainThread.
 void BM_SaveLargeSaveMainThread(benchmark::State& state) {
     size_t bytes = 0;
     const auto folder = WriteLargeSave(bytes);
     {
         SaveFile file(folder);
         PlayerSave save;
+        double cpu = 0;
         for (auto _ : state) {
+            const double cpuStart = ThreadSeconds();
             const auto start = std::chrono::steady_clock::now();
             CopyPlayerToSave(save);
             file.SaveAsync(SaveSnapshot::Of(save, file.Spare()));
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpu += ThreadSeconds() - cpuStart;
             file.Flush();
         }
+        state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
     }
     std::filesystem::remove_all(folder);
 }
