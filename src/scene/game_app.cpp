@@ -9,6 +9,8 @@
 #include "engine/picture_map.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "online/backend_address.h"
+#include "online/play_fab_log_in.h"
 #include "platform/local_platform.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
@@ -50,6 +52,17 @@ GameApp::GameApp(const GameOptions& options) {
     runtime_->time().setTimeScale(options.timeScale);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
+    const std::string backend = options.backendAddress.value_or(settings.backendAddress);
+    if (auto* login = runtime_->FindObjectOfType<PlayFabLogIn>()) {
+        // A faulty address from the settings file leaves online play off; the command line and
+        // the options window refuse one before it gets there.
+        const auto fault = online::CheckBackendAddress(backend);
+        if (backend.empty() || fault == online::AddressFault::None)
+            login->backendAddress = backend;
+        else
+            engine::Log::Warning("the game service address \"" + backend + "\" is not used: " +
+                                 online::DescribeAddressFault(fault));
+    }
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;
     // The launch: the engine holds it until the components have started.

@@ -19,6 +19,8 @@ struct GameOptions {
     std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
+    // The game service for this run (--backend); unset keeps the player's setting.
+    std::optional<std::string> backendAddress;
     float timeScale = 1.f;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;

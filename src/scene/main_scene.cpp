@@ -15,6 +15,7 @@
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
+#include "scene/online_screens.h"
 #include "scene/popup_window.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
@@ -358,6 +359,7 @@ void Build(Node& root) {
     notice->popUpManager = popUpManager;
 
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     start->saveLoadData = save;
