@@ -7,8 +7,7 @@ namespace online {
 namespace {
 
 bool hostName(const std::string& host) {
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' ||
-        host.back() == '-')
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' || host.back() == '-')
         return false;
     for (const char c : host)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
@@ -18,7 +17,8 @@ bool hostName(const std::string& host) {
 bool ipv6(const std::string& host) {
     if (host.size() < 4 || host.front() != '[' || host.back() != ']') return false;
     for (std::size_t i = 1; i + 1 < host.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') return false;
+        if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.')
+            return false;
     return host.find(':') != std::string::npos;
 }
 
@@ -33,8 +33,7 @@ AddressFault CheckBackendAddress(const std::string& address) {
     else
         return AddressFault::Scheme;
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
-    if (rest.find_first_of("/?#@ ") != std::string::npos)
-        return AddressFault::Extra;
+    if (rest.find_first_of("/?#@ ") != std::string::npos) return AddressFault::Extra;
     std::string host = rest, port;
     const auto close = rest.rfind(']');
     const auto colon = rest.rfind(':');

@@ -26,11 +26,13 @@ online::EntityKey Group(const std::string& id) {
 
 }  // namespace
 
-online::EntityKey GuildController::EntityKeyMaker(const std::string& entityId, const std::string& entityType) {
+online::EntityKey GuildController::EntityKeyMaker(const std::string& entityId,
+                                                  const std::string& entityType) {
     return {entityId, entityType};
 }
 
-online::BackendClient* GuildController::Client(const char* call, std::initializer_list<const EntityKey*> keys) {
+online::BackendClient* GuildController::Client(const char* call,
+                                               std::initializer_list<const EntityKey*> keys) {
     for (const EntityKey* k : keys)
         if (!IdText(k->id)) {
             // An unset key (before the sign-in, say) is never sent.
@@ -68,25 +70,26 @@ bool GuildController::ListGroups(const EntityKey& entityKey) {
     if (!client) return false;
     engine::Weak<GuildController> self(this);
     const bool mine = Player::entityId && entityKey.id == *Player::entityId;
-    client->list_membership(
-        {entityKey},
-        PlayFabLogIn::Reached<online::ListMembershipResult>([self, entityKey, mine](const online::ListMembershipResult& r) {
-            auto* s = self.get();
-            if (!s) return;
-            if (mine) {
-                // The player's own listing is the whole truth about its memberships.
-                std::erase_if(s->EntityGroupPairs, [&](const auto& p) { return p.first == entityKey.id; });
-                s->MyRoles.clear();
-            }
-            for (const auto& g : r.groups) {
-                if (!GroupKey(g.group)) continue;
-                s->GroupNameById[g.group.id] = g.group_name;
-                s->EntityGroupPairs.insert({entityKey.id, g.group.id});
-                if (mine) s->MyRoles[g.group.id] = g.roles;
-            }
-            s->Changed();
-        }),
-        Shared(self));
+    client->list_membership({entityKey},
+                            PlayFabLogIn::Reached<online::ListMembershipResult>(
+                                [self, entityKey, mine](const online::ListMembershipResult& r) {
+                                    auto* s = self.get();
+                                    if (!s) return;
+                                    if (mine) {
+                                        // The player's own listing is the whole truth about its memberships.
+                                        std::erase_if(s->EntityGroupPairs,
+                                                      [&](const auto& p) { return p.first == entityKey.id; });
+                                        s->MyRoles.clear();
+                                    }
+                                    for (const auto& g : r.groups) {
+                                        if (!GroupKey(g.group)) continue;
+                                        s->GroupNameById[g.group.id] = g.group_name;
+                                        s->EntityGroupPairs.insert({entityKey.id, g.group.id});
+                                        if (mine) s->MyRoles[g.group.id] = g.roles;
+                                    }
+                                    s->Changed();
+                                }),
+                            Shared(self));
     return true;
 }
 
@@ -94,21 +97,22 @@ bool GuildController::CreateGroup(const std::string& groupName, const EntityKey&
     auto* client = Client("CreateGroup", {&entityKey});
     if (!client) return false;
     engine::Weak<GuildController> self(this);
-    client->create_group(
-        {groupName, entityKey},
-        PlayFabLogIn::Reached<online::CreateGroupResult>([self, entityKey](const online::CreateGroupResult& r) {
-            auto* s = self.get();
-            if (!s) return;
-            if (!GroupKey(r.group)) {
-                s->OnSharedError({0, "bad_response", "the new group has no usable key"});
-                return;
-            }
-            s->EntityGroupPairs.insert({entityKey.id, r.group.id});
-            s->GroupNameById[r.group.id] = r.group_name;
-            if (Player::entityId && entityKey.id == *Player::entityId) s->MyRoles[r.group.id] = r.roles;
-            s->Changed();
-        }),
-        Shared(self));
+    client->create_group({groupName, entityKey},
+                         PlayFabLogIn::Reached<online::CreateGroupResult>(
+                             [self, entityKey](const online::CreateGroupResult& r) {
+                                 auto* s = self.get();
+                                 if (!s) return;
+                                 if (!GroupKey(r.group)) {
+                                     s->OnSharedError({0, "bad_response", "the new group has no usable key"});
+                                     return;
+                                 }
+                                 s->EntityGroupPairs.insert({entityKey.id, r.group.id});
+                                 s->GroupNameById[r.group.id] = r.group_name;
+                                 if (Player::entityId && entityKey.id == *Player::entityId)
+                                     s->MyRoles[r.group.id] = r.roles;
+                                 s->Changed();
+                             }),
+                         Shared(self));
     return true;
 }
 
@@ -136,24 +140,25 @@ bool GuildController::InviteToGroup(const std::string& groupId, const EntityKey&
     auto* client = Client("InviteToGroup", {&group, &entityKey});
     if (!client) return false;
     engine::Weak<GuildController> self(this);
-    client->invite_to_group(
-        {group, entityKey},
-        PlayFabLogIn::Reached<online::GroupEntityResult>([self, group, entityKey](const online::GroupEntityResult&) {
-            auto* s = self.get();
-            auto* c = PlayFabLogIn::SignedInClient("OnInvite");
-            if (!s || !c) return;
-            // The inviter accepts at once on the invited player's behalf.
-            c->accept_group_invitation(
-                {group, entityKey},
-                PlayFabLogIn::Reached<online::GroupEntityResult>([self, group, entityKey](const online::GroupEntityResult&) {
-                    if (auto* s2 = self.get()) {
-                        s2->EntityGroupPairs.insert({entityKey.id, group.id});
-                        s2->Changed();
-                    }
-                }),
-                Shared(self));
-        }),
-        Shared(self));
+    client->invite_to_group({group, entityKey},
+                            PlayFabLogIn::Reached<online::GroupEntityResult>(
+                                [self, group, entityKey](const online::GroupEntityResult&) {
+                                    auto* s = self.get();
+                                    auto* c = PlayFabLogIn::SignedInClient("OnInvite");
+                                    if (!s || !c) return;
+                                    // The inviter accepts at once on the invited player's behalf.
+                                    c->accept_group_invitation(
+                                        {group, entityKey},
+                                        PlayFabLogIn::Reached<online::GroupEntityResult>(
+                                            [self, group, entityKey](const online::GroupEntityResult&) {
+                                                if (auto* s2 = self.get()) {
+                                                    s2->EntityGroupPairs.insert({entityKey.id, group.id});
+                                                    s2->Changed();
+                                                }
+                                            }),
+                                        Shared(self));
+                                }),
+                            Shared(self));
     return true;
 }
 
@@ -178,15 +183,15 @@ bool GuildController::AcceptApplication(const std::string& groupId, const Entity
     auto* client = Client("AcceptApplication", {&group, &entityKey});
     if (!client) return false;
     engine::Weak<GuildController> self(this);
-    client->accept_group_application(
-        {group, entityKey},
-        PlayFabLogIn::Reached<online::GroupEntityResult>([self, group, entityKey](const online::GroupEntityResult&) {
-            if (auto* s = self.get()) {
-                s->EntityGroupPairs.insert({entityKey.id, group.id});
-                s->Changed();
-            }
-        }),
-        Shared(self));
+    client->accept_group_application({group, entityKey},
+                                     PlayFabLogIn::Reached<online::GroupEntityResult>(
+                                         [self, group, entityKey](const online::GroupEntityResult&) {
+                                             if (auto* s = self.get()) {
+                                                 s->EntityGroupPairs.insert({entityKey.id, group.id});
+                                                 s->Changed();
+                                             }
+                                         }),
+                                     Shared(self));
     return true;
 }
 
@@ -195,15 +200,16 @@ bool GuildController::KickMember(const std::string& groupId, const EntityKey& en
     auto* client = Client("KickMember", {&group, &entityKey});
     if (!client) return false;
     engine::Weak<GuildController> self(this);
-    client->remove_members(
-        {group, {entityKey}},
-        PlayFabLogIn::Reached<online::RemoveMembersResult>([self, groupId, entityKey](const online::RemoveMembersResult&) {
-            auto* s = self.get();
-            if (!s) return;
-            s->EntityGroupPairs.erase({entityKey.id, groupId});
-            if (Player::entityId && entityKey.id == *Player::entityId) s->MyRoles.erase(groupId);
-            s->Changed();
-        }),
-        Shared(self));
+    client->remove_members({group, {entityKey}},
+                           PlayFabLogIn::Reached<online::RemoveMembersResult>(
+                               [self, groupId, entityKey](const online::RemoveMembersResult&) {
+                                   auto* s = self.get();
+                                   if (!s) return;
+                                   s->EntityGroupPairs.erase({entityKey.id, groupId});
+                                   if (Player::entityId && entityKey.id == *Player::entityId)
+                                       s->MyRoles.erase(groupId);
+                                   s->Changed();
+                               }),
+                           Shared(self));
     return true;
 }

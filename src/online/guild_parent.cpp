@@ -28,8 +28,8 @@ std::string ErrorTerm(const std::string& code) {
 }
 
 std::size_t CodePoints(const std::string& s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -101,20 +101,24 @@ void GuildParent::Discover() {
         engine::Weak<GuildParent> self(this);
         client->get_leaderboard(
             {board, 0, kDiscoveryRows},
-            PlayFabLogIn::Reached<online::GetLeaderboardResult>([self](const online::GetLeaderboardResult& r) {
-                auto* c = PlayFabLogIn::SignedInClient("GuildParent.Discover");
-                if (!c || !self.get() || r.leaderboard.size() > static_cast<std::size_t>(kDiscoveryRows)) return;
-                for (const auto& e : r.leaderboard) {
-                    if (e.player_id.empty()) continue;
-                    c->get_player_data(
-                        {e.player_id, {}},
-                        PlayFabLogIn::Reached<online::GetPlayerDataResult>([self, e](const online::GetPlayerDataResult& d) {
-                            KnownPlayers::Running().Note(e.player_id, e.display_name, d.data);
-                            if (auto* s = self.get()) s->Rebuild();
-                        }),
-                        PlayFabLogIn::Failed([](const online::BackendError& err) { engine::Log::Debug(err.Report()); }));
-                }
-            }),
+            PlayFabLogIn::Reached<online::GetLeaderboardResult>(
+                [self](const online::GetLeaderboardResult& r) {
+                    auto* c = PlayFabLogIn::SignedInClient("GuildParent.Discover");
+                    if (!c || !self.get() || r.leaderboard.size() > static_cast<std::size_t>(kDiscoveryRows))
+                        return;
+                    for (const auto& e : r.leaderboard) {
+                        if (e.player_id.empty()) continue;
+                        c->get_player_data(
+                            {e.player_id, {}},
+                            PlayFabLogIn::Reached<online::GetPlayerDataResult>(
+                                [self, e](const online::GetPlayerDataResult& d) {
+                                    KnownPlayers::Running().Note(e.player_id, e.display_name, d.data);
+                                    if (auto* s = self.get()) s->Rebuild();
+                                }),
+                            PlayFabLogIn::Failed(
+                                [](const online::BackendError& err) { engine::Log::Debug(err.Report()); }));
+                    }
+                }),
             PlayFabLogIn::Failed([](const online::BackendError& err) { engine::Log::Debug(err.Report()); }));
     }
 }
@@ -137,8 +141,9 @@ void GuildParent::Publish() {
         request.data[KnownPlayers::kApplicationKey] = std::nullopt;
         appliedTo_.clear();
     }
-    client->update_player_data(request, nullptr,
-                               PlayFabLogIn::Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
+    client->update_player_data(request, nullptr, PlayFabLogIn::Failed([](const online::BackendError& e) {
+                                   engine::Log::Debug(e.Report());
+                               }));
 }
 
 void GuildParent::Create() {
@@ -152,21 +157,24 @@ void GuildParent::Create() {
         Say("GUILD_MSG_ALREADY_MEMBER");
         return;
     }
-    const auto me = GuildController::EntityKeyMaker(Player::entityId.value_or(""), Player::entityType.value_or(""));
+    const auto me =
+        GuildController::EntityKeyMaker(Player::entityId.value_or(""), Player::entityType.value_or(""));
     Expect("GUILD_MSG_CREATED", controller->CreateGroup(name, me));
 }
 
 void GuildParent::Apply(const std::string& groupId) {
     if (!controller) return;
-    const auto me = GuildController::EntityKeyMaker(Player::entityId.value_or(""), Player::entityType.value_or(""));
+    const auto me =
+        GuildController::EntityKeyMaker(Player::entityId.value_or(""), Player::entityType.value_or(""));
     if (!Expect("GUILD_MSG_APPLIED", controller->ApplyToGroup(groupId, me))) return;
     appliedTo_ = groupId;
     if (auto* client = PlayFabLogIn::SignedInClient("GuildParent.Apply")) {
         online::UpdatePlayerDataRequest request;
         request.permission = online::DataPermission::Public;
         request.data[KnownPlayers::kApplicationKey] = groupId;
-        client->update_player_data(request, nullptr,
-                                   PlayFabLogIn::Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
+        client->update_player_data(request, nullptr, PlayFabLogIn::Failed([](const online::BackendError& e) {
+                                       engine::Log::Debug(e.Report());
+                                   }));
     }
     Rebuild();
 }
@@ -174,12 +182,14 @@ void GuildParent::Apply(const std::string& groupId) {
 void GuildParent::Accept(const std::string& entityId) {
     if (!controller || !IsAdministrator()) return;
     removed_.erase(entityId);
-    Expect("GUILD_MSG_ACCEPTED", controller->AcceptApplication(MyGuild(), GuildController::EntityKeyMaker(entityId, "player")));
+    Expect("GUILD_MSG_ACCEPTED",
+           controller->AcceptApplication(MyGuild(), GuildController::EntityKeyMaker(entityId, "player")));
 }
 
 void GuildParent::Remove(const std::string& entityId) {
     if (!controller || !IsAdministrator()) return;
-    if (Expect("GUILD_MSG_REMOVED", controller->KickMember(MyGuild(), GuildController::EntityKeyMaker(entityId, "player"))))
+    if (Expect("GUILD_MSG_REMOVED",
+               controller->KickMember(MyGuild(), GuildController::EntityKeyMaker(entityId, "player"))))
         removed_.insert(entityId);
 }
 
@@ -187,10 +197,11 @@ void GuildParent::Leave() {
     if (!controller) return;
     const std::string g = MyGuild();
     if (g.empty()) return;
-    const bool sent = IsAdministrator()
-                          ? controller->DeleteGroup(g)
-                          : controller->KickMember(g, GuildController::EntityKeyMaker(Player::entityId.value_or(""),
-                                                                                       Player::entityType.value_or("")));
+    const bool sent =
+        IsAdministrator()
+            ? controller->DeleteGroup(g)
+            : controller->KickMember(g, GuildController::EntityKeyMaker(Player::entityId.value_or(""),
+                                                                        Player::entityType.value_or("")));
     Expect("GUILD_MSG_LEFT", sent);
 }
 
@@ -199,8 +210,8 @@ engine::Node* GuildParent::Row(engine::Node* parent, const std::string& name, co
     if (!parent || !rowTemplate) return nullptr;
     engine::Node* row = parent->Instantiate(rowTemplate);
     if (!row) return nullptr;
-    if (auto* n = row->Find("Name")) n->Get<engine::Label>()->SetText(name);
-    if (auto* d = row->Find("Detail")) {
+    if (auto* n = row->Find("Text/Name")) n->Get<engine::Label>()->SetText(name);
+    if (auto* d = row->Find("Text/Detail")) {
         if (detailTerm.empty())
             d->Hide();
         else
@@ -231,18 +242,21 @@ void GuildParent::Rebuild() {
         if (guildName) guildName->SetText(controller->GroupNameById[mine]);
         if (roleLabel) roleLabel->SetTerm(admin ? "GUILD_ROLE_ADMIN" : "GUILD_ROLE_MEMBER");
         if (leaveButton)
-            if (auto* l = leaveButton->node()->Find("Label")) l->Get<engine::Label>()->SetTerm(admin ? "GUILD_DELETE" : "GUILD_LEAVE");
+            if (auto* l = leaveButton->node()->Find("Label"))
+                l->Get<engine::Label>()->SetTerm(admin ? "GUILD_DELETE" : "GUILD_LEAVE");
         if (membersParent) {
             membersParent->DestroyChildren();
             const std::string me = Player::PlayerName.value_or("");
-            Row(membersParent, me.empty() ? std::string("Wayfarer") : me, admin ? "GUILD_ROLE_ADMIN" : "GUILD_ROLE_MEMBER",
-                {}, {});
+            Row(membersParent, me.empty() ? std::string("Wayfarer") : me,
+                admin ? "GUILD_ROLE_ADMIN" : "GUILD_ROLE_MEMBER", {}, {});
             for (const auto& [id, p] : known) {
                 if (p.entityId.empty() || p.entityId == myId || removed_.contains(p.entityId)) continue;
-                const bool member = p.guildId == mine || controller->EntityGroupPairs.contains({p.entityId, mine});
+                const bool member =
+                    p.guildId == mine || controller->EntityGroupPairs.contains({p.entityId, mine});
                 if (!member) continue;
                 const std::string entity = p.entityId;
-                Row(membersParent, p.displayName.empty() ? "Wayfarer " + p.playerId.substr(0, 4) : p.displayName,
+                Row(membersParent,
+                    p.displayName.empty() ? "Wayfarer " + p.playerId.substr(0, 4) : p.displayName,
                     "GUILD_ROLE_MEMBER", admin ? "GUILD_REMOVE" : "", [this, entity] { Remove(entity); });
             }
         }
@@ -254,8 +268,9 @@ void GuildParent::Rebuild() {
                     controller->EntityGroupPairs.contains({p.entityId, mine}))
                     continue;
                 const std::string entity = p.entityId;
-                Row(applicantsParent, p.displayName.empty() ? "Wayfarer " + p.playerId.substr(0, 4) : p.displayName,
-                    {}, "GUILD_ACCEPT", [this, entity] { Accept(entity); });
+                Row(applicantsParent,
+                    p.displayName.empty() ? "Wayfarer " + p.playerId.substr(0, 4) : p.displayName, {},
+                    "GUILD_ACCEPT", [this, entity] { Accept(entity); });
             }
         }
     }
@@ -291,7 +306,8 @@ void GuildParent::Start() {
 }
 
 void GuildParent::Update() {
-    if (canvas && panel && canvas->CurrentPanel != CanvasManager::MainPanels::FamousHero && panel->alpha > 0.f)
+    if (canvas && panel && canvas->CurrentPanel != CanvasManager::MainPanels::FamousHero &&
+        panel->alpha > 0.f)
         CanvasManager::Hide(panel);
     if (!statusLabel) return;
     const std::string term = PlayFabLogIn::StateTerm();

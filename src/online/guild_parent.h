@@ -54,7 +54,7 @@ class GuildParent : public engine::Component {
     engine::Button* createButton = nullptr;
     engine::Node* directoryParent = nullptr;
     engine::Label* directoryEmpty = nullptr;
-    // A row with the children "Name", "Detail" (labels) and "Action" (a button with a "Label").
+    // A row with the labels "Text/Name" and "Text/Detail" and the button "Action" (with a "Label").
     engine::Template rowTemplate;
 
     void Start() override;

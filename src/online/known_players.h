@@ -10,10 +10,10 @@
 struct KnownPlayer {
     std::string playerId;
     std::string displayName;
-    std::string entityId;     // "EntityId"
-    std::string guildId;      // "GuildId", the guild the player is in
-    std::string guildName;    // "GuildName"
-    std::string appliedTo;    // "GuildApplication", a guild the player asked to join
+    std::string entityId;   // "EntityId"
+    std::string guildId;    // "GuildId", the guild the player is in
+    std::string guildName;  // "GuildName"
+    std::string appliedTo;  // "GuildApplication", a guild the player asked to join
 };
 
 class KnownPlayers {

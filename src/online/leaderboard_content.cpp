@@ -25,7 +25,8 @@ std::string Whole(const json& e, const char* key, long long lo, long long hi, lo
 
 std::string Item(const json& e, InventoryItem& item) {
     if (!e.is_object()) return "\"item\" must be an object";
-    if (!e.contains("name") || !e["name"].is_string() || !e.contains("IconName") || !e["IconName"].is_string())
+    if (!e.contains("name") || !e["name"].is_string() || !e.contains("IconName") ||
+        !e["IconName"].is_string())
         return "\"item\" needs the text fields \"name\" and \"IconName\"";
     item.name = e["name"].get<std::string>();
     item.IconName = e["IconName"].get<std::string>();
@@ -35,10 +36,11 @@ std::string Item(const json& e, InventoryItem& item) {
         const char* key;
         long long hi;
         int32_t* field;
-    } numbers[] = {{"itemLevel", 1000000, &item.itemLevel},      {"SellCostInSilver", 1000000000, &item.SellCostInSilver},
-                   {"DamageBonus", 1000000, &item.DamageBonus},  {"ArmorBonus", 1000000, &item.ArmorBonus},
-                   {"SpeedBonus", 1000000, &item.SpeedBonus},    {"LifeBonus", 1000000, &item.LifeBonus},
-                   {"LuckBonus", 1000000, &item.LuckBonus},      {"IntelectBonus", 1000000, &item.IntelectBonus}};
+    } numbers[] = {
+        {"itemLevel", 1000000, &item.itemLevel},     {"SellCostInSilver", 1000000000, &item.SellCostInSilver},
+        {"DamageBonus", 1000000, &item.DamageBonus}, {"ArmorBonus", 1000000, &item.ArmorBonus},
+        {"SpeedBonus", 1000000, &item.SpeedBonus},   {"LifeBonus", 1000000, &item.LifeBonus},
+        {"LuckBonus", 1000000, &item.LuckBonus},     {"IntelectBonus", 1000000, &item.IntelectBonus}};
     for (const auto& n : numbers) {
         v = 0;
         if (auto err = Whole(e, n.key, 0, n.hi, v, false); !err.empty()) return "item: " + err;
@@ -75,8 +77,9 @@ std::string Reward(const json& e, LeaderReward& r) {
     }
     if (typ == "parameter") {
         r.typ = LeaderReward::type::parameter;
-        for (auto [key, field] : {std::pair{"attackRew", &r.attackRew}, std::pair{"speedRew", &r.speedRew},
-                                  std::pair{"defenseRew", &r.defenseRew}, std::pair{"healthRew", &r.healthRew}})
+        for (auto [key, field] :
+             {std::pair{"attackRew", &r.attackRew}, std::pair{"speedRew", &r.speedRew},
+              std::pair{"defenseRew", &r.defenseRew}, std::pair{"healthRew", &r.healthRew}})
             if (auto err = amount(key, *field, false); !err.empty()) return err;
         return {};
     }
@@ -112,7 +115,8 @@ std::string LeaderboardContent::Load(const std::string& file) {
     if (!j.contains("PlayerBots") || !j["PlayerBots"].is_array() || j["PlayerBots"].size() < 20)
         return file + ": needs a list \"PlayerBots\" of at least 20 names";
     for (const auto& n : j["PlayerBots"]) {
-        if (!n.is_string() || n.get<std::string>().empty()) return file + ": PlayerBots: every name must be text";
+        if (!n.is_string() || n.get<std::string>().empty())
+            return file + ": PlayerBots: every name must be text";
         c.PlayerBots.push_back(n.get<std::string>());
     }
 

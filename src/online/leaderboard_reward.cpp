@@ -11,7 +11,8 @@
 
 void LeaderboardReward::OnShow() {
     if (reqLabel) reqLabel->SetParameter("VALUE", std::to_string(MonsterKillToUnlock));
-    if (rewardLabel && !rewards.empty()) rewardLabel->SetParameter("VALUE", std::to_string(rewards.front().goldRew));
+    if (rewardLabel && !rewards.empty())
+        rewardLabel->SetParameter("VALUE", std::to_string(rewards.front().goldRew));
     unlocked();
 }
 
@@ -21,7 +22,8 @@ void LeaderboardReward::unlock() {
         return;
     }
     // A claimed milestone is never paid again, whatever a second press or a stale button does.
-    if (!Player::UnlockedLeaderboard_MonsterKiller_Reward) Player::UnlockedLeaderboard_MonsterKiller_Reward = NewSet<std::string>();
+    if (!Player::UnlockedLeaderboard_MonsterKiller_Reward)
+        Player::UnlockedLeaderboard_MonsterKiller_Reward = NewSet<std::string>();
     if (!Player::UnlockedLeaderboard_MonsterKiller_Reward->insert(id)) return;
     for (const LeaderReward& r : rewards) claimReward(r.typ, r);
     unlocked();

@@ -33,7 +33,9 @@ PlayFabLogIn* PlayFabLogIn::Running() {
 }
 
 PlayFabLogIn::State PlayFabLogIn::state() const {
-    if (!client_ || !client_->enabled()) return State::Off;
+    // Before Start the client is not made yet, but a set address means a sign-in is coming.
+    if (!client_) return backendAddress.empty() ? State::Off : State::SigningIn;
+    if (!client_->enabled()) return State::Off;
     if (noNetwork_) return State::NoNetwork;
     if (!reachable_) return State::Unreachable;
     if (!isPlayFabLoggedIn) return State::SigningIn;
@@ -66,7 +68,8 @@ online::BackendClient* PlayFabLogIn::SignedInClient(const char* call) {
     return login->client_.get();
 }
 
-online::BackendClient::ErrorHandler PlayFabLogIn::Failed(std::function<void(const online::BackendError&)> handler) {
+online::BackendClient::ErrorHandler PlayFabLogIn::Failed(
+    std::function<void(const online::BackendError&)> handler) {
     return [handler = std::move(handler)](const online::BackendError& e) {
         if (auto* login = Running()) {
             if (e.status == 0 && e.code == "network_error") login->NoteReached(false);
@@ -176,8 +179,7 @@ void PlayFabLogIn::UpdateDisplayName(const std::string& UserName) {
     auto* client = SignedInClient("UpdateDisplayName");
     if (!client) return;
     client->update_display_name(
-        {UserName},
-        Reached<online::UpdateDisplayNameResult>([](const online::UpdateDisplayNameResult& r) {
+        {UserName}, Reached<online::UpdateDisplayNameResult>([](const online::UpdateDisplayNameResult& r) {
             engine::Log::Debug("Display name: " + r.display_name);
         }),
         Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
@@ -192,25 +194,24 @@ void PlayFabLogIn::UpdatePlayerData(const std::string& profilePictureID) {
     request.data["EntityId"] = *Player::entityId;
     request.permission = online::DataPermission::Public;
     client->update_player_data(
-        request,
-        Reached<online::UpdatePlayerDataResult>(
-            [](const online::UpdatePlayerDataResult&) { engine::Log::Debug("Player data updated"); }),
+        request, Reached<online::UpdatePlayerDataResult>([](const online::UpdatePlayerDataResult&) {
+            engine::Log::Debug("Player data updated");
+        }),
         Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
 }
 
 void PlayFabLogIn::GetUserData(const std::string& key, const std::string& id) {
     auto* client = SignedInClient("GetUserData");
     if (!client) return;
-    client->get_player_data(
-        {id, {}},
-        Reached<online::GetPlayerDataResult>([key](const online::GetPlayerDataResult& r) {
-            const auto it = r.data.find(key);
-            if (it == r.data.end())
-                engine::Log::Debug("Key not found");
-            else
-                engine::Log::Debug(key + " " + it->second.value);
-        }),
-        Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
+    client->get_player_data({id, {}},
+                            Reached<online::GetPlayerDataResult>([key](const online::GetPlayerDataResult& r) {
+                                const auto it = r.data.find(key);
+                                if (it == r.data.end())
+                                    engine::Log::Debug("Key not found");
+                                else
+                                    engine::Log::Debug(key + " " + it->second.value);
+                            }),
+                            Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
 }
 
 void PlayFabLogIn::Awake() {

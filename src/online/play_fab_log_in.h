@@ -38,7 +38,8 @@ class PlayFabLogIn : public engine::Component {
     // Wraps a handler so the outcome of every call updates the reachability the screens show.
     template <class Result>
     static online::BackendClient::ResultHandler<Result> Reached(std::function<void(const Result&)> handler);
-    static online::BackendClient::ErrorHandler Failed(std::function<void(const online::BackendError&)> handler);
+    static online::BackendClient::ErrorHandler Failed(
+        std::function<void(const online::BackendError&)> handler);
     // Calls sent and not yet handled (tests and scripted runs wait for them).
     std::size_t Pending() const { return client_ ? client_->pending() : 0; }
     // The signed-in player's backend identifier (leaderboard rows), empty before the sign-in.
@@ -79,7 +80,8 @@ class PlayFabLogIn : public engine::Component {
 };
 
 template <class Result>
-online::BackendClient::ResultHandler<Result> PlayFabLogIn::Reached(std::function<void(const Result&)> handler) {
+online::BackendClient::ResultHandler<Result> PlayFabLogIn::Reached(
+    std::function<void(const Result&)> handler) {
     return [handler = std::move(handler)](const Result& r) {
         if (auto* login = Running()) login->NoteReached(true);
         if (handler) handler(r);

@@ -63,8 +63,8 @@ void PlayfabLeaderboardManager::ShowCanvas() {
         leaderboardDesc->SetParameter("ENEMY", std::to_string(monsterToKill));
     }
     if (todayReward && leaderboardReward)
-        todayReward->SetParameter("REWARD",
-                                  std::to_string(leaderboardReward->calculateFameReward(Player::todayMonsterKilled)));
+        todayReward->SetParameter(
+            "REWARD", std::to_string(leaderboardReward->calculateFameReward(Player::todayMonsterKilled)));
     if (!engine::Runtime::Current().scheduler().IsRunning(countdown_))
         countdown_ = StartCoroutine(RefresfDailyLeaderboard());
 }
@@ -76,18 +76,19 @@ void PlayfabLeaderboardManager::RequestLeaderboard(const std::string& name, int 
     engine::Weak<PlayfabLeaderboardManager> self(this);
     client->get_leaderboard(
         {name, 0, count},
-        PlayFabLogIn::Reached<online::GetLeaderboardResult>([self, count](const online::GetLeaderboardResult& r) {
-            auto* s = self.get();
-            if (!s) return;
-            std::string why;
-            if (!Usable(r, count, why)) {
-                engine::Log::Warning("The daily board's answer is not usable: " + why);
-                s->requestFailed_ = true;
-                return;
-            }
-            s->requestFailed_ = false;
-            s->DisplayLeaderboard(r);
-        }),
+        PlayFabLogIn::Reached<online::GetLeaderboardResult>(
+            [self, count](const online::GetLeaderboardResult& r) {
+                auto* s = self.get();
+                if (!s) return;
+                std::string why;
+                if (!Usable(r, count, why)) {
+                    engine::Log::Warning("The daily board's answer is not usable: " + why);
+                    s->requestFailed_ = true;
+                    return;
+                }
+                s->requestFailed_ = false;
+                s->DisplayLeaderboard(r);
+            }),
         PlayFabLogIn::Failed([self](const online::BackendError& e) {
             engine::Log::Debug(e.Report());
             if (auto* s = self.get()) s->requestFailed_ = true;
@@ -111,27 +112,29 @@ void PlayfabLeaderboardManager::DisplayLeaderboard(const online::GetLeaderboardR
         engine::Weak<PlayfabLeaderboardManager> self(this);
         client->get_player_data(
             {entry.player_id, {}},
-            PlayFabLogIn::Reached<online::GetPlayerDataResult>([weak, self, entry](const online::GetPlayerDataResult& d) {
-                KnownPlayers::Running().Note(entry.player_id, entry.display_name, d.data);
-                auto* row = weak.get();
-                auto* s = self.get();
-                if (!row || !s) return;
-                const std::string place = std::to_string(static_cast<long long>(entry.position) + 1);
-                const auto it = d.data.find(kPictureKey);
-                if (it != d.data.end()) {
-                    row->isWithReward = true;
-                    const int fame =
-                        s->leaderboardReward ? s->leaderboardReward->calculateFameReward(entry.stat_value) : 0;
-                    row->Populate(ShownName(entry), std::to_string(entry.stat_value), it->second.value, place,
-                                  std::to_string(fame));
-                } else {
-                    const int i = engine::Random::Range(0, 20);
-                    const std::string bot = static_cast<std::size_t>(i) < s->PlayerBots.size()
-                                                ? s->PlayerBots[static_cast<std::size_t>(i)]
-                                                : std::string{};
-                    row->Populate(bot, "", "0", place, "0");
-                }
-            }),
+            PlayFabLogIn::Reached<online::GetPlayerDataResult>(
+                [weak, self, entry](const online::GetPlayerDataResult& d) {
+                    KnownPlayers::Running().Note(entry.player_id, entry.display_name, d.data);
+                    auto* row = weak.get();
+                    auto* s = self.get();
+                    if (!row || !s) return;
+                    const std::string place = std::to_string(static_cast<long long>(entry.position) + 1);
+                    const auto it = d.data.find(kPictureKey);
+                    if (it != d.data.end()) {
+                        row->isWithReward = true;
+                        const int fame = s->leaderboardReward
+                                             ? s->leaderboardReward->calculateFameReward(entry.stat_value)
+                                             : 0;
+                        row->Populate(ShownName(entry), std::to_string(entry.stat_value), it->second.value,
+                                      place, std::to_string(fame));
+                    } else {
+                        const int i = engine::Random::Range(0, 20);
+                        const std::string bot = static_cast<std::size_t>(i) < s->PlayerBots.size()
+                                                    ? s->PlayerBots[static_cast<std::size_t>(i)]
+                                                    : std::string{};
+                        row->Populate(bot, "", "0", place, "0");
+                    }
+                }),
             PlayFabLogIn::Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
     }
 }
@@ -164,7 +167,8 @@ std::string PlayfabLeaderboardManager::TimeLeftInDay(const engine::DateTime& utc
     return text;
 }
 
-bool PlayfabLeaderboardManager::Usable(const online::GetLeaderboardResult& result, int count, std::string& why) {
+bool PlayfabLeaderboardManager::Usable(const online::GetLeaderboardResult& result, int count,
+                                       std::string& why) {
     if (static_cast<int>(result.leaderboard.size()) > count) {
         why = std::to_string(result.leaderboard.size()) + " rows for " + std::to_string(count) + " asked";
         return false;

@@ -45,20 +45,22 @@ void WorldExploreManager::DisplayLeaderboard(const online::GetLeaderboardResult&
         engine::Weak<PlayerScorePrefab> weak(prefab);
         client->get_player_data(
             {entry.player_id, {}},
-            PlayFabLogIn::Reached<online::GetPlayerDataResult>([weak, entry](const online::GetPlayerDataResult& d) {
-                KnownPlayers::Running().Note(entry.player_id, entry.display_name, d.data);
-                auto* row = weak.get();
-                if (!row) return;
-                const auto it = d.data.find("ProfilePictureID");
-                if (it == d.data.end()) {
-                    engine::Log::Debug("Key not found");
-                    return;
-                }
-                const std::string name =
-                    entry.display_name.empty() ? "Wayfarer " + entry.player_id.substr(0, 4) : entry.display_name;
-                row->Populate(name, std::to_string(entry.stat_value), it->second.value,
-                              std::to_string(static_cast<long long>(entry.position) + 1), "0");
-            }),
+            PlayFabLogIn::Reached<online::GetPlayerDataResult>(
+                [weak, entry](const online::GetPlayerDataResult& d) {
+                    KnownPlayers::Running().Note(entry.player_id, entry.display_name, d.data);
+                    auto* row = weak.get();
+                    if (!row) return;
+                    const auto it = d.data.find("ProfilePictureID");
+                    if (it == d.data.end()) {
+                        engine::Log::Debug("Key not found");
+                        return;
+                    }
+                    const std::string name = entry.display_name.empty()
+                                                 ? "Wayfarer " + entry.player_id.substr(0, 4)
+                                                 : entry.display_name;
+                    row->Populate(name, std::to_string(entry.stat_value), it->second.value,
+                                  std::to_string(static_cast<long long>(entry.position) + 1), "0");
+                }),
             PlayFabLogIn::Failed([](const online::BackendError& e) { engine::Log::Debug(e.Report()); }));
     }
 }
@@ -74,7 +76,8 @@ void WorldExploreManager::Slide(float to) {
     tweens.CancelAll(this);
     const float from = PanelParent->layout.height;
     engine::Node* panel = PanelParent;
-    tweens.Add(this, kSlideSeconds, false, [panel, from, to](float t) { panel->layout.height = from + (to - from) * t; });
+    tweens.Add(this, kSlideSeconds, false,
+               [panel, from, to](float t) { panel->layout.height = from + (to - from) * t; });
 }
 
 void WorldExploreManager::Show() {

@@ -58,10 +58,14 @@ void BackendRow(Node& w) {
     message->node()->Hide();
     save->AddListener([input, message, folder] {
         const std::string address = input->text();
-        static constexpr const char* kFaultTerms[] = {"", "OPTIONS_BACKEND_BAD_SCHEME", "OPTIONS_BACKEND_BAD_EXTRA",
-                                                      "OPTIONS_BACKEND_BAD_PORT", "OPTIONS_BACKEND_BAD_HOST",
+        static constexpr const char* kFaultTerms[] = {"",
+                                                      "OPTIONS_BACKEND_BAD_SCHEME",
+                                                      "OPTIONS_BACKEND_BAD_EXTRA",
+                                                      "OPTIONS_BACKEND_BAD_PORT",
+                                                      "OPTIONS_BACKEND_BAD_HOST",
                                                       "OPTIONS_BACKEND_BAD_HOST"};
-        const auto fault = address.empty() ? online::AddressFault::None : online::CheckBackendAddress(address);
+        const auto fault =
+            address.empty() ? online::AddressFault::None : online::CheckBackendAddress(address);
         message->node()->Show();
         if (fault != online::AddressFault::None) {
             message->SetTerm(kFaultTerms[static_cast<int>(fault)]);

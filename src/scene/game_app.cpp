@@ -60,8 +60,8 @@ GameApp::GameApp(const GameOptions& options) {
         if (backend.empty() || fault == online::AddressFault::None)
             login->backendAddress = backend;
         else
-            engine::Log::Warning("the game service address \"" + backend + "\" is not used: " +
-                                 online::DescribeAddressFault(fault));
+            engine::Log::Warning("the game service address \"" + backend +
+                                 "\" is not used: " + online::DescribeAddressFault(fault));
     }
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;

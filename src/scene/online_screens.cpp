@@ -57,7 +57,8 @@ engine::Label* StatusLine(Node& parent, const char* name = "Status") {
 
 // A board row: place, portrait, name, score and fame.
 Node* ScoreRow(Node& parent, const PortraitDatabase* portraits, bool withReward) {
-    auto* row = kit::Box(parent, "Row_" + std::to_string(parent.children().size()), Layout::Kind::Horizontal, "card");
+    auto* row =
+        kit::Box(parent, "Row_" + std::to_string(parent.children().size()), Layout::Kind::Horizontal, "card");
     row->layout.padding = 8;
     row->layout.spacing = 8;
     row->layout.align = Layout::Align::Center;
@@ -70,14 +71,16 @@ Node* ScoreRow(Node& parent, const PortraitDatabase* portraits, bool withReward)
     p->PlayerName->node()->layout.grow = 1;
     p->PlayerScore = kit::Text(*row, "Score", "", FontRole::Number, kit::colors::Text, TextAlign::Right);
     p->PlayerScore->node()->layout.width = 60;
-    p->PlayerReward = kit::Term(*row, "Reward", "LEADERBOARD_ROW_FAME", FontRole::Small, kit::colors::Experience,
-                                TextAlign::Right);
+    p->PlayerReward = kit::Term(*row, "Reward", "LEADERBOARD_ROW_FAME", FontRole::Small,
+                                kit::colors::Experience, TextAlign::Right);
     p->PlayerReward->node()->layout.width = 90;
     p->isWithReward = withReward;
     p->PlayerReward->node()->SetActive(withReward);
-    if (portraits) p->portraitOf = [portraits](int i) {
-        return i >= 0 && static_cast<std::size_t>(i) < portraits->Avatars.size() ? portraits->PictureOf(i) : std::string{};
-    };
+    if (portraits)
+        p->portraitOf = [portraits](int i) {
+            return i >= 0 && static_cast<std::size_t>(i) < portraits->Avatars.size() ? portraits->PictureOf(i)
+                                                                                     : std::string{};
+        };
     return row;
 }
 
@@ -86,10 +89,12 @@ void BuildDailyPage(Node& page, PlayfabLeaderboardManager& board, const Portrait
     auto* info = kit::Box(page, "Info", Layout::Kind::Vertical, "card");
     info->layout.padding = 12;
     info->layout.spacing = 6;
-    board.LeaderboardTitle = kit::Term(*info, "Title", "LEADERBOARD_MONSTER_KILLER_DAILY_TITLE", FontRole::Title,
-                                       kit::colors::Gold);
-    board.leaderboardDesc = kit::Term(*info, "Desc", "LEADERBOARD_NEXT_REWARD", FontRole::Body, kit::colors::Text);
-    board.todayReward = kit::Term(*info, "Today", "LEADERBOARD_TODAY_REWARD", FontRole::Body, kit::colors::Experience);
+    board.LeaderboardTitle = kit::Term(*info, "Title", "LEADERBOARD_MONSTER_KILLER_DAILY_TITLE",
+                                       FontRole::Title, kit::colors::Gold);
+    board.leaderboardDesc =
+        kit::Term(*info, "Desc", "LEADERBOARD_NEXT_REWARD", FontRole::Body, kit::colors::Text);
+    board.todayReward =
+        kit::Term(*info, "Today", "LEADERBOARD_TODAY_REWARD", FontRole::Body, kit::colors::Experience);
     auto* timer = kit::Box(*info, "Timer", Layout::Kind::Horizontal);
     timer->layout.spacing = 6;
     kit::Icon(*timer, "Icon", "UI/Online/Timer", 20);
@@ -141,15 +146,16 @@ void BuildMilestonesPage(Node& page, LeaderboardRewardManager& manager, const Le
     head->layout.spacing = 8;
     head->layout.align = Layout::Align::Center;
     kit::Icon(*head, "Icon", "UI/Online/Skull", 28);
-    manager.currentCounter = kit::Term(*head, "Counter", "MILESTONES_COUNTER", FontRole::Title, kit::colors::Text);
+    manager.currentCounter =
+        kit::Term(*head, "Counter", "MILESTONES_COUNTER", FontRole::Title, kit::colors::Text);
     auto* list = kit::Box(page, "List", Layout::Kind::Scroll);
     list->layout.grow = 1;
     list->layout.spacing = 8;
     for (const auto& m : content.Milestones) MilestoneCard(*list, m, manager);
 }
 
-void BuildRanking(Node& root, CanvasManager& canvas, const LeaderboardContent& content, const PortraitDatabase* portraits,
-                  LeaderbordReward& reward) {
+void BuildRanking(Node& root, CanvasManager& canvas, const LeaderboardContent& content,
+                  const PortraitDatabase* portraits, LeaderbordReward& reward) {
     Node& screen = *canvas.LogCanvas->node();
     if (auto* soon = screen.Child("ComingSoon")) soon->Destroy();
     screen.layout.background = kit::colors::Background;
@@ -179,7 +185,8 @@ void BuildRanking(Node& root, CanvasManager& canvas, const LeaderboardContent& c
         daily->Show();
         board->ShowCanvas();
     });
-    auto* milestoneTab = kit::TermButton(*tabs, "Milestones", "LEADERBOARD_TAB_MILESTONES", "UI/Online/Chest", "tab");
+    auto* milestoneTab =
+        kit::TermButton(*tabs, "Milestones", "LEADERBOARD_TAB_MILESTONES", "UI/Online/Chest", "tab");
     milestoneTab->node()->layout.grow = 1;
     milestoneTab->AddListener([daily, milestones, manager] {
         daily->Hide();
@@ -196,7 +203,8 @@ void BuildRanking(Node& root, CanvasManager& canvas, const LeaderboardContent& c
 
 // A guild list row: name, detail and one action.
 Node* GuildRow(Node& parent) {
-    auto* row = kit::Box(parent, "Row_" + std::to_string(parent.children().size()), Layout::Kind::Horizontal, "card");
+    auto* row =
+        kit::Box(parent, "Row_" + std::to_string(parent.children().size()), Layout::Kind::Horizontal, "card");
     row->layout.padding = 8;
     row->layout.spacing = 8;
     row->layout.align = Layout::Align::Center;
@@ -224,10 +232,14 @@ void BuildGuild(Node& systems, CanvasManager& canvas) {
     guild->canvas = &canvas;
     guild->panel = canvas.FameCanvas;
     guild->rowTemplate = [](Node& parent) { return GuildRow(parent); };
-    Header(screen, "UI/Online/Guild", "GUILD_TITLE", canvas);
+    auto* header = Header(screen, "UI/Online/Guild", "GUILD_TITLE", canvas);
+    auto* refresh = kit::TermButton(*header, "Refresh", "GUILD_REFRESH", {}, "secondary");
+    refresh->node()->layout.height = 44;
+    refresh->AddListener([guild] { guild->OnShow(); });
+    header->Child("Close")->SetAsLastSibling();
     guild->statusLabel = StatusLine(screen);
-    guild->messageLabel = kit::Term(screen, "Message", "GUILD_MSG_WORKING", FontRole::Body, kit::colors::Experience,
-                                    TextAlign::Center);
+    guild->messageLabel = kit::Term(screen, "Message", "GUILD_MSG_WORKING", FontRole::Body,
+                                    kit::colors::Experience, TextAlign::Center);
     guild->messageLabel->node()->Hide();
 
     auto* body = kit::Box(screen, "Body", Layout::Kind::Scroll);
@@ -257,6 +269,7 @@ void BuildGuild(Node& systems, CanvasManager& canvas) {
     guild->leaveButton = kit::TermButton(*mine, "Leave", "GUILD_LEAVE", {}, "secondary");
     guild->leaveButton->AddListener([guild] { guild->Leave(); });
     mine->Hide();
+    guild->myGuild = mine;
 
     auto* join = kit::Box(*body, "Join", Layout::Kind::Vertical);
     join->layout.spacing = 10;
@@ -276,11 +289,11 @@ void BuildGuild(Node& systems, CanvasManager& canvas) {
     directory->layout.padding = 12;
     directory->layout.spacing = 8;
     Heading(*directory, "Title", "GUILD_JOIN_TITLE");
-    guild->directoryEmpty = kit::Term(*directory, "Empty", "GUILD_NONE_KNOWN", FontRole::Small, kit::colors::Muted);
+    guild->directoryEmpty =
+        kit::Term(*directory, "Empty", "GUILD_NONE_KNOWN", FontRole::Small, kit::colors::Muted);
     guild->directoryParent = kit::Box(*directory, "List", Layout::Kind::Vertical);
     guild->directoryParent->layout.spacing = 6;
-    auto* refresh = kit::TermButton(*directory, "Refresh", "GUILD_REFRESH", {}, "secondary");
-    refresh->AddListener([guild] { guild->OnShow(); });
+
     GameHooks::Running().showGuild = [guild] { guild->OnShow(); };
 }
 
@@ -353,7 +366,9 @@ std::string Build(Node& root, CanvasManager& canvas) {
     // The daily kill count after every won fight.
     auto& hooks = GameHooks::Running();
     hooks.isLoggedIn = [] { return PlayFabLogIn::isPlayFabLoggedIn; };
-    hooks.submitScore = [](int score, const std::string& board) { PlayfabLeaderboardManager::SubmitScore(score, board); };
+    hooks.submitScore = [](int score, const std::string& board) {
+        PlayfabLeaderboardManager::SubmitScore(score, board);
+    };
     return fault;
 }
 

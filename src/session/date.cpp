@@ -44,7 +44,8 @@ void Date::leaderboardSaver() {
     if (!InternetChecker::isInternetConnected()) return;
     // The first sign-in of the run sends the finished day itself; resetting the count before it
     // answers would lose that day's fame.
-    if (auto* login = PlayFabLogIn::Running(); login && login->state() == PlayFabLogIn::State::SigningIn) return;
+    if (auto* login = PlayFabLogIn::Running(); login && login->state() == PlayFabLogIn::State::SigningIn)
+        return;
     const auto today = engine::UtcNow().Date();
     // The stored day may come back from the save as a local time: compare UTC days.
     if (Player::todayMonsterKilledDay.ToUniversalTime().Date().ticks < today.ticks) {
