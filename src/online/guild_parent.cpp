@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "online/guild_controller.h"
@@ -211,6 +212,8 @@ engine::Node* GuildParent::Row(engine::Node* parent, const std::string& name, co
     engine::Node* row = parent->Instantiate(rowTemplate);
     if (!row) return nullptr;
     if (auto* n = row->Find("Text/Name")) n->Get<engine::Label>()->SetText(name);
+    if (auto* icon = row->Find("Icon"); icon && parent == directoryParent)
+        icon->Get<engine::Image>()->picture = "UI/Online/Guild";
     if (auto* d = row->Find("Text/Detail")) {
         if (detailTerm.empty())
             d->Hide();

@@ -7,6 +7,7 @@
 
 void PlayerScorePrefab::Populate(const std::string& name, const std::string& score, const std::string& ID,
                                  const std::string& place, const std::string& reward) {
+    node()->Show();
     int index = 0;
     const auto [ptr, ec] = std::from_chars(ID.data(), ID.data() + ID.size(), index);
     if (ec != std::errc{} || ptr != ID.data() + ID.size()) index = 0;

@@ -1,6 +1,9 @@
 // The game object: platform, content, engine and scene.
 #include "scene/game_app.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/clock.h"
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
@@ -85,4 +88,22 @@ std::string GameApp::SaveAndFlush() {
     save->OnSave();
     save->Flush();
     return save->SaveFailure().value_or("");
+}
+
+bool GameApp::WaitForBackend(double limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    // A few quiet frames in a row: an answer's handler may send the next call.
+    for (int quiet = 0; quiet < 3;) {
+        auto* login = runtime_->FindObjectOfType<PlayFabLogIn>();
+        if (!login) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        const bool idle = login->Pending() == 0;
+        const float scale = runtime_->time().timeScale();
+        runtime_->time().setTimeScale(0);
+        runtime_->Frame(0.001);
+        runtime_->time().setTimeScale(scale);
+        quiet = idle ? quiet + 1 : 0;
+        if (!idle) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }

@@ -51,6 +51,9 @@ class GameApp {
     // Saves now and waits until the file is on disk. Returns why the save failed, or empty; nothing
     // loaded yet means nothing to save.
     std::string SaveAndFlush();
+    // Runs frames without moving game time until no call to the game service is waiting for its
+    // answer, or `limitSeconds` of real time pass. Returns whether every answer came.
+    bool WaitForBackend(double limitSeconds = 10);
 
   private:
     std::string error_;

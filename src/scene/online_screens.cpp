@@ -27,6 +27,14 @@ using engine::Layout;
 using engine::Node;
 using engine::TextAlign;
 
+// "Row_N", N counting the rows that stay (rows cleared this frame are still children until its end).
+std::string RowName(Node& parent) {
+    int n = 0;
+    for (const auto& c : parent.children())
+        if (!c->destroyed()) ++n;
+    return "Row_" + std::to_string(n);
+}
+
 // A header: icon, title and a close button that goes back to the map.
 Node* Header(Node& parent, const char* icon, const char* term, CanvasManager& canvas) {
     auto* header = kit::Box(parent, "Header", Layout::Kind::Horizontal);
@@ -57,8 +65,7 @@ engine::Label* StatusLine(Node& parent, const char* name = "Status") {
 
 // A board row: place, portrait, name, score and fame.
 Node* ScoreRow(Node& parent, const PortraitDatabase* portraits, bool withReward) {
-    auto* row =
-        kit::Box(parent, "Row_" + std::to_string(parent.children().size()), Layout::Kind::Horizontal, "card");
+    auto* row = kit::Box(parent, RowName(parent), Layout::Kind::Horizontal, "card");
     row->layout.padding = 8;
     row->layout.spacing = 8;
     row->layout.align = Layout::Align::Center;
@@ -75,6 +82,8 @@ Node* ScoreRow(Node& parent, const PortraitDatabase* portraits, bool withReward)
                                 kit::colors::Experience, TextAlign::Right);
     p->PlayerReward->node()->layout.width = 90;
     p->isWithReward = withReward;
+    // A row shows once its player's data has filled it; one that never fills stays out of sight.
+    row->Hide();
     p->PlayerReward->node()->SetActive(withReward);
     if (portraits)
         p->portraitOf = [portraits](int i) {
@@ -203,8 +212,7 @@ void BuildRanking(Node& root, CanvasManager& canvas, const LeaderboardContent& c
 
 // A guild list row: name, detail and one action.
 Node* GuildRow(Node& parent) {
-    auto* row =
-        kit::Box(parent, "Row_" + std::to_string(parent.children().size()), Layout::Kind::Horizontal, "card");
+    auto* row = kit::Box(parent, RowName(parent), Layout::Kind::Horizontal, "card");
     row->layout.padding = 8;
     row->layout.spacing = 8;
     row->layout.align = Layout::Align::Center;
@@ -306,7 +314,7 @@ void BuildMapParts(CanvasManager& canvas, const PortraitDatabase* portraits) {
             b->node()->layout.height = 44;
             return b;
         };
-        auto* ranking = add("Ranking", "NAV_RANKING", "UI/Online/Ranking");
+        auto* ranking = add("Ranking", "NAV_HUNTERS", "UI/Online/Ranking");
         ranking->AddListener([c = &canvas] {
             c->ChangePanel(CanvasManager::MainPanels::Log);
             c->ChangeSubPanel(CanvasManager::SubPanels::leaderboard);
