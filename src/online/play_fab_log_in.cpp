@@ -159,7 +159,8 @@ void PlayFabLogIn::OnLoginSuccess(const online::LoginResult& result) {
 
 void PlayFabLogIn::OnLoginFailure(const online::BackendError& error) {
     loginInFlight_ = false;
-    if (error.status == 0) reachable_ = false;
+    // Whatever the reason, online play waits for a later try.
+    reachable_ = false;
     engine::Log::Warning("Sign-in to the game service failed: " + error.Report());
     StartCoroutine(RetryLogIn(nextRetry_));
     nextRetry_ = std::min(nextRetry_ * 2, kMaxRetry);

@@ -96,7 +96,8 @@ struct OnlineGame : ::testing::Test {
         Start();
     }
 
-    void Start() {
+    // `keepPopups`: the windows of the launch (the welcome back) stay open.
+    void Start(bool keepPopups = false) {
         GameOptions o;
         o.dataDir = dir.str();
         o.clock = clock;
@@ -107,7 +108,7 @@ struct OnlineGame : ::testing::Test {
         ASSERT_EQ(app->error(), "");
         app->Advance(6);
         Settle();
-        ClosePopups();
+        if (!keepPopups) ClosePopups();
     }
     void Restart() {
         app->Quit();

@@ -325,6 +325,74 @@ TEST_F(OnlineScene, TheFameOfTheDayThatEndedGoesToTheFameBoardAtTheNextSignIn) {
     EXPECT_FALSE(rows[0].fameShown);
 }
 
+TEST_F(OnlineScene, ADayThatEndsWhileTheGameRunsSendsItsFame) {
+    clock->SetUtc(engine::DateTime::FromParts(2026, 12, 31, 23, 59, 0, 0, engine::DateTimeKind::Utc));
+    Kill(1);
+    Player::todayMonsterKilled = 12;
+    Player::todayMonsterKilledDay = engine::UtcNow();
+    clock->SetUtc(engine::DateTime::FromParts(2027, 1, 1, 0, 0, 5, 0, engine::DateTimeKind::Utc));
+    app->Advance(1.5);
+    Settle();
+    EXPECT_EQ(Player::todayMonsterKilled, 0);
+    OtherPlayer other(backend.address(), "device-other-0003");
+    auto fame = other.Call<online::GetLeaderboardResult>(
+        &online::BackendClient::get_leaderboard, online::GetLeaderboardRequest{"Best Players", 0, 10});
+    ASSERT_TRUE(fame);
+    ASSERT_EQ(fame->leaderboard.size(), 1u);
+    EXPECT_EQ(fame->leaderboard[0].player_id, Login()->PlayerId());
+    EXPECT_EQ(fame->leaderboard[0].stat_value, 5) << "the fame of 12 kills, not of none";
+}
+
+TEST_F(OnlineScene, ARankingRewardOfTodayIsPaidOnceOnTheWelcomeBackScreen) {
+    auto reward = std::make_shared<LeaderboardData>();
+    reward->RewardData = engine::UtcNow();
+    reward->type = LeaderboardData::rewardType::fame;
+    reward->Reward = 25;
+    Player::LeaderboardData->push_back(reward);
+    // Away for an hour with the first skill (the welcome-back screen needs it).
+    Kill(1);
+    app->Quit();
+    app.reset();
+    clock->AdvanceSeconds(3600);
+    Start(true);
+    ASSERT_TRUE(Shown("Popups/WelcomeBack"));
+    ASSERT_TRUE(Shown("Popups/WelcomeBack/Ranking"));
+    EXPECT_EQ(TextOf("Popups/WelcomeBack/Ranking/Fame"), "Ranking reward: 25 fame");
+    ASSERT_TRUE(Press("Popups/WelcomeBack/Ranking/Claim"));
+    EXPECT_FALSE(Shown("Popups/WelcomeBack/Ranking"));
+    EXPECT_TRUE(Shown("Popups/WelcomeBack/Reward")) << "the offline reward is still there to claim";
+    EXPECT_TRUE(Player::LeaderboardData->empty()) << "paid once";
+    OtherPlayer other(backend.address(), "device-other-0004");
+    auto fame = other.Call<online::GetLeaderboardResult>(
+        &online::BackendClient::get_leaderboard, online::GetLeaderboardRequest{"Best Players", 0, 10});
+    ASSERT_TRUE(fame);
+    ASSERT_EQ(fame->leaderboard.size(), 1u);
+    EXPECT_EQ(fame->leaderboard[0].stat_value, 25);
+}
+
+struct ServiceLate : OnlineGame {
+    void SetUp() override {
+        late.Stop();
+        address = late.address();
+        OnlineGame::SetUp();
+    }
+    testing_support::LiveBackend late;
+};
+
+TEST_F(ServiceLate, TheSignInIsRetriedWithoutHoldingPlayAndSucceedsOnceTheServiceIsUp) {
+    EXPECT_FALSE(PlayFabLogIn::isPlayFabLoggedIn);
+    EXPECT_EQ(Login()->state(), PlayFabLogIn::State::Unreachable);
+    // Play goes on meanwhile.
+    Kill(1);
+    late.Start(late.port());
+    for (int i = 0; i < 40 && !PlayFabLogIn::isPlayFabLoggedIn; ++i) {
+        app->Advance(PlayFabLogIn::kMaxRetry / 8, 0.05);
+        Settle();
+    }
+    EXPECT_TRUE(PlayFabLogIn::isPlayFabLoggedIn);
+    EXPECT_EQ(Login()->state(), PlayFabLogIn::State::SignedIn);
+}
+
 struct NoService : OnlineGame {
     void SetUp() override {
         address = "";
