@@ -250,8 +250,10 @@ void GuildParent::Rebuild() {
         if (membersParent) {
             membersParent->DestroyChildren();
             const std::string me = Player::PlayerName.value_or("");
-            Row(membersParent, me.empty() ? std::string("Wayfarer") : me,
-                admin ? "GUILD_ROLE_ADMIN" : "GUILD_ROLE_MEMBER", {}, {});
+            auto* self = Row(membersParent, me.empty() ? std::string("Wayfarer") : me,
+                             admin ? "GUILD_ROLE_ADMIN" : "GUILD_ROLE_MEMBER", {}, {});
+            if (auto* icon = self ? self->Find("Icon") : nullptr; icon && admin)
+                icon->Get<engine::Image>()->picture = "UI/Online/Crown";
             for (const auto& [id, p] : known) {
                 if (p.entityId.empty() || p.entityId == myId || removed_.contains(p.entityId)) continue;
                 const bool member =
