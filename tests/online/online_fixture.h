@@ -90,6 +90,7 @@ struct OnlineGame : ::testing::Test {
         std::make_shared<engine::FakeClock>(engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL));
     std::unique_ptr<GameApp> app;
     std::optional<std::string> address;  // unset: the live service
+    bool offline = false;
 
     void SetUp() override {
         engine::Log::Clear();
@@ -104,6 +105,7 @@ struct OnlineGame : ::testing::Test {
         o.seed = 5;
         o.language = "en";
         o.backendAddress = address.value_or(backend.address());
+        o.offline = offline;
         app = std::make_unique<GameApp>(o);
         ASSERT_EQ(app->error(), "");
         app->Advance(6);

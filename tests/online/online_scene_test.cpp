@@ -11,6 +11,7 @@
 #include "online/playfab_leaderboard_manager.h"
 #include "online/world_explore_manager.h"
 #include "online_fixture.h"
+#include "scene/game_settings.h"
 
 namespace online_test {
 namespace {
@@ -393,6 +394,58 @@ TEST_F(ServiceLate, TheSignInIsRetriedWithoutHoldingPlayAndSucceedsOnceTheServic
     EXPECT_EQ(Login()->state(), PlayFabLogIn::State::SignedIn);
 }
 
+TEST_F(OnlineScene, TheFameBoardRefreshesOnItsOwnEvery1000Seconds) {
+    auto* world = app->runtime().FindObjectOfType<WorldExploreManager>();
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(world->Scores.empty()) << "nobody has fame yet";
+    OtherPlayer ana(backend.address(), "device-ana-000005");
+    ana.Publish({{"ProfilePictureID", "1"}});
+    ana.Stat("Best Players", 30);
+    // The sign-in came in the first frame; the fixture has played 6 s since.
+    app->Advance(PlayfabLeaderboardManager::kAutomaticRefreshSeconds - 6 - 10, 0.1);
+    Settle();
+    EXPECT_TRUE(world->Scores.empty()) << "not yet";
+    app->Advance(20, 0.1);
+    Settle();
+    ASSERT_EQ(Rows(world->Scores).size(), 1u);
+    EXPECT_EQ(Rows(world->Scores)[0].score, "30");
+}
+
+TEST_F(OnlineScene, GuildTablesFollowTheAnswers) {
+    auto* controller = app->runtime().FindObjectOfType<GuildController>();
+    ASSERT_NE(controller, nullptr);
+    const auto me = GuildController::EntityKeyMaker(*Player::entityId, *Player::entityType);
+    ASSERT_TRUE(controller->CreateGroup("Karsthal Watch", me));
+    Settle();
+    ASSERT_EQ(controller->GroupNameById.size(), 1u);
+    const std::string group = controller->GroupNameById.begin()->first;
+    // An invited player is a member at once: the inviter accepts on its behalf.
+    OtherPlayer bo(backend.address(), "device-bo-0000005");
+    ASSERT_TRUE(controller->InviteToGroup(group, bo.login.entity));
+    Settle();
+    EXPECT_TRUE(controller->EntityGroupPairs.contains({bo.login.entity.id, group}));
+    auto listed = bo.Call<online::ListMembershipResult>(&online::BackendClient::list_membership,
+                                                        online::ListMembershipRequest{bo.login.entity});
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->groups.size(), 1u);
+    // Listing twice keeps one pair and one name.
+    ASSERT_TRUE(controller->ListGroups(me));
+    ASSERT_TRUE(controller->ListGroups(me));
+    ASSERT_TRUE(controller->ListGroups(bo.login.entity));
+    Settle();
+    EXPECT_EQ(controller->EntityGroupPairs.size(), 2u);
+    EXPECT_EQ(controller->GroupNameById.size(), 1u);
+    // Deleting drops every pair of the group, whoever the member.
+    ASSERT_TRUE(controller->DeleteGroup(group));
+    Settle();
+    EXPECT_TRUE(controller->EntityGroupPairs.empty());
+    EXPECT_TRUE(controller->GroupNameById.empty());
+    // A refusal changes nothing.
+    ASSERT_TRUE(controller->KickMember(group, bo.login.entity));
+    Settle();
+    EXPECT_TRUE(controller->EntityGroupPairs.empty());
+}
+
 struct NoService : OnlineGame {
     void SetUp() override {
         address = "";
@@ -420,6 +473,54 @@ TEST_F(NoService, EveryOnlineScreenSaysSoAndNothingIsSent) {
     EXPECT_EQ(Login()->Pending(), 0u);
     Kill(1);
     EXPECT_EQ(Login()->Pending(), 0u);
+}
+
+TEST_F(NoService, TheAddressSetInTheOptionsIsCheckedKeptAndUsedAtOnce) {
+    ASSERT_TRUE(Press("MainCanvas/TopBar/Row/Options"));
+    auto* input = Find("Popups/Options/Backend/Edit/Address")->Get<engine::TextInput>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->text(), "");
+    input->SetText("game.example.org:8470");
+    ASSERT_TRUE(Press("Popups/Options/Backend/Edit/Save"));
+    EXPECT_EQ(TextOf("Popups/Options/Backend/Message"), "The address must start with http:// or https://.");
+    EXPECT_EQ(GameSettings::Load(dir.path()).backendAddress, "") << "a wrong address is not kept";
+    EXPECT_EQ(Login()->state(), PlayFabLogIn::State::Off);
+
+    input->SetText(backend.address());
+    ASSERT_TRUE(Press("Popups/Options/Backend/Edit/Save"));
+    Settle();
+    EXPECT_EQ(TextOf("Popups/Options/Backend/Message"), "Saved. Signing in to the new address.");
+    EXPECT_EQ(GameSettings::Load(dir.path()).backendAddress, backend.address());
+    EXPECT_TRUE(PlayFabLogIn::isPlayFabLoggedIn);
+    // The next start takes it from the settings.
+    address.reset();
+    app->Quit();
+    app.reset();
+    GameOptions o;
+    o.dataDir = dir.str();
+    o.clock = clock;
+    o.language = "en";
+    app = std::make_unique<GameApp>(o);
+    app->Advance(1);
+    Settle();
+    EXPECT_TRUE(PlayFabLogIn::isPlayFabLoggedIn);
+}
+
+struct NoNetwork : OnlineGame {
+    void SetUp() override {
+        offline = true;
+        OnlineGame::SetUp();
+    }
+};
+
+TEST_F(NoNetwork, AStartWithoutNetworkSendsNothingAndSaysSo) {
+    EXPECT_EQ(Login()->state(), PlayFabLogIn::State::NoNetwork);
+    EXPECT_EQ(Login()->Pending(), 0u);
+    ASSERT_TRUE(Press("MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Map"));
+    EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Status/Text"),
+              "No network: online play is off for this session.");
+    app->Advance(PlayFabLogIn::kMaxRetry * 2, 0.1);
+    EXPECT_FALSE(PlayFabLogIn::isPlayFabLoggedIn);
 }
 
 }  // namespace
