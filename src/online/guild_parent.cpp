@@ -314,14 +314,6 @@ void GuildParent::Update() {
     if (canvas && panel && canvas->CurrentPanel != CanvasManager::MainPanels::FamousHero &&
         panel->alpha > 0.f)
         CanvasManager::Hide(panel);
-    if (!statusLabel) return;
     const std::string term = PlayFabLogIn::StateTerm();
-    if (term == shownStatus_) return;
-    shownStatus_ = term;
-    if (term.empty()) {
-        statusLabel->node()->Hide();
-    } else {
-        statusLabel->SetTerm(term);
-        statusLabel->node()->Show();
-    }
+    status.Show(term);
 }

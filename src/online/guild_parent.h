@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/text_input.h"
+#include "online/online_status_line.h"
 
 class CanvasManager;
 class GuildController;
@@ -40,7 +41,7 @@ class GuildParent : public engine::Component {
     GuildController* controller = nullptr;
     CanvasManager* canvas = nullptr;
     engine::Group* panel = nullptr;
-    engine::Label* statusLabel = nullptr;
+    OnlineStatusLine status;  // what the service state means for this screen
     engine::Label* messageLabel = nullptr;
     engine::Node* myGuild = nullptr;  // shown in a guild
     engine::Label* guildName = nullptr;
@@ -70,7 +71,6 @@ class GuildParent : public engine::Component {
     engine::Node* Row(engine::Node* parent, const std::string& name, const std::string& detailTerm,
                       const std::string& actionTerm, std::function<void()> action);
 
-    std::string shownStatus_ = "?";
     std::string publishedGuild_ = "?";
     std::string appliedTo_;
     std::string pending_;

@@ -193,15 +193,7 @@ void PlayfabLeaderboardManager::Update() {
     if (canvas && LeaderboardCanvas && canvas->CurrentPanel != CanvasManager::MainPanels::Log &&
         LeaderboardCanvas->alpha > 0.f)
         CanvasManager::Hide(LeaderboardCanvas);
-    if (!statusLabel) return;
     std::string term = PlayFabLogIn::StateTerm();
     if (term.empty() && requestFailed_) term = "ONLINE_BOARD_FAILED";
-    if (term == shownStatus_) return;
-    shownStatus_ = term;
-    if (term.empty()) {
-        statusLabel->node()->Hide();
-    } else {
-        statusLabel->SetTerm(term);
-        statusLabel->node()->Show();
-    }
+    status.Show(term);
 }

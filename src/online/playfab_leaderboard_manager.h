@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "engine/scheduler.h"
 #include "online/backend_types.h"
+#include "online/online_status_line.h"
 
 class LeaderbordReward;
 class CanvasManager;
@@ -47,7 +48,7 @@ class PlayfabLeaderboardManager : public engine::Component {
     engine::Label* leaderboardDesc = nullptr;  // "REWARD", "ENEMY"
     engine::Label* todayReward = nullptr;      // "REWARD"
     engine::Label* timerLabel = nullptr;       // "TIME"
-    engine::Label* statusLabel = nullptr;      // what the service state means for the board
+    OnlineStatusLine status;                   // what the service state means for this screen
     LeaderbordReward* leaderboardReward = nullptr;
     CanvasManager* canvas = nullptr;
     std::vector<engine::Node*> Scores;
@@ -60,7 +61,6 @@ class PlayfabLeaderboardManager : public engine::Component {
 
   private:
     engine::RoutineId countdown_ = 0;
-    std::string shownStatus_ = "?";
     // The last error of a board request, shown until the next answer.
     bool requestFailed_ = false;
 };

@@ -82,6 +82,7 @@ void WorldExploreManager::Slide(float to) {
 
 void WorldExploreManager::Show() {
     Slide(kOpenHeight);
+    if (PanelBody) PanelBody->Show();
     if (MainClose) {
         MainClose->node()->Show();
         MainClose->interactable = true;
@@ -92,6 +93,7 @@ void WorldExploreManager::Show() {
 
 void WorldExploreManager::Hide() {
     Slide(kClosedHeight);
+    if (PanelBody) PanelBody->Hide();
     if (MainClose) {
         MainClose->interactable = false;
         MainClose->node()->Hide();
@@ -105,17 +107,9 @@ void WorldExploreManager::Move() {
 }
 
 void WorldExploreManager::Update() {
-    if (!statusLabel) return;
     std::string term = PlayFabLogIn::StateTerm();
     if (term.empty() && requestFailed_) term = "ONLINE_BOARD_FAILED";
-    if (term == shownStatus_) return;
-    shownStatus_ = term;
-    if (term.empty()) {
-        statusLabel->node()->Hide();
-    } else {
-        statusLabel->SetTerm(term);
-        statusLabel->node()->Show();
-    }
+    status.Show(term);
 }
 
 void WorldExploreManager::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "online/backend_types.h"
+#include "online/online_status_line.h"
 
 class WorldExploreManager : public engine::Component {
   public:
@@ -24,14 +25,15 @@ class WorldExploreManager : public engine::Component {
     void Move();
     void HideButton() { Hide(); }
     static constexpr int kRows = 10;
-    static constexpr float kOpenHeight = 470, kClosedHeight = 56;
+    static constexpr float kOpenHeight = 470, kClosedHeight = 64;
     static constexpr double kSlideSeconds = 0.5;
 
     engine::Node* PanelParent = nullptr;
+    engine::Node* PanelBody = nullptr;  // everything below the header, shown while open
     engine::Button* MainClose = nullptr;
     engine::Node* fameHeroParent = nullptr;
     engine::Template FamePlayerPrefab;
-    engine::Label* statusLabel = nullptr;
+    OnlineStatusLine status;  // what the service state means for this screen
     std::vector<engine::Node*> Scores;
     State state = State::isSmall;
     bool isLogBig = false;
@@ -42,6 +44,5 @@ class WorldExploreManager : public engine::Component {
 
   private:
     void Slide(float to);
-    std::string shownStatus_ = "?";
     bool requestFailed_ = false;
 };

@@ -50,17 +50,19 @@ Node* Header(Node& parent, const char* icon, const char* term, CanvasManager& ca
     return header;
 }
 
-engine::Label* StatusLine(Node& parent, const char* name = "Status") {
-    auto* box = kit::Box(parent, name, Layout::Kind::Horizontal, "card");
+OnlineStatusLine StatusLine(Node& parent) {
+    auto* box = kit::Box(parent, "Status", Layout::Kind::Horizontal, "card");
     box->layout.padding = 10;
     box->layout.spacing = 8;
     box->layout.align = Layout::Align::Center;
     kit::Icon(*box, "Icon", "UI/Online/Offline", 24);
     auto* label = kit::Term(*box, "Text", "ONLINE_OFF", FontRole::Small, kit::colors::Muted);
     label->node()->layout.grow = 1;
-    // The components show and hide the whole line through the label's node: move the label up.
     box->Hide();
-    return label;
+    OnlineStatusLine line;
+    line.line = box;
+    line.label = label;
+    return line;
 }
 
 // A board row: place, portrait, name, score and fame.
@@ -174,7 +176,7 @@ void BuildRanking(Node& root, CanvasManager& canvas, const LeaderboardContent& c
     board->canvas = &canvas;
     board->PlayerBots = content.PlayerBots;
     Header(screen, "UI/Online/Ranking", "LEADERBOARD_TITLE", canvas);
-    board->statusLabel = StatusLine(screen);
+    board->status = StatusLine(screen);
 
     auto* tabs = kit::Box(screen, "Tabs", Layout::Kind::Horizontal, "tabs");
     tabs->layout.spacing = 6;
@@ -245,7 +247,7 @@ void BuildGuild(Node& systems, CanvasManager& canvas) {
     refresh->node()->layout.height = 44;
     refresh->AddListener([guild] { guild->OnShow(); });
     header->Child("Close")->SetAsLastSibling();
-    guild->statusLabel = StatusLine(screen);
+    guild->status = StatusLine(screen);
     guild->messageLabel = kit::Term(screen, "Message", "GUILD_MSG_WORKING", FontRole::Body,
                                     kit::colors::Experience, TextAlign::Center);
     guild->messageLabel->node()->Hide();
@@ -345,9 +347,15 @@ void BuildMapParts(CanvasManager& canvas, const PortraitDatabase* portraits) {
     world->MainClose->node()->layout.height = 40;
     world->MainClose->AddListener([world] { world->HideButton(); });
     world->MainClose->node()->Hide();
-    world->statusLabel = StatusLine(*board);
-    kit::Term(*board, "Hint", "LEADERBOARD_FAME_HINT", FontRole::Small, kit::colors::Muted);
-    auto* rows = kit::Box(*board, "Rows", Layout::Kind::Scroll);
+    // Closed, the panel shows its header alone.
+    auto* body = kit::Box(*board, "Body", Layout::Kind::Vertical);
+    body->layout.grow = 1;
+    body->layout.spacing = 6;
+    body->Hide();
+    world->PanelBody = body;
+    world->status = StatusLine(*body);
+    kit::Term(*body, "Hint", "LEADERBOARD_FAME_HINT", FontRole::Small, kit::colors::Muted);
+    auto* rows = kit::Box(*body, "Rows", Layout::Kind::Scroll);
     rows->layout.grow = 1;
     rows->layout.spacing = 6;
     world->fameHeroParent = rows;

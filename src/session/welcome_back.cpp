@@ -12,6 +12,7 @@
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
 #include "online/leaderbord_reward.h"
+#include "online/play_fab_log_in.h"
 #include "progression/get_player_stats.h"
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
@@ -160,6 +161,8 @@ void WelcomeBack::check() {
     }
     const int today = engine::UtcNow().Day();
     isRewardAvaiable = false;
+    // A reward that cannot be sent yet is not offered; it waits in the save for a later return.
+    if (!PlayFabLogIn::isPlayFabLoggedIn) return;
     if (Player::LeaderboardData)
         for (const auto& r : *Player::LeaderboardData)
             if (r && r->RewardData.Day() == today) isRewardAvaiable = true;

@@ -109,6 +109,8 @@ TEST_F(HostileService, FaultyBoardAnswersAreToldAndNeverShown) {
     ASSERT_TRUE(PlayFabLogIn::isPlayFabLoggedIn);
     auto* world = app->runtime().FindObjectOfType<WorldExploreManager>();
     ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(Press("MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Map"));
+    ASSERT_TRUE(Press("MainCanvas/Screen/WorldLog/FameBoard/Header/Toggle"));
     auto rows = [](int n) {
         std::string s = R"({"StatisticName": "Best Players", "Leaderboard": [)";
         for (int i = 0; i < n; ++i)
@@ -131,7 +133,8 @@ TEST_F(HostileService, FaultyBoardAnswersAreToldAndNeverShown) {
         world->RefreshFameLeader();
         Settle();
         EXPECT_TRUE(world->Scores.empty());
-        EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Status/Text"),
+        EXPECT_TRUE(Shown("MainCanvas/Screen/WorldLog/FameBoard/Body/Status"));
+        EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Body/Status/Text"),
                   "The board could not be loaded; it will be tried again.");
     }
 
@@ -142,7 +145,7 @@ TEST_F(HostileService, FaultyBoardAnswersAreToldAndNeverShown) {
     world->RefreshFameLeader();
     Settle();
     ASSERT_EQ(world->Scores.size(), 2u);
-    EXPECT_FALSE(Shown("MainCanvas/Screen/WorldLog/FameBoard/Status"));
+    EXPECT_FALSE(Shown("MainCanvas/Screen/WorldLog/FameBoard/Body/Status"));
     EXPECT_TRUE(world->Scores[0]->activeSelf());
     EXPECT_EQ(world->Scores[0]->Find("Portrait")->Get<engine::Image>()->picture,
               world->Scores[1]->Find("Portrait")->Get<engine::Image>()->picture)

@@ -459,12 +459,16 @@ TEST_F(NoService, EveryOnlineScreenSaysSoAndNothingIsSent) {
     const std::string off =
         "Online play is off: set the game service address in the options to play with others.";
     ASSERT_TRUE(Press(kMapButton));
-    EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Status/Text"), off);
+    ASSERT_TRUE(Press("MainCanvas/Screen/WorldLog/FameBoard/Header/Toggle"));
+    EXPECT_TRUE(Shown("MainCanvas/Screen/WorldLog/FameBoard/Body/Status"));
+    EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Body/Status/Text"), off);
     ASSERT_TRUE(Press("MainCanvas/Screen/WorldLog/Header/Ranking"));
+    EXPECT_TRUE(Shown(std::string(kBoard) + "Status"));
     EXPECT_EQ(TextOf(std::string(kBoard) + "Status/Text"), off);
     EXPECT_TRUE(app->runtime().FindObjectOfType<PlayfabLeaderboardManager>()->Scores.empty());
     ASSERT_TRUE(Press(kMapButton));
     ASSERT_TRUE(Press("MainCanvas/Screen/WorldLog/Header/Guild"));
+    EXPECT_TRUE(Shown(std::string(kGuild) + "Status"));
     EXPECT_EQ(TextOf(std::string(kGuild) + "Status/Text"), off);
     // A guild request before any sign-in is refused in the game, never sent with an unset key.
     Find(std::string(kGuild) + "Body/Join/Create/Name")->Get<engine::TextInput>()->SetText("Lone Wolves");
@@ -517,7 +521,9 @@ TEST_F(NoNetwork, AStartWithoutNetworkSendsNothingAndSaysSo) {
     EXPECT_EQ(Login()->state(), PlayFabLogIn::State::NoNetwork);
     EXPECT_EQ(Login()->Pending(), 0u);
     ASSERT_TRUE(Press("MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Map"));
-    EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Status/Text"),
+    ASSERT_TRUE(Press("MainCanvas/Screen/WorldLog/FameBoard/Header/Toggle"));
+    EXPECT_TRUE(Shown("MainCanvas/Screen/WorldLog/FameBoard/Body/Status"));
+    EXPECT_EQ(TextOf("MainCanvas/Screen/WorldLog/FameBoard/Body/Status/Text"),
               "No network: online play is off for this session.");
     app->Advance(PlayFabLogIn::kMaxRetry * 2, 0.1);
     EXPECT_FALSE(PlayFabLogIn::isPlayFabLoggedIn);
