@@ -2,6 +2,7 @@
 #include "online/play_fab_log_in.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -107,7 +108,9 @@ void PlayFabLogIn::LogIn() {
 
 void PlayFabLogIn::Reconnect(const std::string& address) {
     StopAllCoroutines();
-    client_.reset();
+    // The old client waits for its calls in flight (up to its timeout) when it goes: not on the
+    // frame. Its answers are dropped unread.
+    if (client_) std::thread([old = std::move(client_)]() mutable { old.reset(); }).detach();
     backendAddress = address;
     isPlayFabLoggedIn = false;
     Player::entityId = NullableString{};

@@ -36,10 +36,12 @@ void WorldExploreManager::DisplayLeaderboard(const online::GetLeaderboardResult&
     ClearTable();
     auto* client = PlayFabLogIn::SignedInClient("WorldExploreManager.DisplayLeaderboard");
     if (!fameHeroParent || !FamePlayerPrefab) return;
+    const std::string me = PlayFabLogIn::Running() ? PlayFabLogIn::Running()->PlayerId() : std::string{};
     for (const auto& entry : result.leaderboard) {
         engine::Node* row = fameHeroParent->Instantiate(FamePlayerPrefab);
         if (!row) continue;
         Scores.push_back(row);
+        if (entry.player_id == me) row->layout.border = engine::Color::Hex(0xFFD15C);  // the player's own row
         auto* prefab = row->Get<PlayerScorePrefab>();
         if (!prefab || !client) continue;
         engine::Weak<PlayerScorePrefab> weak(prefab);
