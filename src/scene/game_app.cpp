@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "diagnostics/crashlitics.h"
 #include "engine/clock.h"
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
@@ -14,7 +15,9 @@
 #include "engine/random.h"
 #include "online/backend_address.h"
 #include "online/play_fab_log_in.h"
+#include "platform/local_crash_reporter.h"
 #include "platform/local_platform.h"
+#include "scene/debug_panel.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "session/save_load_data.h"
@@ -40,6 +43,10 @@ GameApp::GameApp(const GameOptions& options) {
     }
 
     const auto dataFolder = engine::Platform::Instance().dataFolder->Path();
+    auto& services = engine::Platform::Instance();
+    services.crashReporting = options.crashReports ? std::make_shared<platform::LocalCrashReporter>(
+                                                         dataFolder, services.version->Version())
+                                                   : nullptr;
     GameSettings settings = GameSettings::Load(dataFolder);
     if (!options.language.empty()) {
         if (loc.HasLanguage(options.language)) {
@@ -55,6 +62,8 @@ GameApp::GameApp(const GameOptions& options) {
     runtime_->time().setTimeScale(options.timeScale);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
+    if (error_.empty() && options.debugPanel) DebugPanel::Build(runtime_->root());
+    if (error_.empty() && options.crashTest) runtime_->root().AddChild("CrashTest")->Add<CrashliticsTester>();
     const std::string backend = options.backendAddress.value_or(settings.backendAddress);
     if (auto* login = runtime_->FindObjectOfType<PlayFabLogIn>()) {
         // A faulty address from the settings file leaves online play off; the command line and

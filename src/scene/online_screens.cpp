@@ -382,6 +382,11 @@ std::string Build(Node& root, CanvasManager& canvas) {
     // The daily kill count after every won fight.
     auto& hooks = GameHooks::Running();
     hooks.isLoggedIn = [] { return PlayFabLogIn::isPlayFabLoggedIn; };
+    // A new profile's name and portrait (the profile screen).
+    hooks.publishProfile = [](const std::string& name, int portrait) {
+        PlayFabLogIn::UpdateDisplayName(name);
+        PlayFabLogIn::UpdatePlayerData(std::to_string(portrait));
+    };
     hooks.submitScore = [](int score, const std::string& board) {
         PlayfabLeaderboardManager::SubmitScore(score, board);
     };
