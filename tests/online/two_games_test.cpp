@@ -105,19 +105,18 @@ struct TwoGames : ::testing::Test {
 
 TEST_F(TwoGames, EachSeesTheOtherOnTheDailyBoardAndTheyShareAGuild) {
     const std::string openBoard =
-        std::string("at 2400 wait online\nat 2401 click ") + kMap +
-        "\nat 2402 click MainCanvas/Screen/WorldLog/Header/Ranking\nat 2403 wait online\n";
+        std::string("at 900 wait online\nat 901 click ") + kMap +
+        "\nat 902 click MainCanvas/Screen/WorldLog/Header/Ranking\nat 903 wait online\n";
     const std::string openGuild =
-        std::string("wait online\nat 2411 click ") + kMap +
-        "\nat 2412 click MainCanvas/Screen/WorldLog/Header/Guild\nat 2413 wait online\n";
+        std::string("wait online\nat 911 click ") + kMap +
+        "\nat 912 click MainCanvas/Screen/WorldLog/Header/Guild\nat 913 wait online\n";
     // The first hunts, then founds a guild.
     ASSERT_EQ(
         Play("first",
-             Hunt() + openBoard + "at 2404 dump " + Path("first-board.json") + "\nat 2410 " + openGuild +
-                 "at 2414 type " + kGuild + "Body/Join/Create/Name Murgia Rangers\nat 2415 click " + kGuild +
-                 "Body/Join/Create/Found\nat 2416 wait online\nat 2417 dump " + Path("first-guild.json") +
-                 "\n",
-             2420, 1),
+             Hunt() + openBoard + "at 904 dump " + Path("first-board.json") + "\nat 910 " + openGuild +
+                 "at 914 type " + kGuild + "Body/Join/Create/Name Murgia Rangers\nat 915 click " + kGuild +
+                 "Body/Join/Create/Found\nat 916 wait online\nat 917 dump " + Path("first-guild.json") + "\n",
+             920, 1),
         0)
         << output;
     auto first = Dump("first-guild.json");
@@ -126,11 +125,11 @@ TEST_F(TwoGames, EachSeesTheOtherOnTheDailyBoardAndTheyShareAGuild) {
 
     // The second hunts, sees both on the board and asks to join the first's guild.
     ASSERT_EQ(Play("second",
-                   Hunt() + openBoard + "at 2404 dump " + Path("second-board.json") + "\nat 2410 " +
-                       openGuild + "at 2414 click " + kGuild +
-                       "Body/Join/Directory/List/Row_0/Action\nat 2415 wait online\nat 2416 dump " +
+                   Hunt() + openBoard + "at 904 dump " + Path("second-board.json") + "\nat 910 " + openGuild +
+                       "at 914 click " + kGuild +
+                       "Body/Join/Directory/List/Row_0/Action\nat 915 wait online\nat 916 dump " +
                        Path("second-apply.json") + "\n",
-                   2420, 2),
+                   920, 2),
               0)
         << output;
     ASSERT_EQ(Board(Dump("first-board.json")).size(), 1u) << "alone on the board at first";
