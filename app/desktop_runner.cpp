@@ -133,6 +133,9 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         SDL_PushEvent(&quit);
     };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
+    hooks.waitOnline = [&run, &err] {
+        if (!run->WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
+    };
     std::string failure;
     // Script times count from the start of the whole run, across the restarts of an import.
     double before = 0;

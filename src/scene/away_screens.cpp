@@ -45,8 +45,15 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     wb->fightNumerPara =
         kit::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, kit::colors::Text, TextAlign::Center);
     wb->leaderboardRewardContent = kit::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
+    wb->leaderboardRewardContent->layout.padding = 12;
+    wb->leaderboardRewardContent->layout.spacing = 8;
     kit::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body,
               kit::colors::Text, TextAlign::Center);
+    wb->leaderboardText = kit::Term(*wb->leaderboardRewardContent, "Fame", "WELCOME_BACK_RANKING_FAME",
+                                    FontRole::Title, kit::colors::Gold, TextAlign::Center);
+    auto* rankingClaim = kit::TermButton(*wb->leaderboardRewardContent, "Claim", "WELCOME_BACK_RANKING_CLAIM",
+                                         "UI/Online/Fame", "primary");
+    rankingClaim->AddListener([wb] { wb->claimLeadReward(); });
     wb->leaderboardRewardContent->Hide();
     auto* buttons = kit::Box(*w, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;

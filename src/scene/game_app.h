@@ -19,9 +19,18 @@ struct GameOptions {
     std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
+    // The game service for this run (--backend); unset keeps the player's setting.
+    std::optional<std::string> backendAddress;
     float timeScale = 1.f;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;
+    // Crash reports through the process's signal and terminate handlers: the program turns them
+    // on; tests leave their process's handlers alone.
+    bool crashReports = false;
+    // Adds the component that raises a test exception (it ends the run with a report).
+    bool crashTest = false;
+    // Adds the developer panel; never in a normal run.
+    bool debugPanel = false;
 };
 
 // What a run asks of whoever drives it (the window or the headless runner), once per run.
@@ -58,6 +67,9 @@ class GameApp {
     std::string SaveAndFlush();
     // The run asked to be replaced by a new one (see RunRequests).
     bool restartRequested() { return runtime_->PerRun<RunRequests>().restart; }
+    // Runs frames without moving game time until no call to the game service is waiting for its
+    // answer, or `limitSeconds` of real time pass. Returns whether every answer came.
+    bool WaitForBackend(double limitSeconds = 10);
 
   private:
     std::string error_;

@@ -15,6 +15,8 @@
 #include "engine/text_input.h"
 #include "engine/toggle.h"
 #include "kit/widgets.h"
+#include "online/backend_address.h"
+#include "online/play_fab_log_in.h"
 #include "scene/game_app.h"
 #include "scene/game_settings.h"
 #include "scene/hotkeys.h"
@@ -315,24 +317,57 @@ void BuildSave(Node& body, OptionsPanel& panel) {
     }
 }
 
-void BuildAbout(Node& body) {
-    auto& settings = GameSettings::Running();
-    auto* backend = Section(body, "Backend", "OPTIONS_BACKEND");
-    auto* inputNode = backend->AddChild("Input");
-    inputNode->layout.style = "input";
-    inputNode->layout.height = 40;
-    auto* input = inputNode->Add<engine::TextInput>();
-    input->placeholderTerm = "OPTIONS_BACKEND_NONE";
+// The game service address: checked, kept in the settings and used at once.
+void BackendRow(Node& w) {
+    auto* row = kit::Box(w, "Backend", Layout::Kind::Vertical, "card");
+    row->layout.padding = 12;
+    row->layout.spacing = 8;
+    auto* top = kit::Box(*row, "Top", Layout::Kind::Horizontal);
+    top->layout.spacing = 10;
+    top->layout.align = Layout::Align::Center;
+    kit::Icon(*top, "Icon", "UI/Online/Server", 32);
+    kit::Term(*top, "Label", "OPTIONS_BACKEND", FontRole::Body, kit::colors::Text)->node()->layout.grow = 1;
+    auto* edit = kit::Box(*row, "Edit", Layout::Kind::Horizontal);
+    edit->layout.spacing = 8;
+    auto* field = edit->AddChild("Address");
+    field->layout.grow = 1;
+    field->layout.height = 40;
+    auto* input = field->Add<engine::TextInput>();
+    input->placeholderTerm = "OPTIONS_BACKEND";
     input->characterLimit = 200;
-    input->SetText(settings.backendAddress, false);
-    input->AddEndEditListener([](const std::string& text) {
-        std::string address = text;
-        while (!address.empty() && (address.back() == ' ' || address.back() == '/')) address.pop_back();
-        while (!address.empty() && address.front() == ' ') address.erase(0, 1);
+    const std::string current = PlayFabLogIn::Running() ? PlayFabLogIn::Running()->backendAddress
+                                                        : GameSettings::Running().backendAddress;
+    input->SetText(current, false);
+    auto* save = kit::TermButton(*edit, "Save", "OPTIONS_BACKEND_SAVE", {}, "primary");
+    save->node()->layout.width = 110;
+    auto* message = kit::Term(*row, "Message", "OPTIONS_BACKEND_SAVED", FontRole::Small, kit::colors::Muted);
+    message->node()->Hide();
+    save->AddListener([input, message] {
+        const std::string address = input->text();
+        static constexpr const char* kFaultTerms[] = {"",
+                                                      "OPTIONS_BACKEND_BAD_SCHEME",
+                                                      "OPTIONS_BACKEND_BAD_EXTRA",
+                                                      "OPTIONS_BACKEND_BAD_PORT",
+                                                      "OPTIONS_BACKEND_BAD_HOST",
+                                                      "OPTIONS_BACKEND_BAD_HOST"};
+        const auto fault =
+            address.empty() ? online::AddressFault::None : online::CheckBackendAddress(address);
+        message->node()->Show();
+        if (fault != online::AddressFault::None) {
+            message->SetTerm(kFaultTerms[static_cast<int>(fault)]);
+            message->color = kit::colors::Bad;
+            return;
+        }
         GameSettings::Running().backendAddress = address;
         GameSettings::Running().SaveRunning();
+        if (auto* login = PlayFabLogIn::Running()) login->Reconnect(address);
+        message->SetTerm(address.empty() ? "OPTIONS_BACKEND_CLEARED" : "OPTIONS_BACKEND_SAVED");
+        message->color = kit::colors::Good;
     });
-    kit::Term(*backend, "Hint", "OPTIONS_BACKEND_HINT", FontRole::Small, kit::colors::Muted);
+}
+
+void BuildAbout(Node& body) {
+    BackendRow(body);
 
     auto* keys = Section(body, "Hotkeys", "OPTIONS_HOTKEYS");
     int n = 0;

@@ -31,6 +31,10 @@ struct GameHooks {
     std::function<void()> showElixir;
     std::function<void()> showOrb;
     std::function<void()> showBooks;
+    std::function<void()> showLeaderboard;  // the daily board (sub-panel leaderboard)
+    std::function<void()> showGuild;        // the guild panel is opened
+    // A navigation button that slides the world map's fame board open (ButtonManager.isMove).
+    std::function<void()> moveWorldExplore;
 
     // The popup window (UniversalPopup).
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;
@@ -44,6 +48,10 @@ struct GameHooks {
 
     // The backend the daily kill count goes to (KillSubmission): the login flag and one statistic.
     std::function<bool()> isLoggedIn;
+    // A new profile (CreateProfile): the name and portrait for the backend, then the platform's
+    // game-services sign-in.
+    std::function<void(const std::string& name, int portrait)> publishProfile;
+    std::function<void()> platformSignIn;
     std::function<void(int playerScore, const std::string& LeaderboardName)> submitScore;
 
     // Before every ascension (cartography): the save as it stands is kept as a backup.

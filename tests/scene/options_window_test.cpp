@@ -44,6 +44,12 @@ struct OptionsWindowTest : ::testing::Test {
         ASSERT_EQ(app->error(), "");
     }
     void SetUp() override {
+        // A hero who has made the profile and finished the guide: nothing over the game.
+        Start();
+        app->Advance(6);
+        Player::isNextStart = true;
+        Player::isTutorialFinish = true;
+        ASSERT_EQ(app->SaveAndFlush(), "");
         Start();
         app->Advance(10);  // past the loading sequence
     }
