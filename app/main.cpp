@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"en", "pl"}));
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for repeatable runs");
     cli.add_flag("--offline", game.offline, "Behave as if no network were reachable");
+    cli.add_flag("--demo-store", game.demoStore,
+                 "Demo store: packs sold for money are granted after a demo question, unpaid");
     cli.add_option("--time-scale", game.timeScale, "Game time per real second (1 is normal speed)")
         ->check(CLI::Range(0.0f, 1000.0f));
     auto* shot = cli.add_option("--screenshot", desktop.screenshot, "Write a PNG of the window and exit");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "items/crystal_manager.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "items/equipment_slots.h"
@@ -214,4 +215,8 @@ void InventoryManager::EnsureSlots(std::size_t count) {
         slot->inventoryManager = this;
         InventorySlot.push_back(slot);
     }
+}
+
+void InventoryManager::RefreshCrystalCounters() {
+    if (crystals) crystals->Populate();
 }

@@ -9,6 +9,7 @@
 #include "engine/picture_map.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "platform/desktop_store.h"
 #include "platform/local_platform.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
@@ -45,6 +46,9 @@ GameApp::GameApp(const GameOptions& options) {
         }
     }
     loc.SetCurrentLanguage(loc.HasLanguage(settings.language) ? settings.language : "en");
+    if (options.demoStore || settings.demoStore)
+        engine::Platform::Instance().store =
+            std::make_shared<platform::DesktopStore>(platform::DesktopStore::Mode::Demo);
 
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->time().setTimeScale(options.timeScale);

@@ -19,6 +19,7 @@ struct GameOptions {
     std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
+    bool demoStore = false;  // on top of the setting of the same name
     float timeScale = 1.f;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;

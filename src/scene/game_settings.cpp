@@ -21,6 +21,7 @@ GameSettings GameSettings::Load(const std::filesystem::path& dataFolder) {
         if (!j.is_object()) throw std::invalid_argument("not a JSON object");
         s.language = j.value("language", s.language);
         s.backendAddress = j.value("backendAddress", s.backendAddress);
+        s.demoStore = j.value("demoStore", s.demoStore);
     } catch (const std::exception& e) {
         engine::Log::Warning(file.string() + " is not a settings file (" + e.what() +
                              "); the default settings are used");
@@ -30,7 +31,7 @@ GameSettings GameSettings::Load(const std::filesystem::path& dataFolder) {
 }
 
 bool GameSettings::Save(const std::filesystem::path& dataFolder) const {
-    nlohmann::json j = {{"language", language}, {"backendAddress", backendAddress}};
+    nlohmann::json j = {{"language", language}, {"backendAddress", backendAddress}, {"demoStore", demoStore}};
     const std::string fault = engine::WriteFileAtomically(dataFolder / kFileName, j.dump(2) + '\n');
     if (!fault.empty()) engine::Log::Warning(fault);
     return fault.empty();

@@ -31,6 +31,7 @@ struct GameHooks {
     std::function<void()> showElixir;
     std::function<void()> showOrb;
     std::function<void()> showBooks;
+    std::function<void()> populateCollections;
 
     // The popup window (UniversalPopup).
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;
