@@ -21,12 +21,14 @@ using engine::Node;
 using engine::TextAlign;
 
 constexpr float kEntryHeight = 112;
+// Five to a row across the panel; a short last row keeps the same tiles.
+constexpr float kEntryWidth = 90;
 constexpr float kEntryPicture = 60;
 constexpr float kWindowWidth = 420;
 
 CollectionPrefab* Entry(Node& row, const std::string& name) {
     auto* tile = kit::Box(row, name, Layout::Kind::Vertical, "slot");
-    tile->layout.grow = 1;
+    tile->layout.width = kEntryWidth;
     tile->layout.height = kEntryHeight;
     tile->layout.padding = 6;
     tile->layout.spacing = 4;
