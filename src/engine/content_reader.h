@@ -39,11 +39,12 @@ class ContentEntry {
         }
         const auto& v = obj_.at(key);
         if (!v.is_number_integer() || v.get<long long>() < minimum || v.get<long long>() > maximum)
-            Fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(minimum) + " to " +
-                 std::to_string(maximum));
+            Fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(minimum) +
+                 " to " + std::to_string(maximum));
         return static_cast<int>(v.get<long long>());
     }
-    float Float(const char* key, float minimum, float maximum, bool required = true, float fallback = 0) const {
+    float Float(const char* key, float minimum, float maximum, bool required = true,
+                float fallback = 0) const {
         if (!Has(key)) {
             if (required) Fail("needs \"" + std::string(key) + "\"");
             return fallback;
@@ -71,7 +72,8 @@ class ContentEntry {
         return obj_.at(key).get<bool>();
     }
     // One of `names`, given by name; returns its index.
-    int Enum(const char* key, std::initializer_list<const char*> names, bool required = true, int fallback = 0) const {
+    int Enum(const char* key, std::initializer_list<const char*> names, bool required = true,
+             int fallback = 0) const {
         if (!Has(key) && !required) return fallback;
         const std::string v = String(key);
         int i = 0;

@@ -54,13 +54,15 @@ void ArtifactPopup::buy() {
     IsPlayerCanBuy();
     if (!canBuy) return;
     // Every cost is covered: take them all, then grant, with nothing in between that can stop.
-    for (const ArtifactDataCost& c : data->cost) ::Crystals::Record(::Crystals::Names.at(c.crystalType)).collected -= c.cost;
+    for (const ArtifactDataCost& c : data->cost)
+        ::Crystals::Record(::Crystals::Names.at(c.crystalType)).collected -= c.cost;
     if (!Player::Unlocked_Artifacts) Player::Unlocked_Artifacts = NewSet<std::string>();
     Player::Unlocked_Artifacts->insert(data->nameKey);
     if (icon) icon->picture = data->Icon;
     AddBonus();
     if (controller) controller->Populate();
-    if (auto* skills = engine::Runtime::Current().FindObjectOfType<ExplorerSkillManager>()) skills->RefreshLevel();
+    if (auto* skills = engine::Runtime::Current().FindObjectOfType<ExplorerSkillManager>())
+        skills->RefreshLevel();
     canBuy = false;
     if (buyButton) buyButton->node()->Hide();
     if (lockLabel) lockLabel->node()->Hide();

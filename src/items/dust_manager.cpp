@@ -45,7 +45,8 @@ std::string DustManager::LoadOffers(const std::string& file, std::vector<DustOff
             // Only the slots that nothing else fills.
             item.type = r.Enum("type", {"Book", "Luck"}) == 0 ? Item::Type::Book : Item::Type::Luck;
             item.genre = item.type == Item::Type::Luck ? Item::Genre::Neclace : Item::Genre::Mount;
-            item.rarity = static_cast<Item::Rarity>(r.Enum("rarity", {"Common", "Rare", "Epic", "Legendary"}));
+            item.rarity =
+                static_cast<Item::Rarity>(r.Enum("rarity", {"Common", "Rare", "Epic", "Legendary"}));
             item.IconPath = r.String("IconPath");
             item.IconName = r.String("IconName");
             item.IntelectBonus = r.Int("IntelectBonus", 0, 10000, false);

@@ -14,8 +14,8 @@ void DustShop::BuyOffer(int index) {
         case DustManager::BuyResult::Bought:
             if (popups)
                 popups->ShowReward("REWARD_PANEL_TITLE_BASE",
-                                   offer.item.IconPath.value_or("") + "/" + offer.item.IconName.value_or(""), 0,
-                                   offer.item.name.value_or(""));
+                                   offer.item.IconPath.value_or("") + "/" + offer.item.IconName.value_or(""),
+                                   0, offer.item.name.value_or(""));
             GameHooks::Call(&GameHooks::populateInventory);
             break;
         case DustManager::BuyResult::InventoryFull:

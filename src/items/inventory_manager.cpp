@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "items/crystal_manager.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "items/crystal_manager.h"
 #include "items/equipment_slots.h"
 #include "items/inventory_slot_object.h"
 #include "items/item_preview.h"

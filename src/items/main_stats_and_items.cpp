@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "items/artifact_controller.h"
 #include "engine/runtime.h"
+#include "items/artifact_controller.h"
 #include "items/atribute_data.h"
 #include "items/attribute_item.h"
 #include "items/equipment_slots.h"

@@ -22,9 +22,9 @@ std::string MountDatabase::Load(const std::string& file) {
     int index = 0;
     try {
         for (const auto& e : j["Mounts"]) {
-            const engine::ContentEntry r(e, file + ": Mounts[" + std::to_string(index++) + "]: ",
-                                         {"nameKey", "rarity", "icon", "speedMultiplier", "isSpecial",
-                                          "goldCost", "silverCost"});
+            const engine::ContentEntry r(
+                e, file + ": Mounts[" + std::to_string(index++) + "]: ",
+                {"nameKey", "rarity", "icon", "speedMultiplier", "isSpecial", "goldCost", "silverCost"});
             MountData m;
             m.nameKey = r.String("nameKey");
             m.rarity = static_cast<Item::Rarity>(

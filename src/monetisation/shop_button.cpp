@@ -8,7 +8,8 @@
 void ShopButton::BuySilver() {
     if (!manager || !manager->AddSilver(Value, Cost)) return;
     if (manager->PopUpManager)
-        manager->PopUpManager->ShowReward("REWARD_PANEL_TITLE_BASE", "UI/Currency/Silver", 0, std::to_string(Value));
+        manager->PopUpManager->ShowReward("REWARD_PANEL_TITLE_BASE", "UI/Currency/Silver", 0,
+                                          std::to_string(Value));
 }
 
 void ShopButton::Update() {

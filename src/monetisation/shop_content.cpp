@@ -19,7 +19,8 @@ std::string ShopContent::Load(const std::string& file) {
         out.PromoCode = top.String("PromoCode");
         int index = 0;
         for (const auto& e : silver) {
-            const engine::ContentEntry r(e, file + ": Silver[" + std::to_string(index++) + "]: ", {"Cost", "Value"});
+            const engine::ContentEntry r(
+                e, file + ": Silver[" + std::to_string(index++) + "]: ", {"Cost", "Value"});
             out.Silver.push_back({r.Int("Cost", 1, 1000000000), r.Int("Value", 1, 1000000000)});
         }
         std::set<std::string> names;

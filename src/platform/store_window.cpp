@@ -49,8 +49,8 @@ StoreWindow* StoreWindow::Show(engine::Node& popups, std::weak_ptr<DesktopStore>
         window->confirmButton->node()->layout.grow = 1;
         window->confirmButton->AddListener([window] { window->Confirm(); });
     }
-    window->closeButton =
-        kit::TermButton(*buttons, "Close", demo ? "STORE_DEMO_CANCEL" : "STORE_UNAVAILABLE_OK", {}, "secondary");
+    window->closeButton = kit::TermButton(
+        *buttons, "Close", demo ? "STORE_DEMO_CANCEL" : "STORE_UNAVAILABLE_OK", {}, "secondary");
     window->closeButton->node()->layout.grow = 1;
     window->closeButton->AddListener([window] { window->Close(); });
     return window;

@@ -7,7 +7,7 @@
 #include "state/records.h"
 
 struct Portraits {
-    std::string id;  // term of its name and its key among the owned collection entries
+    std::string id;        // term of its name and its key among the owned collection entries
     std::string Portrait;  // picture path
     int GoldCost = 0;
     int type = 1;  // CollectionsManager::type::avatar

@@ -56,8 +56,10 @@ ArtifactPopup* Window(Node& parent) {
     card->layout.align = Layout::Align::Center;
     popup->icon = kit::Icon(*card, "Icon", {}, 110);
     popup->icon->node()->layout.style = "portrait";
-    popup->artifactNameLabel = kit::Term(*card, "Name", {}, FontRole::Title, kit::colors::Gold, TextAlign::Center);
-    popup->lockLabel = kit::Term(*card, "Lock", "ARTIFACT_LOCKED", FontRole::Body, kit::colors::Bad, TextAlign::Center);
+    popup->artifactNameLabel =
+        kit::Term(*card, "Name", {}, FontRole::Title, kit::colors::Gold, TextAlign::Center);
+    popup->lockLabel =
+        kit::Term(*card, "Lock", "ARTIFACT_LOCKED", FontRole::Body, kit::colors::Bad, TextAlign::Center);
     popup->lockLabel->node()->Hide();
     kit::Term(*card, "BonusTitle", "ARTIFACT_GRANTS", FontRole::Small, kit::colors::Muted, TextAlign::Center);
     auto* bonuses = kit::Box(*card, "Bonuses", Layout::Kind::Vertical);
@@ -121,7 +123,8 @@ std::string Build(Node& root, CanvasManager& canvas) {
     std::string fault;
     auto* inventory = root.FindInChildren<InventoryManager>();
     if (inventory && canvas.InventoryGroup)
-        if (Node* header = canvas.InventoryGroup->node()->Child("Header")) BuildCrystalCounters(*header, *inventory);
+        if (Node* header = canvas.InventoryGroup->node()->Child("Header"))
+            BuildCrystalCounters(*header, *inventory);
     if (!canvas.HeroStats) return fault;
 
     auto* card = kit::Box(*canvas.HeroStats, "Artifacts", Layout::Kind::Vertical, "card");
@@ -138,7 +141,8 @@ std::string Build(Node& root, CanvasManager& canvas) {
     grid->layout.spacing = 8;
 
     auto* controller = card->Add<ArtifactController>();
-    std::vector<std::string> keys(ExplorerSkillManager::SkillKeys.begin(), ExplorerSkillManager::SkillKeys.end());
+    std::vector<std::string> keys(ExplorerSkillManager::SkillKeys.begin(),
+                                  ExplorerSkillManager::SkillKeys.end());
     fault = controller->database.Load(engine::ContentDir::File("artifacts.json").string(), keys);
     controller->parent = grid;
     controller->entryTemplate = [controller](Node& parent, int index) {
@@ -146,7 +150,8 @@ std::string Build(Node& root, CanvasManager& canvas) {
     };
     controller->popup = [](Node& parent) { return Window(parent); };
     controller->bonusLabel = [](Node& parent) {
-        return kit::Term(parent, "Bonus", "ARTIFACT_BONUS_LINE", FontRole::Body, kit::colors::Good, TextAlign::Center);
+        return kit::Term(parent, "Bonus", "ARTIFACT_BONUS_LINE", FontRole::Body, kit::colors::Good,
+                         TextAlign::Center);
     };
     controller->mainParent = root.Child("Popups");
     if (auto* stats = root.FindInChildren<MainStatsAndItems>()) stats->artifact = controller;

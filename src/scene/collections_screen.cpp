@@ -46,8 +46,8 @@ CollectionPrefab* Entry(Node& row, const std::string& name) {
     kit::Icon(*special, "Icon", "UI/Collections/Special", 20);
     special->Hide();
     entry->specialMarker = special;
-    entry->costLabel = kit::Term(*tile, "Cost", "COLLECTION_COST", FontRole::Small, kit::colors::Gold,
-                                 TextAlign::Center);
+    entry->costLabel =
+        kit::Term(*tile, "Cost", "COLLECTION_COST", FontRole::Small, kit::colors::Gold, TextAlign::Center);
     return entry;
 }
 
@@ -91,8 +91,8 @@ CollectionWindowPrefab* Window(Node& parent) {
     window->icon = kit::Icon(*card, "Icon", {}, 120);
     window->icon->node()->layout.style = "portrait";
     window->nameLabel = kit::Term(*card, "Name", {}, FontRole::Title, kit::colors::Text, TextAlign::Center);
-    window->rarityLabel = kit::Term(*card, "Rarity", "RARITY_COMMON", FontRole::Body, kit::colors::Text,
-                                    TextAlign::Center);
+    window->rarityLabel =
+        kit::Term(*card, "Rarity", "RARITY_COMMON", FontRole::Body, kit::colors::Text, TextAlign::Center);
     window->bonus = kit::Term(*card, "Bonus", "COLLECTION_MOUNT_BONUS", FontRole::Body, kit::colors::Muted,
                               TextAlign::Center);
     auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Horizontal);
@@ -127,7 +127,9 @@ std::string Build(Node& root, CanvasManager& canvas) {
     header->layout.spacing = 10;
     header->layout.align = Layout::Align::Center;
     kit::Icon(*header, "Icon", "UI/Tabs/Collections", 36);
-    kit::Term(*header, "Title", "COLLECTIONS_TITLE", FontRole::Title, kit::colors::Gold)->node()->layout.grow = 1;
+    kit::Term(*header, "Title", "COLLECTIONS_TITLE", FontRole::Title, kit::colors::Gold)
+        ->node()
+        ->layout.grow = 1;
     // The top bar is hidden here: the gold that pays for the entries is shown on the panel.
     auto* gold = kit::Box(*header, "Gold", Layout::Kind::Horizontal, "chip");
     gold->layout.spacing = 6;
@@ -148,8 +150,9 @@ std::string Build(Node& root, CanvasManager& canvas) {
     manager->Content = [](Node& list, int index) { return Row(list, index); };
     manager->EntryTemplate = [manager](Node& row, int index) -> CollectionPrefab* {
         const bool mount = row.parent() == manager->Parent;
-        const std::string key = mount ? manager->moutdatabase.Mounts[static_cast<std::size_t>(index)].nameKey.value_or("")
-                                      : manager->avatardatabase->Avatars[static_cast<std::size_t>(index)].id;
+        const std::string key =
+            mount ? manager->moutdatabase.Mounts[static_cast<std::size_t>(index)].nameKey.value_or("")
+                  : manager->avatardatabase->Avatars[static_cast<std::size_t>(index)].id;
         return Entry(row, key);
     };
     manager->DetailParent = root.Child("Popups");

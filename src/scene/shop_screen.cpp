@@ -54,8 +54,9 @@ Label* Chip(Node& parent, const char* name, const char* picture, engine::Color c
 }
 
 // A row of a list: picture, a title and a line under it, and a buy button on the right.
-engine::Button* Offer(Node& list, const std::string& name, const std::string& picture, const std::string& title,
-                      Label*& line, const std::string& buyTerm, const std::string& buyPicture) {
+engine::Button* Offer(Node& list, const std::string& name, const std::string& picture,
+                      const std::string& title, Label*& line, const std::string& buyTerm,
+                      const std::string& buyPicture) {
     auto* row = kit::Box(list, name, Layout::Kind::Horizontal);
     row->layout.spacing = 10;
     row->layout.align = Layout::Align::Center;
@@ -79,7 +80,8 @@ void BuildFree(Node& scroll, ShopManager& shop) {
     gold->node()->layout.grow = 1;
     gold->node()->layout.height = kBuyHeight;
     gold->AddListener([&shop] { shop.FreeGold(); });
-    auto* silver = kit::TermButton(*list, "FreeSilver", "SHOP_FREE_SILVER", "UI/Currency/Silver", "secondary");
+    auto* silver =
+        kit::TermButton(*list, "FreeSilver", "SHOP_FREE_SILVER", "UI/Currency/Silver", "secondary");
     silver->node()->layout.grow = 1;
     silver->node()->layout.height = kBuyHeight;
     silver->AddListener([&shop] { shop.FreeSilver(); });
@@ -90,10 +92,10 @@ void BuildSilver(Node& scroll, ShopManager& shop, const ShopContent& content) {
     int index = 0;
     for (const ShopSilverEntry& e : content.Silver) {
         Label* line = nullptr;
-        auto* buy = Offer(*list, "Silver_" + std::to_string(index++), "UI/Currency/Silver", "SHOP_SILVER_ENTRY", line,
-                          "SHOP_PRICE_GOLD", "UI/Currency/Gold");
-        buy->node()->parent()->Child("Text")->Child("Title")->Get<Label>()->SetParameter("VALUE",
-                                                                                          std::to_string(e.Value));
+        auto* buy = Offer(*list, "Silver_" + std::to_string(index++), "UI/Currency/Silver",
+                          "SHOP_SILVER_ENTRY", line, "SHOP_PRICE_GOLD", "UI/Currency/Gold");
+        buy->node()->parent()->Child("Text")->Child("Title")->Get<Label>()->SetParameter(
+            "VALUE", std::to_string(e.Value));
         line->SetTerm("SHOP_SILVER_LINE");
         buy->node()->Child("Label")->Get<Label>()->SetParameter("VALUE", std::to_string(e.Cost));
         auto* entry = buy->node()->Add<ShopButton>();
@@ -133,13 +135,15 @@ CurrShopItem* Pack(Node& list, const ShopPackEntry& e, ShopController& controlle
 void BuildPacks(Node& scroll, ShopController& controller, const ShopContent& content) {
     auto* crystals = Section(scroll, "Crystals", "SHOP_CRYSTALS", "Crystals/Frylite");
     for (const ShopPackEntry& e : content.Packs)
-        if (e.type == static_cast<int>(CurrShopItem::Type::crystalpack)) Pack(*crystals, e, controller, false);
+        if (e.type == static_cast<int>(CurrShopItem::Type::crystalpack))
+            Pack(*crystals, e, controller, false);
     auto* packs = Section(scroll, "Packs", "SHOP_PACKS", "UI/Shop/Store");
     for (const ShopPackEntry& e : content.Packs)
         if (e.type != static_cast<int>(CurrShopItem::Type::crystalpack)) Pack(*packs, e, controller, true);
     // Says what the store of this build does before the player asks it anything.
     const auto& store = engine::Platform::Instance().store;
-    kit::Term(*packs->parent(), "Note", store && store->CanPurchase() ? "SHOP_STORE_NOTE_DEMO" : "SHOP_STORE_NOTE_NONE",
+    kit::Term(*packs->parent(), "Note",
+              store && store->CanPurchase() ? "SHOP_STORE_NOTE_DEMO" : "SHOP_STORE_NOTE_NONE",
               FontRole::Small, kit::colors::Muted);
 }
 
@@ -158,15 +162,18 @@ std::string BuildDust(Node& scroll) {
     kit::Term(*card, "Hint", "SHOP_DUST_HINT", FontRole::Small, kit::colors::Muted);
 
     auto* shop = card->Add<DustShop>();
-    std::string fault = DustManager::LoadOffers(engine::ContentDir::File("dust_shop.json").string(), shop->offers);
+    std::string fault =
+        DustManager::LoadOffers(engine::ContentDir::File("dust_shop.json").string(), shop->offers);
     int index = 0;
     for (const DustOffer& offer : shop->offers) {
         Label* line = nullptr;
         const InventoryItem& item = offer.item;
-        auto* buy = Offer(*list, item.name.value_or(""), item.IconPath.value_or("") + "/" + item.IconName.value_or(""),
+        auto* buy = Offer(*list, item.name.value_or(""),
+                          item.IconPath.value_or("") + "/" + item.IconName.value_or(""),
                           item.name.value_or(""), line, "SHOP_PRICE_DUST", "UI/Currency/Dust");
         line->SetTerm(item.type == Item::Type::Book ? "SHOP_DUST_BOOK_LINE" : "SHOP_DUST_CHARM_LINE");
-        line->SetParameter("VALUE", std::to_string(item.type == Item::Type::Book ? item.IntelectBonus : item.LuckBonus));
+        line->SetParameter(
+            "VALUE", std::to_string(item.type == Item::Type::Book ? item.IntelectBonus : item.LuckBonus));
         line->SetParameter("LEVEL", std::to_string(offer.playerLevel));
         buy->node()->Child("Label")->Get<Label>()->SetParameter("VALUE", std::to_string(offer.dustCost));
         shop->buttons.push_back(buy);

@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kGrid = "MainCanvas/Screen/HeroCanvas/Pages/HeroStats/Artifacts/Grid/";
 constexpr const char* kWindow = "Popups/ArtifactPopup/Card/";
-constexpr const char* kTrade = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Trade/Content/Row/";
+constexpr const char* kTrade =
+    "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Trade/Content/Row/";
 
 struct ArtifactsScreenTest : testing_support::GameFixture {
     void SetUp() override { Launch(); }
@@ -79,8 +80,9 @@ TEST_F(ArtifactsScreenTest, AnArtifactTakesEveryCrystalItCostsOnceAndGrantsItsSk
 
     // The skill shows two more levels at the same price.
     EXPECT_NE(Text(std::string(kTrade) + "Text/Head/Level"), level);
-    EXPECT_NE(Text(std::string(kTrade) + "Text/Head/Level").find(std::to_string(
-                  Player::ExplorerSkillDatabase->at("Trade")->level + tradeArtifactLevels + 2)),
+    EXPECT_NE(Text(std::string(kTrade) + "Text/Head/Level")
+                  .find(std::to_string(Player::ExplorerSkillDatabase->at("Trade")->level +
+                                       tradeArtifactLevels + 2)),
               std::string::npos)
         << Text(std::string(kTrade) + "Text/Head/Level");
     EXPECT_EQ(Text(std::string(kTrade) + "LevelUpButton/Cost"), price);
@@ -103,7 +105,8 @@ TEST_F(ArtifactsScreenTest, ALockedArtifactCannotBeBoughtWhateverTheCrystals) {
     Player::PlayerLevel = 5;
     ASSERT_TRUE(Press("MainCanvas/Screen/HeroCanvas/Tabs/HeroMain"));
     ASSERT_TRUE(Press("MainCanvas/Screen/HeroCanvas/Tabs/HeroStats"));
-    EXPECT_EQ(Picture(std::string(kGrid) + "ARTIFACT_3/Icon"), "UI/Artifacts/ToBuy") << "the grid follows the level";
+    EXPECT_EQ(Picture(std::string(kGrid) + "ARTIFACT_3/Icon"), "UI/Artifacts/ToBuy")
+        << "the grid follows the level";
     ASSERT_TRUE(Press(std::string(kGrid) + "ARTIFACT_3"));
     EXPECT_FALSE(Shown(std::string(kWindow) + "Lock"));
     ASSERT_TRUE(Press(std::string(kWindow) + "Buttons/Buy"));

@@ -23,7 +23,9 @@ struct CollectionsScreenTest : testing_support::GameFixture {
         ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/InventoryGroup/Header/Crystals/Collections"));
         ASSERT_TRUE(Shown("MainCanvas/Screen/Inventory/Collections"));
     }
-    std::string Mount(int row, const std::string& key) { return kMounts + ("Row" + std::to_string(row)) + "/" + key; }
+    std::string Mount(int row, const std::string& key) {
+        return kMounts + ("Row" + std::to_string(row)) + "/" + key;
+    }
     std::string Avatar(int row, const std::string& key) {
         return kAvatars + ("Row" + std::to_string(row)) + "/" + key;
     }
@@ -87,7 +89,8 @@ TEST_F(CollectionsScreenTest, BuyingAMountTakesItsGoldOnceAndRidingItShortensThe
     EXPECT_EQ(Player::MountItem->name.value_or(""), "PET_NAME_7");
     EXPECT_EQ(Player::MountItem->IconName.value_or(""), "Mounts/GreyWolf");
     EXPECT_FLOAT_EQ(Player::MountItem->SpeedMultiplier, 10.f);
-    EXPECT_NEAR(before - GetPlayerStats::GetPlayerExplorerStepSpeed(base), 0.1f * static_cast<float>(speed), 1e-4)
+    EXPECT_NEAR(before - GetPlayerStats::GetPlayerExplorerStepSpeed(base), 0.1f * static_cast<float>(speed),
+                1e-4)
         << "step " << base << " s at speed " << speed;
 
     // Its window now offers nothing: the mount in use cannot be taken again.
@@ -101,7 +104,8 @@ TEST_F(CollectionsScreenTest, BuyingAMountTakesItsGoldOnceAndRidingItShortensThe
     ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/Collections/Header/Back"));
     ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/InventoryGroup/Header/Tools/Equipment"));
     const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/";
-    EXPECT_EQ(Node(equipment + "Card/Slots/Mount/Slot/Item/Icon")->Get<engine::Image>()->picture, "Mounts/GreyWolf");
+    EXPECT_EQ(Node(equipment + "Card/Slots/Mount/Slot/Item/Icon")->Get<engine::Image>()->picture,
+              "Mounts/GreyWolf");
     EXPECT_EQ(Text(equipment + "TotalsCard/MountBonus"), "Mount speed bonus: 10%");
 }
 

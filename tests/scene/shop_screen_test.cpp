@@ -85,7 +85,8 @@ TEST_F(ShopScreenTest, SilverForGoldTakesThePriceOnceAndNothingWhenShort) {
 TEST_F(ShopScreenTest, ACrystalPackPaysAllItsCrystalsIntoOneLandChosenAnewEachTime) {
     Launch();
     Open();
-    const std::string pouch = std::string(kScroll) + "Crystals/List/SHOP_CRYSTAL_PACK_SMALL/Buy";  // 5 for 20 gold
+    const std::string pouch =
+        std::string(kScroll) + "Crystals/List/SHOP_CRYSTAL_PACK_SMALL/Buy";  // 5 for 20 gold
     EXPECT_EQ(Text(pouch + "/Label"), "20");
     Player::PlayerGold = 20 * 12 + 19;
     app->Advance(0.02);
@@ -179,7 +180,8 @@ TEST_F(ShopScreenTest, TheDesktopStoreSaysPurchasesAreNotAvailableAndGrantsNothi
     fakeStore = false;
     Launch();
     Open();
-    EXPECT_EQ(Text(std::string(kScroll) + "Packs/Note"), "Purchases for money are not available in this version.");
+    EXPECT_EQ(Text(std::string(kScroll) + "Packs/Note"),
+              "Purchases for money are not available in this version.");
     const int gold = Player::PlayerGold;
     ASSERT_TRUE(Press(Pack("SHOP_GOLD_PACK_BIG") + "/Buy"));
     ASSERT_TRUE(Shown("Popups/StoreWindow"));
@@ -198,7 +200,8 @@ TEST_F(ShopScreenTest, TheDemoStoreGrantsAPackAfterItsDemoQuestionAndNothingWhen
     std::ofstream(dir.path() / "settings.json") << R"({"language": "en", "demoStore": true})";
     Launch();
     Open();
-    EXPECT_EQ(Text(std::string(kScroll) + "Packs/Note"), "Demo store: packs are granted without any payment.");
+    EXPECT_EQ(Text(std::string(kScroll) + "Packs/Note"),
+              "Demo store: packs are granted without any payment.");
     Player::PlayerGold = 0;
     ASSERT_TRUE(Press(Pack("SHOP_GOLD_PACK_SMALL") + "/Buy"));
     EXPECT_EQ(Text("Popups/StoreWindow/Card/Badge/Label"), "DEMO");
@@ -243,7 +246,7 @@ TEST_F(ShopScreenTest, DustBuysBooksAndCharmsThatRaiseIntellectAndLuck) {
     Launch();
     Open();
     const std::string journal = std::string(kScroll) + "Dust/List/DUST_BOOK_1/Buy";  // +1 intellect, 30 dust
-    const std::string clover = std::string(kScroll) + "Dust/List/DUST_CHARM_1/Buy";   // +1 luck, 30 dust
+    const std::string clover = std::string(kScroll) + "Dust/List/DUST_CHARM_1/Buy";  // +1 luck, 30 dust
     Player::Dust = 29;
     app->Advance(0.02);
     EXPECT_FALSE(Press(journal));
@@ -274,7 +277,8 @@ TEST_F(ShopScreenTest, DustBuysBooksAndCharmsThatRaiseIntellectAndLuck) {
     EXPECT_EQ(Player::ItemLuckBonus, 1);
     EXPECT_EQ(EquipmentSlots::ItemIn(Item::Type::Book)->IntelectBonus, 1);
     ASSERT_TRUE(Press("MainCanvas/Screen/Inventory/InventoryGroup/Header/Tools/Equipment"));
-    const std::string totals = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/TotalsCard/Totals/";
+    const std::string totals =
+        "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/TotalsCard/Totals/";
     EXPECT_EQ(Text(totals + "Intelect/Value"), std::to_string(Player::Intelect + 1));
     EXPECT_EQ(Text(totals + "Luck/Value"), std::to_string(Player::Luck + 1));
 }

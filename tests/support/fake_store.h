@@ -16,7 +16,9 @@ class FakeStore final : public engine::Store {
     void Bought(const std::string& product, const std::string& transaction) {
         RaiseBought(product, transaction);
     }
-    void Failed(const std::string& product, Failure failure = Failure::Error) { RaiseFailed(product, failure); }
+    void Failed(const std::string& product, Failure failure = Failure::Error) {
+        RaiseFailed(product, failure);
+    }
 
     bool available = true;
     std::vector<std::string> requested;
