@@ -153,7 +153,8 @@ void CollectionWindowPrefab::setRarity(Item::Rarity rarity) {
             break;
         case Item::Rarity::Epic:
             key = "RARITY_EPIC";
-            color = {0, 0, 1, 1};
+            // A lighter blue than (0, 0, 1): pure blue cannot be read on the window's dark card.
+            color = {0.35f, 0.55f, 1, 1};
             break;
         case Item::Rarity::Legendary:
             key = "RARITY_LEGENDARY";

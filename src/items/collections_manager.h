@@ -39,7 +39,7 @@ class CollectionsManager : public engine::Component {
 
     bool populateCreated = false;
     std::vector<CollectionPrefab*> current;
-    engine::Color Common{1, 1, 1, 1}, Rare{0, 1, 0, 1}, Epic{0, 0, 1, 1},
+    engine::Color Common{1, 1, 1, 1}, Rare{0, 1, 0, 1}, Epic{0.35f, 0.55f, 1, 1},
         Legendary{1, 235.f / 255, 4.f / 255, 1};
 
     std::string kindName() const override { return "CollectionsManager"; }

@@ -44,6 +44,7 @@ StoreWindow* StoreWindow::Show(engine::Node& popups, std::weak_ptr<DesktopStore>
               kit::colors::Muted, TextAlign::Center);
     auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
+    buttons->layout.width = kCardWidth - 2 * card->layout.padding;
     if (demo) {
         window->confirmButton = kit::TermButton(*buttons, "Confirm", "STORE_DEMO_CONFIRM", {}, "primary");
         window->confirmButton->node()->layout.grow = 1;

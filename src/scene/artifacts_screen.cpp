@@ -84,7 +84,8 @@ ArtifactPopup* Window(Node& parent) {
     }
     auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
-    popup->buyButton = kit::TermButton(*buttons, "Buy", "ARTIFACT_BUY", "UI/Artifacts/ToBuy", "primary");
+    buttons->layout.width = kWindowWidth - 2 * card->layout.padding;
+    popup->buyButton = kit::TermButton(*buttons, "Buy", "ARTIFACT_BUY", {}, "primary");
     popup->buyButton->node()->layout.grow = 1;
     popup->buyButton->node()->layout.height = 52;
     popup->buyButton->AddListener([popup] { popup->buy(); });

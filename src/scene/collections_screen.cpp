@@ -54,6 +54,7 @@ CollectionPrefab* Entry(Node& row, const std::string& name) {
 Node* Row(Node& list, int index) {
     auto* row = kit::Box(list, "Row" + std::to_string(index), Layout::Kind::Horizontal);
     row->layout.spacing = 6;
+    row->layout.justify = Layout::Align::Center;
     return row;
 }
 
@@ -84,6 +85,7 @@ CollectionWindowPrefab* Window(Node& parent) {
     card->layout.spacing = 10;
     card->layout.align = Layout::Align::Center;
     auto* top = kit::Box(*card, "Top", Layout::Kind::Horizontal);
+    top->layout.width = kWindowWidth - 2 * card->layout.padding;
     top->layout.justify = Layout::Align::End;
     window->closeButton = kit::TermButton(*top, "Close", {}, "UI/Close", "secondary");
     window->closeButton->node()->layout.width = 44;
@@ -97,6 +99,7 @@ CollectionWindowPrefab* Window(Node& parent) {
                               TextAlign::Center);
     auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
+    buttons->layout.width = kWindowWidth - 2 * card->layout.padding;
     window->buyButton = kit::TermButton(*buttons, "Buy", "COLLECTION_BUY", "UI/Currency/Gold", "primary");
     window->buyButton->node()->layout.grow = 1;
     window->buyButton->node()->layout.height = 52;
