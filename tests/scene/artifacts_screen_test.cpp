@@ -86,6 +86,13 @@ TEST_F(ArtifactsScreenTest, AnArtifactTakesEveryCrystalItCostsOnceAndGrantsItsSk
               std::string::npos)
         << Text(std::string(kTrade) + "Text/Head/Level");
     EXPECT_EQ(Text(std::string(kTrade) + "LevelUpButton/Cost"), price);
+
+    // Bought for good: the next run shows it bought with its levels granted, and no second grant.
+    ASSERT_EQ(app->Quit(), "");
+    Launch();
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Trade")->ArtifactLevels, tradeArtifactLevels + 2);
+    OpenStats();
+    EXPECT_EQ(Picture(std::string(kGrid) + "ARTIFACT_2/Icon"), "Artifacts/Scales");
 }
 
 TEST_F(ArtifactsScreenTest, ALockedArtifactCannotBeBoughtWhateverTheCrystals) {

@@ -107,6 +107,15 @@ TEST_F(CollectionsScreenTest, BuyingAMountTakesItsGoldOnceAndRidingItShortensThe
     EXPECT_EQ(Node(equipment + "Card/Slots/Mount/Slot/Item/Icon")->Get<engine::Image>()->picture,
               "Mounts/GreyWolf");
     EXPECT_EQ(Text(equipment + "TotalsCard/MountBonus"), "Mount speed bonus: 10%");
+
+    // The next run rides it still.
+    const float riding = GetPlayerStats::GetPlayerExplorerStepSpeed(base);
+    ASSERT_EQ(app->Quit(), "");
+    Launch();
+    EXPECT_EQ(Player::MountItem->name.value_or(""), "PET_NAME_7");
+    EXPECT_EQ(GetPlayerStats::GetPlayerExplorerStepSpeed(base), riding);
+    EXPECT_TRUE(Player::collectionItemsBuyed->contains("PET_NAME_7"));
+    EXPECT_EQ(Player::PlayerGold, 650);
 }
 
 TEST_F(CollectionsScreenTest, ShortGoldAndSpecialEntriesOfferNoPurchase) {
