@@ -75,6 +75,31 @@ class RawClient {
         return out;
     }
 
+    // One whole answer (head and its Content-Length body), or what came until `wait` passed.
+    std::string read_answer(std::chrono::milliseconds wait) {
+        std::string out;
+        const auto deadline = Clock::now() + wait;
+        while (Clock::now() < deadline) {
+            if (const auto head = out.find("\r\n\r\n"); head != std::string::npos) {
+                std::size_t length = 0;
+                if (const auto at = out.find("Content-Length: "); at != std::string::npos && at < head)
+                    length = std::stoul(out.substr(at + 16));
+                if (out.size() >= head + 4 + length) break;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (poll(&p, 1, static_cast<int>(std::max<long>(1, left.count()))) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
     bool closed() const { return closed_; }
 
   private:
@@ -221,37 +246,66 @@ TEST_F(HostileClients, SlowAndIdleClientsAreCutOffAtTheirDeadline) {
     expect_alive();
 }
 
-TEST_F(HostileClients, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
+// The same caps with timeouts long enough that held connections stay open however slowly a loaded
+// machine runs the test (with the short idle timeout they could be cut before the extra ones came).
+constexpr const char* kCapsWithLongTimeouts = R"({
+  "rate_limits": {"per_address": {"per_second": 0}, "per_session": {"per_second": 0}},
+  "request_timeout_seconds": 30, "idle_timeout_seconds": 30,
+  "max_connections": 24, "max_connections_per_address": 6, "threads": 4
+})";
+
+class HostileConnectionCaps : public HostileClients {
+  protected:
+    std::string config() const override { return kCapsWithLongTimeouts; }
+
+    // Closed connections leave the counts when the service has seen them go, a moment later.
+    void expect_alive_soon() {
+        const auto deadline = Clock::now() + 10s;
+        for (;;) {
+            RawClient c(server->port());
+            if (c.send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
+                parse_answer(c.read_all(2000ms)).status == 200)
+                return;
+            if (Clock::now() > deadline) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "the service did not take a new connection after the held ones closed";
+    }
+};
+
+TEST_F(HostileConnectionCaps, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
     auto refused = [&](const char* source) {
         RawClient extra(server->port(), source);
-        const Answer a = parse_answer(extra.read_all(1000ms));
+        const Answer a = parse_answer(extra.read_all(5000ms));
         return a.status == 503 && a.code == "too_many_connections" && extra.closed();
+    };
+    // A held connection is counted once the service has answered on it (a busy machine may take a
+    // while to accept); keep-alive keeps it open.
+    auto hold = [&](std::vector<std::unique_ptr<RawClient>>& held, const char* source) {
+        held.push_back(std::make_unique<RawClient>(server->port(), source));
+        ASSERT_TRUE(held.back()->send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_EQ(parse_answer(held.back()->read_answer(5000ms)).status, 200);
     };
     {
         // Per address: 6 held from 127.0.0.1, then two more are refused.
         std::vector<std::unique_ptr<RawClient>> held;
-        for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(server->port()));
-        std::this_thread::sleep_for(50ms);  // accepted by now
+        for (int i = 0; i < 6; ++i) hold(held, nullptr);
         EXPECT_TRUE(refused(nullptr));
         EXPECT_TRUE(refused(nullptr));
         // Another address still gets in.
-        RawClient other(server->port(), "127.0.0.2");
-        ASSERT_TRUE(other.send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
-        EXPECT_EQ(parse_answer(other.read_all(300ms)).status, 200);
+        std::vector<std::unique_ptr<RawClient>> other;
+        hold(other, "127.0.0.2");
     }
-    std::this_thread::sleep_for(100ms);  // the held ones are closed
-    expect_alive();
+    expect_alive_soon();
     {
         // In total: 24, from four addresses of six each; the next is refused whatever its address.
         std::vector<std::unique_ptr<RawClient>> held;
         for (const char* source : {"127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"})
-            for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(server->port(), source));
-        std::this_thread::sleep_for(50ms);
+            for (int i = 0; i < 6; ++i) hold(held, source);
         EXPECT_TRUE(refused("127.0.0.7"));
         EXPECT_TRUE(refused("127.0.0.8"));
     }
-    std::this_thread::sleep_for(100ms);
-    expect_alive();
+    expect_alive_soon();
     EXPECT_EQ(count_log_events("connections_refused", "max_connections_per_address"), 1);
     EXPECT_EQ(count_log_events("connections_refused", "max_connections"), 1);
 }
