@@ -39,11 +39,23 @@ engine::Routine TutorialController::ResumeWhenFree() {
            (WindowOpen() || isTutorialActive))
         co_await engine::wait_seconds(0.5);
     if (Player::isTutorialFinish || !Player::isNextStart || isTutorialActive) co_return;
-    if (Player::TutorialCurrentStep == 0 || Player::TutorialCurrentStep == 2) StartTutorial();
-    // Step 1 waits for the 40th point of the level; a run that left at or past it resumes it.
-    if (Player::TutorialCurrentStep == 1 && Player::CurrentWorldLocationLevel && Player::locationData)
+    long long points = 0;
+    if (Player::CurrentWorldLocationLevel && Player::locationData)
         if (const auto* r = Player::locationData->find(*Player::CurrentWorldLocationLevel); r && *r)
-            if ((*r)->currentPoints >= 40) StartTutorial();
+            points = (*r)->currentPoints;
+    switch (Player::TutorialCurrentStep) {
+        case 0:
+            // Step 0 ends with the first tap, so a hero who has explored learnt it (or played before
+            // the tutorial existed).
+            if (points == 0 && Player::PlayerCurrentExp == 0 && Player::PlayerLevel <= 1) StartTutorial();
+            break;
+        case 1:
+            // It waits for the 40th point of the level; a run that left at or past it resumes it.
+            if (points >= 40) StartTutorial();
+            break;
+        case 2: StartTutorial(); break;
+        default: break;
+    }
 }
 
 void TutorialController::StartTutorial() {
