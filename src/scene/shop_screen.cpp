@@ -171,7 +171,8 @@ std::string BuildDust(Node& scroll) {
         auto* buy = Offer(*list, item.name.value_or(""),
                           item.IconPath.value_or("") + "/" + item.IconName.value_or(""),
                           item.name.value_or(""), line, "SHOP_PRICE_DUST", "UI/Currency/Dust");
-        const std::string kind = item.type == Item::Type::Book ? "SHOP_DUST_BOOK_LINE" : "SHOP_DUST_CHARM_LINE";
+        const std::string kind =
+            item.type == Item::Type::Book ? "SHOP_DUST_BOOK_LINE" : "SHOP_DUST_CHARM_LINE";
         line->SetTerm(offer.playerLevel > 0 ? kind + "_LEVEL" : kind);
         line->SetParameter(
             "VALUE", std::to_string(item.type == Item::Type::Book ? item.IntelectBonus : item.LuckBonus));
