@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "state/player.h"
 #include "state/wallet.h"
+#include "ui/game_hooks.h"
 #include "ui/pop_up_manager.h"
 
 namespace {
@@ -121,8 +122,8 @@ void CollectionWindowPrefab::UseMount() {
 
 void CollectionWindowPrefab::SetCurrentMount() {
     if (type == CollectionsManager::type::avatar) {
-        // The backend copy of the portrait follows at the next login's player data.
         Player::PortraitID = FindIndexInAvatar();
+        GameHooks::Call(&GameHooks::updatePlayerData, std::to_string(Player::PortraitID));
         return;
     }
     if (!currentMount) return;

@@ -7,6 +7,7 @@
 #include "items/collections_manager.h"
 #include "items/open_inventory.h"
 #include "kit/widgets.h"
+#include "online/play_fab_log_in.h"
 #include "progression/player_main_reference.h"
 #include "ui/canvas_manager.h"
 #include "ui/currency_label.h"
@@ -162,6 +163,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
     manager->DetailTemplate = [](Node& parent) { return Window(parent); };
 
     GameHooks::Running().populateCollections = [manager] { manager->populateAll(); };
+    GameHooks::Running().updatePlayerData = [](const std::string& id) { PlayFabLogIn::UpdatePlayerData(id); };
     return fault;
 }
 

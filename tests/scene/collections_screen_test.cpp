@@ -9,6 +9,7 @@
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "support/game_fixture.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ TEST_F(CollectionsScreenTest, ShortGoldAndSpecialEntriesOfferNoPurchase) {
 
 TEST_F(CollectionsScreenTest, ABoughtAvatarBecomesTheHerosPortrait) {
     Player::PlayerGold = 60;
+    std::vector<std::string> published;
+    GameHooks::Running().updatePlayerData = [&](const std::string& id) { published.push_back(id); };
     const std::string dwarf = Avatar(1, "AVATAR_NAME_6");  // 50 gold, the sixth portrait
     ASSERT_TRUE(Press(dwarf));
     EXPECT_FALSE(Shown(std::string(kWindow) + "Bonus")) << "an avatar that is not special has no text";
@@ -151,6 +154,7 @@ TEST_F(CollectionsScreenTest, ABoughtAvatarBecomesTheHerosPortrait) {
     ASSERT_TRUE(Press("Popups/UniversalPopup/RewardPanel/Ok"));
     ASSERT_TRUE(Press(std::string(kWindow) + "Buttons/Use"));
     EXPECT_EQ(Player::PortraitID, 5);
+    EXPECT_EQ(published, std::vector<std::string>{"5"}) << "the new portrait goes to the backend";
     ASSERT_TRUE(Press("MainCanvas/NavBar/Explore"));
     EXPECT_EQ(Node("MainCanvas/TopBar/Row/Portrait")->Get<engine::Image>()->picture, "Portraits/Dwarf");
 }
