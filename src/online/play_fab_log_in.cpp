@@ -132,6 +132,8 @@ void PlayFabLogIn::OnLoginSuccess(const online::LoginResult& result) {
     }
     reachable_ = true;
     nextRetry_ = kFirstRetry;
+    // On the desktop the platform's game-services sign-in is this one.
+    Player::isGPGSuccess = true;
     const bool first = !isPlayFabLoggedIn;
     Player::entityId = result.entity.id;
     Player::entityType = result.entity.type;
@@ -162,6 +164,7 @@ void PlayFabLogIn::OnLoginSuccess(const online::LoginResult& result) {
 
 void PlayFabLogIn::OnLoginFailure(const online::BackendError& error) {
     loginInFlight_ = false;
+    Player::isGPGSuccess = false;
     // Whatever the reason, online play waits for a later try.
     reachable_ = false;
     engine::Log::Warning("Sign-in to the game service failed: " + error.Report());

@@ -387,6 +387,11 @@ std::string Build(Node& root, CanvasManager& canvas) {
         PlayFabLogIn::UpdateDisplayName(name);
         PlayFabLogIn::UpdatePlayerData(std::to_string(portrait));
     };
+    // The platform sign-in (the profile screen, the developer panel) is the device sign-in here: a
+    // game not yet signed in tries at once instead of at its next retry.
+    hooks.platformSignIn = [] {
+        if (auto* login = PlayFabLogIn::Running(); login && !PlayFabLogIn::isPlayFabLoggedIn) login->LogIn();
+    };
     hooks.submitScore = [](int score, const std::string& board) {
         PlayfabLeaderboardManager::SubmitScore(score, board);
     };
