@@ -9,6 +9,7 @@
 #include "engine/game_services.h"
 #include "engine/local_notifications.h"
 #include "engine/rewarded_ads.h"
+#include "engine/store.h"
 
 namespace engine {
 
@@ -83,6 +84,7 @@ struct Platform {
     std::shared_ptr<Connectivity> connectivity;
     std::shared_ptr<DeviceIdentifier> deviceId;
     std::shared_ptr<RewardedAds> ads;
+    std::shared_ptr<Store> store;
     std::shared_ptr<LocalNotifications> notifications;
     std::shared_ptr<NetworkTime> networkTime;
     std::shared_ptr<GameServices> gameServices;

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "items/crystal_manager.h"
 #include "items/equipment_slots.h"
 #include "items/inventory_slot_object.h"
 #include "items/item_preview.h"
@@ -225,4 +226,8 @@ void InventoryManager::EnsureSlots(std::size_t count) {
         slot->inventoryManager = this;
         InventorySlot.push_back(slot);
     }
+}
+
+void InventoryManager::RefreshCrystalCounters() {
+    if (crystals) crystals->Populate();
 }

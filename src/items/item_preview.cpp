@@ -454,7 +454,8 @@ void ItemPreview::SetItemData(const InventoryItem& item) {
 }
 
 void ItemPreview::SetItemGenre(const InventoryItem& item) {
-    const char* term = GenreTerm(item.genre);
+    // A book has no genre of its own among the loot's; it is shown as a book.
+    const char* term = item.type == Item::Type::Book ? "WEAPON_TYPE_BOOK" : GenreTerm(item.genre);
     if (!term || !ItemType) return;
     ItemType->SetTerm(term);
     ItemType->SetParameter("ITEMTYPE", term);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/runtime.h"
+#include "items/artifact_controller.h"
 #include "items/atribute_data.h"
 #include "items/attribute_item.h"
 #include "items/equipment_slots.h"
@@ -91,4 +92,8 @@ void MainStatsAndItems::ShowSlot(AtributeData* data, const InventoryItem* item, 
         slot.RarityImage->node()->SetActive(r >= 0 && r <= 3);
         if (r >= 0 && r <= 3) slot.RarityImage->node()->layout.style = kFrames[r];
     }
+}
+
+void MainStatsAndItems::RefreshArtifacts() {
+    if (artifact) artifact->Populate();
 }

@@ -103,8 +103,7 @@ engine::Routine CreateProfile::StartGame() {
     Player::isNextStart = true;
     if (Player::collectionItemsBuyed && portrait && id >= 0 &&
         static_cast<std::size_t>(id) < portrait->Avatars.size())
-        Player::collectionItemsBuyed->insert(
-            std::to_string(portrait->Avatars[static_cast<std::size_t>(id)].id));
+        Player::collectionItemsBuyed->insert(portrait->Avatars[static_cast<std::size_t>(id)].id);
     const bool online = InternetChecker::isInternetConnected();
     if (online && GameHooks::Running().isLoggedIn && GameHooks::Running().isLoggedIn())
         GameHooks::Call(&GameHooks::publishProfile, *Player::PlayerName, id);

@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "online/backend_address.h"
 #include "online/play_fab_log_in.h"
+#include "platform/desktop_store.h"
 #include "platform/local_crash_reporter.h"
 #include "platform/local_platform.h"
 #include "scene/debug_panel.h"
@@ -59,6 +60,9 @@ GameApp::GameApp(const GameOptions& options) {
     }
     loc.SetCurrentLanguage(loc.HasLanguage(settings.language) ? settings.language : "en");
     CurrencyConverter::notation = settings.notation;
+    if (options.demoStore || settings.demoStore)
+        engine::Platform::Instance().store =
+            std::make_shared<platform::DesktopStore>(platform::DesktopStore::Mode::Demo);
 
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->PerRun<GameSettings>() = settings;

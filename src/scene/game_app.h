@@ -19,6 +19,7 @@ struct GameOptions {
     std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
+    bool demoStore = false;  // on top of the setting of the same name
     // The game service for this run (--backend); unset keeps the player's setting.
     std::optional<std::string> backendAddress;
     float timeScale = 1.f;

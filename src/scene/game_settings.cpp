@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kKnownKeys[] = {"language", "backendAddress",    "notation", "sound",
-                                      "volume",   "muteWhenMinimised", "uiScale"};
+                                      "volume",   "muteWhenMinimised", "uiScale", "demoStore"};
 
 // Reads one field; a value of the wrong kind keeps the default and is named in the log.
 template <class T, class Check>
@@ -67,6 +67,7 @@ GameSettings GameSettings::Load(const std::filesystem::path& dataFolder) {
     Field(j, "volume", s.volume, file, [](int v) { return v >= 0 && v <= kMaxVolume; });
     Field(j, "muteWhenMinimised", s.muteWhenMinimised, file, any);
     Field(j, "uiScale", s.uiScale, file, [](int v) { return v >= kMinUiScale && v <= kMaxUiScale; });
+    Field(j, "demoStore", s.demoStore, file, any);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
                          [&](const char* k) { return it.key() == k; }) == std::end(kKnownKeys))
@@ -83,6 +84,7 @@ bool GameSettings::Save(const std::filesystem::path& dataFolder) const {
     j["volume"] = volume;
     j["muteWhenMinimised"] = muteWhenMinimised;
     j["uiScale"] = uiScale;
+    j["demoStore"] = demoStore;
     const std::string fault = engine::WriteFileAtomically(dataFolder / kFileName, j.dump(2) + '\n');
     if (!fault.empty()) engine::Log::Warning(fault);
     return fault.empty();

@@ -1,6 +1,6 @@
 // Player settings kept in the data folder beside the save (never in it): language, number
-// notation, sound, UI scale and the backend address. Keys this build does not know are kept, so a
-// newer build's settings survive a run of an older one.
+// notation, sound, UI scale, the backend address and the demo store. Keys this build does not know
+// are kept, so a newer build's settings survive a run of an older one.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,7 @@ struct GameSettings {
     int volume = 70;                // percent
     bool muteWhenMinimised = true;  // no sound while the window is minimised
     int uiScale = 100;              // percent of the size that fits the window
+    bool demoStore = false;         // the desktop store grants packs after a demo question
 
     // Missing or unreadable files give the defaults (and say why in the log); a field of the wrong
     // type or out of range gives its own default and leaves the others as read.

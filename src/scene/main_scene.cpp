@@ -9,9 +9,11 @@
 #include "kit/widgets.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
+#include "scene/artifacts_screen.h"
 #include "scene/away_screens.h"
 #include "scene/badges.h"
 #include "scene/books_screen.h"
+#include "scene/collections_screen.h"
 #include "scene/explore_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/hero_screen.h"
@@ -22,6 +24,7 @@
 #include "scene/popup_window.h"
 #include "scene/profile_screen.h"
 #include "scene/progress_screen.h"
+#include "scene/shop_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/treasure_screens.h"
@@ -248,11 +251,10 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     inv->layout.grow = 1;
     canvas.InventoryGroup = kit::AddGroup(*inv, true);
     auto* col = kit::Box(*canvas.Inventory->node(), "Collections");
+    col->layout.grow = 1;
     canvas.Collections = kit::AddGroup(*col, false);
-    ComingSoon(*col, "TAB_COLLECTIONS", "UI/Tabs/Collections");
 
     canvas.Shop = ScreenGroup(screen, "Shop", false);
-    ComingSoon(*canvas.Shop->node(), "TAB_SHOP", "UI/Tabs/Shop");
 
     canvas.LogCanvas = ScreenGroup(screen, "LogCanvas", false);
     ComingSoon(*canvas.LogCanvas->node(), "TAB_LEADERBOARD", "UI/Tabs/Leaderboard");
@@ -364,6 +366,9 @@ void Build(Node& root) {
     notice->popUpManager = popUpManager;
 
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = CollectionsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = ArtifactsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = ShopScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     Badges::Install(root, *systems);
 

@@ -31,6 +31,9 @@ struct GameHooks {
     std::function<void()> showElixir;
     std::function<void()> showOrb;
     std::function<void()> showBooks;
+    std::function<void()> populateCollections;
+    // The collections' avatar in use (CollectionWindowPrefab): the portrait index for the backend.
+    std::function<void(const std::string& profilePictureID)> updatePlayerData;
     std::function<void()> showLeaderboard;  // the daily board (sub-panel leaderboard)
     std::function<void()> showGuild;        // the guild panel is opened
     // A navigation button that slides the world map's fame board open (ButtonManager.isMove).

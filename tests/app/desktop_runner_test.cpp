@@ -185,6 +185,40 @@ TEST_F(HeadlessRunner, RunsAScriptSavesAndDumpsTheScene) {
     EXPECT_NE(text.find("\"MainCanvas/NavBar/Hero\""), std::string::npos);
 }
 
+TEST_F(HeadlessRunner, AScriptedPromoCodeIsRedeemedOnceInTheSavedGame) {
+    const auto script = WriteScript(
+        "at 6 click MainCanvas/NavBar/Shop\n"
+        "at 6.1 type MainCanvas/Screen/Shop/Scroll/Promo/Row/Field VUZAVADEZEZU\n"
+        "at 6.2 click MainCanvas/Screen/Shop/Scroll/Promo/Row/Confirm\n"
+        "at 6.3 click Popups/UniversalPopup/Close\n"
+        "at 6.4 type MainCanvas/Screen/Shop/Scroll/Promo/Row/Field VUZAVADEZEZU\n"
+        "at 6.5 click MainCanvas/Screen/Shop/Scroll/Promo/Row/Confirm\n");
+    ASSERT_EQ(Run("--headless --run-for 7 --seed 3 --script '" + script.string() + "'"), 0) << output;
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->PromoCodes->contains("VUZAVADEZEZU"));
+    EXPECT_GE(save->PlayerSilver, 5000);
+    EXPECT_LT(save->PlayerSilver, 10000) << "the second entry of the code grants nothing";
+    EXPECT_GE(save->PlayerCurrentExp, 25000);
+    EXPECT_LT(save->PlayerCurrentExp, 50000);
+}
+
+TEST_F(HeadlessRunner, OnlyTheDemoStoreGrantsAScriptedPackAndOnlyAfterItsQuestion) {
+    const auto script = WriteScript(
+        "at 6 click MainCanvas/NavBar/Shop\n"
+        "at 6.1 click MainCanvas/Screen/Shop/Scroll/Packs/List/SHOP_GOLD_PACK_SMALL/Buy\n"
+        "at 6.2 click Popups/StoreWindow/Card/Buttons/Confirm\n");
+    // The default store has no confirmation to give: the script stops at it.
+    EXPECT_EQ(Run("--headless --run-for 7 --seed 3 --script '" + script.string() + "'"), 1);
+    EXPECT_NE(output.find("Popups/StoreWindow/Card/Buttons/Confirm"), std::string::npos) << output;
+    ASSERT_EQ(Run("--headless --run-for 7 --seed 3 --demo-store --script '" + script.string() + "'"), 0)
+        << output;
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_GE(save->PlayerGold, 100);
+    EXPECT_LT(save->PlayerGold, 200);
+}
+
 TEST_F(HeadlessRunner, ReportsBadScriptsAndBadOptions) {
     const auto script = dir / "bad.script";
     std::ofstream(script) << "# waits for the scene\nat 6 click MainCanvas/NavBar/Foo\n";

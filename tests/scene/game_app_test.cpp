@@ -211,5 +211,5 @@ TEST_F(GameAppTest, NavigationButtonsSwitchTheScreens) {
     EXPECT_TRUE(app->root().Find("MainCanvas/TopBar")->activeSelf());
     ASSERT_TRUE(app->root().Find("MainCanvas/NavBar/Shop")->Get<engine::Button>()->Click());
     EXPECT_EQ(group("MainCanvas/Screen/Shop")->alpha, 1.f);
-    EXPECT_EQ(TextAt(*app, "MainCanvas/Screen/Shop/ComingSoon/Text"), "Coming soon");
+    EXPECT_EQ(TextAt(*app, "MainCanvas/Screen/Shop/Header/Title"), "Shop");
 }
