@@ -10,6 +10,7 @@
 #include "scene/ads_builder.h"
 #include "scene/away_screens.h"
 #include "scene/books_screen.h"
+#include "scene/cartography_screen.h"
 #include "scene/explore_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/hero_screen.h"
@@ -19,6 +20,7 @@
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
+#include "scene/talents_screen.h"
 #include "scene/treasure_screens.h"
 #include "session/data_loader.h"
 #include "session/date.h"
@@ -358,6 +360,8 @@ void Build(Node& root) {
     notice->popUpManager = popUpManager;
 
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = CartographyScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = TalentsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     start->saveLoadData = save;

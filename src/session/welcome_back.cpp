@@ -11,6 +11,7 @@
 #include "exploration/drop_manager.h"
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
+#include "progression/cartogrphy_manager.h"
 #include "progression/get_player_stats.h"
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
@@ -109,6 +110,18 @@ void WelcomeBack::LoadWelcomeBack() {
     if (RewardText) RewardText->SetText(std::to_string(reward));
     if (NormalButton) NormalButton->interactable = true;
 
+    // The maps go on earning while the hero is away, for the same time as the experience. After an
+    // update the absence may span a different income, so that one return pays none.
+    bonusCart = 0;
+    if (Player::NotCalaculateBonusCartography)
+        Player::NotCalaculateBonusCartography = false;
+    else if (t > 0)
+        bonusCart = static_cast<std::int64_t>(CartogrphyManager::GetIncome()) * static_cast<std::int64_t>(t);
+    if (bonusCartLabel) {
+        bonusCartLabel->SetParameter("POINTS", std::to_string(bonusCart));
+        bonusCartLabel->node()->SetActive(bonusCart > 0);
+    }
+
     // No offer for a short absence, nor for a clock set back (a negative time).
     if (t <= kShortAbsenceSeconds) Close();
 }
@@ -121,6 +134,7 @@ void WelcomeBack::ClaimReward() {
         if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName); rec && *rec)
             (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
     }
+    PayCartography(1);
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
     if (popupManager) popupManager->ShowReward("REWARD_PANEL_TITLE_EXP", ExpIcon, reward, "");
@@ -132,10 +146,27 @@ void WelcomeBack::ClamRewardWithAd() {
     AdManager::Reward doubled;
     doubled.backMultiplier = 2;
     doubled.BackReward = reward;
-    doubled.bonusCart = 0;
+    doubled.bonusCart = bonusCart;
     doubled.numberOfFightItems = numberOfFightItems;
-    doubled.grant = [this] { Close(); };
+    // The ad pays the ascension points and the level progress; the running total is ours.
+    doubled.grant = [this] {
+        Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, 2 * bonusCart);
+        Close();
+    };
     adManager->ShowRewardedAd(AdManager::AdType::Back, "backDouble", *this, std::move(doubled));
+}
+
+void WelcomeBack::PayCartography(int multiplier) {
+    const std::int64_t points = bonusCart * multiplier;
+    if (points <= 0) return;
+    Player::ThisAscensionCartographyIncome = Wallet::AddLong(Player::ThisAscensionCartographyIncome, points);
+    Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, points);
+    if (explore && explore->CurrentLocation()) {
+        if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName);
+            rec && *rec && (*rec)->currentPoints < (*rec)->currentMaxPoints)
+            (*rec)->currentPoints =
+                std::min(Wallet::AddLong((*rec)->currentPoints, points), (*rec)->currentMaxPoints);
+    }
 }
 
 void WelcomeBack::check() {

@@ -22,6 +22,14 @@ struct GameHooks {
     std::function<void()> startExplore;
     // With every change of the experience or gold shown in the top bar.
     std::function<void()> checkSkillCosts;
+    // The cartography panel once it is made (also by the Cartography sub-panel): its refresh, and
+    // the income routine, started once.
+    std::function<void()> openCartography;
+    std::function<void()> startCartographyIncome;
+    // Right before an ascension resets the cartography (a backup of the save goes here).
+    std::function<void()> beforeAscension;
+    // The location-progress labels after points were added to the explored location.
+    std::function<void()> refreshLocationProgress;
 
     // Navigation (CanvasManager).
     std::function<void()> checkTutorial;
@@ -31,6 +39,8 @@ struct GameHooks {
     std::function<void()> showElixir;
     std::function<void()> showOrb;
     std::function<void()> showBooks;
+    // The talents page: the row locks and choices, and the reset price on its button.
+    std::function<void()> loadTalents;
 
     // The popup window (UniversalPopup).
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;
