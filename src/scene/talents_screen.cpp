@@ -29,7 +29,7 @@ engine::Label* StatChip(Node& parent, const std::string& name, const std::string
 }
 
 PlayerSkill* TalentButton(Node& row, const TalentData& data, LevelSkill& level, PlayerSkillManager& manager) {
-    auto* cell = kit::Box(row, "Talent_" + std::to_string(data.id), Layout::Kind::Vertical);
+    auto* cell = kit::Box(row, "Talent_" + std::to_string(data.id), Layout::Kind::Overlay);
     cell->layout.grow = 1;
     auto* skill = cell->Add<PlayerSkill>();
     skill->id = data.id;
@@ -50,10 +50,18 @@ PlayerSkill* TalentButton(Node& row, const TalentData& data, LevelSkill& level, 
     auto* marks = kit::Box(b, "Marks", Layout::Kind::Horizontal);
     marks->layout.height = 20;
     marks->layout.justify = Layout::Align::Center;
-    skill->ChoosedIcon = kit::Icon(*marks, "Chosen", "UI/Talents/Chosen", 20)->node();
-    skill->ChoosedIcon->Hide();
     skill->LockedIcon = kit::Icon(*marks, "Locked", "UI/Skills/Lock", 20)->node();
     skill->LockedIcon->Hide();
+    // The chosen talent's frame lies over its button, outside it: a button that cannot be pressed
+    // is drawn faded, and the choice must stand out, not fade.
+    auto* chosen = kit::Box(*cell, "Chosen", Layout::Kind::Overlay);
+    chosen->layout.border = kit::colors::Gold;
+    chosen->layout.corner = 10;
+    chosen->layout.padding = 4;
+    chosen->layout.align = Layout::Align::End;
+    kit::Icon(*chosen, "Mark", "UI/Talents/Chosen", 20)->node()->layout.height = 20;
+    skill->ChoosedIcon = chosen;
+    chosen->Hide();
     // Text and icon now, so the page reads right before the talents start.
     skill->SetText();
     skill->SetIcon();

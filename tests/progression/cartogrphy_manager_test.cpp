@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/button.h"
@@ -13,6 +14,7 @@
 #include "progression/cartogrphy_skill.h"
 #include "progression/get_player_stats.h"
 #include "scene/game_app.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "support/temp_dir.h"
 
@@ -73,24 +75,33 @@ struct Cartography : ::testing::Test {
         return n && n->Get<engine::Label>() ? n->Get<engine::Label>()->text() : "<none>";
     }
     static int Level(const char* source) { return Player::CartographyData->at(source)->level; }
+    CartogrphyManager& Manager() { return *app->root().Find(kPanel)->Get<CartogrphyManager>(); }
+    // The first source of the content, the one a new hero buys first.
+    const CartData& First() { return Manager().Database.Skills.front(); }
 };
 
 TEST_F(Cartography, ABoughtSourcePaysItsIncomeWithTheMapBonusEveryGameSecondForADay) {
     Seeded([] {
-        Player::PlayerSilver = 1000;
-        Player::CartographyIncome = 999;
+        Player::PlayerSilver = 100000;
+        Player::CartographyIncome = 1000 - 1;
         Player::CartMapBonus = 12.5f;
     });
     EXPECT_EQ(CartogrphyManager::GetIncome(), 1123);  // trunc(0.125 x 999 + 999)
     ASSERT_TRUE(Press(kOpen));
-    EXPECT_EQ(Text(std::string(kSources) + "CART_SOURCE_SKETCHES/BuyButton/Cost"), "300");
-    ASSERT_TRUE(Press(std::string(kSources) + "CART_SOURCE_SKETCHES/BuyButton"));
-    EXPECT_EQ(Player::PlayerSilver, 700);
+    const CartData& first = First();
+    ASSERT_EQ(first.TitleKey, "CART_SOURCE_SKETCHES");
+    ASSERT_EQ(first.Income, 1) << "the income below counts on it";
+    const std::string buy = std::string(kSources) + first.TitleKey + "/BuyButton";
+    EXPECT_EQ(Text(buy + "/Cost"), CurrencyConverter::CurrencyToString(first.StartCost));
+    ASSERT_TRUE(Press(buy));
+    EXPECT_EQ(Player::PlayerSilver, 100000 - first.StartCost);
     EXPECT_EQ(Level("CART_SOURCE_SKETCHES"), 1);
     EXPECT_EQ(Player::CartographyIncome, 1000);
     EXPECT_EQ(CartogrphyManager::GetIncome(), 1125);
     // The next level costs StartCost x (1 + Multiplier x 1).
-    EXPECT_EQ(Text(std::string(kSources) + "CART_SOURCE_SKETCHES/BuyButton/Cost"), "600");
+    const int second = static_cast<int>(first.Multiplier * static_cast<float>(first.StartCost) +
+                                        static_cast<float>(first.StartCost));
+    EXPECT_EQ(Text(buy + "/Cost"), CurrencyConverter::CurrencyToString(second));
     EXPECT_EQ(Text(std::string(kSources) + "CART_SOURCE_SKETCHES/Text/Line/Level"), "Level 1");
 
     const auto points = Player::ThisAscensionCartographyIncome;
@@ -109,14 +120,15 @@ TEST_F(Cartography, ABoughtSourcePaysItsIncomeWithTheMapBonusEveryGameSecondForA
 }
 
 TEST_F(Cartography, SilverShortOfThePriceLeavesTheButtonOffAndAPressDoesNothing) {
-    Seeded([] { Player::PlayerSilver = 299; });
+    Seeded([] { Player::PlayerSilver = 0; });
+    Player::PlayerSilver = First().StartCost - 1;
     ASSERT_TRUE(Press(kOpen));
     auto* buy = Button(std::string(kSources) + "CART_SOURCE_SKETCHES/BuyButton");
     ASSERT_NE(buy, nullptr);
     EXPECT_FALSE(buy->interactable);
     auto* entry = app->root().Find(std::string(kSources) + "CART_SOURCE_SKETCHES")->Get<CartogrphySkill>();
     entry->LevelUp();
-    EXPECT_EQ(Player::PlayerSilver, 299);
+    EXPECT_EQ(Player::PlayerSilver, First().StartCost - 1);
     EXPECT_EQ(Level("CART_SOURCE_SKETCHES"), 0);
     EXPECT_EQ(Player::CartographyIncome, 0);
     // A new game earns nothing until something is bought.
@@ -161,47 +173,56 @@ TEST_F(Cartography, AscendingResetsTheMapsForTheBonusAndAPointWhichARestartKeeps
 
     Player::ThisAscensionCartographyIncome = 60000;
     app->Advance(0.4);
+    const long long preview = std::llround(60000.0 / (Manager().NextAscendBonusMultiplier * 50000.0));
     EXPECT_EQ(Text(std::string(kPanel) + "/Pages/Main/Ascension/Row/Preview"),
-              "Ascending now adds +12% map bonus");
+              "Ascending now adds +" + std::to_string(preview) + "% map bonus");
     ASSERT_TRUE(Press(kAscend));
     ASSERT_NE(app->root().Find("Popups/AscendWindow"), nullptr) << "the window asks first";
     EXPECT_EQ(Player::allCartAscend, 0);
     ASSERT_TRUE(Press("Popups/AscendWindow/Buttons/Confirm"));
     EXPECT_EQ(app->root().Find("Popups/AscendWindow"), nullptr);
 
-    EXPECT_FLOAT_EQ(Player::CartMapBonus, 60000.f / (0.1f * 50000.f));
+    const float bonusMultiplier = Manager().NextAscendBonusMultiplier;
+    const auto threshold = static_cast<std::int64_t>(Manager().NextAscendMaxMultiplier * 50000.f + 50000.f);
+    EXPECT_FLOAT_EQ(Player::CartMapBonus, 60000.f / (bonusMultiplier * 50000.f));
     EXPECT_EQ(Player::allCartAscend, 1);
     EXPECT_EQ(Player::CartUnusedPoints, 1);
     EXPECT_EQ(Player::CartographyIncome, 0);
     EXPECT_EQ(Player::ThisAscensionCartographyIncome, 0);
-    EXPECT_EQ(Player::MaxThisAscensionCartographyIncome, 80000);
+    EXPECT_EQ(Player::MaxThisAscensionCartographyIncome, threshold);
     EXPECT_EQ(Level("CART_SOURCE_SKETCHES"), 0);
-    EXPECT_EQ(Text(std::string(kSources) + "CART_SOURCE_SKETCHES/BuyButton/Cost"), "300");
+    EXPECT_EQ(Text(std::string(kSources) + "CART_SOURCE_SKETCHES/BuyButton/Cost"),
+              CurrencyConverter::CurrencyToString(First().StartCost));
     EXPECT_EQ(Text(std::string(kSources) + "CART_SOURCE_SKETCHES/Text/Line/Level"), "Level 0");
     EXPECT_EQ(Player::AllCartographyIncome, 123456);
     EXPECT_EQ(Player::CartSkillsData->at("CartSkill_2")->Level, 2);
     EXPECT_EQ(Player::PlayerSilver, 100);
     EXPECT_EQ(Text(std::string(kSkills) + "Head/Text/Points"), "Skill points: 1") << "spendable at once";
 
+    const float bonus = Player::CartMapBonus;
     Restart();
-    EXPECT_FLOAT_EQ(Player::CartMapBonus, 12.f);
+    EXPECT_FLOAT_EQ(Player::CartMapBonus, bonus);
     EXPECT_EQ(Player::allCartAscend, 1);
     EXPECT_EQ(Player::CartUnusedPoints, 1);
-    EXPECT_EQ(Player::MaxThisAscensionCartographyIncome, 80000);
+    EXPECT_EQ(Player::MaxThisAscensionCartographyIncome, threshold);
     Player::CartographyIncome = 100;
-    EXPECT_EQ(CartogrphyManager::GetIncome(), 112);
+    EXPECT_EQ(CartogrphyManager::GetIncome(), static_cast<int>(bonus / 100.f * 100.f + 100.f));
 }
 
 TEST_F(Cartography, LaterAscensionsDivideByMoreAndTheBonusStopsAtExactlyAHundred) {
+    // The content's multipliers, read from a first launch.
+    Launch();
+    const float m = Manager().NextAscendBonusMultiplier;
+    const auto threshold = static_cast<std::int64_t>(Manager().NextAscendMaxMultiplier * 90000.f + 90000.f);
     const struct {
         int ascensions;
         float bonus;
         long long points;
         float expected;
     } cases[] = {
-        {1, 0.f, 106000, 106000.f / (0.1f * 53000.f)},
-        {2, 10.f, 112000, 10.f + 112000.f / (0.1f * 56000.f)},
-        {5, 95.f, 500000, 100.f},
+        {1, 0.f, 106000, 106000.f / (m * 53000.f)},
+        {2, 10.f, 112000, 10.f + 112000.f / (m * 56000.f)},
+        {5, 99.f, 90000000, 100.f},
     };
     for (const auto& c : cases) {
         Seeded([&c] {
@@ -213,7 +234,7 @@ TEST_F(Cartography, LaterAscensionsDivideByMoreAndTheBonusStopsAtExactlyAHundred
         auto* m = app->root().Find(kPanel)->Get<CartogrphyManager>();
         m->Ascend();
         EXPECT_FLOAT_EQ(Player::CartMapBonus, c.expected) << c.ascensions;
-        EXPECT_EQ(Player::MaxThisAscensionCartographyIncome, 144000) << "90000 x 1.6";
+        EXPECT_EQ(Player::MaxThisAscensionCartographyIncome, threshold);
     }
 }
 

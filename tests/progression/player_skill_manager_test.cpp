@@ -99,7 +99,7 @@ TEST_F(Talents, ATalentAddsExactlyItsValueToTheStatisticTheFightsReadOncePerRow)
         EXPECT_TRUE(Player::UnlockedSkills->contains(c.id));
         EXPECT_TRUE(app->root()
                         .Find(std::string(kTree) + "Row_" + std::to_string(c.row) + "/Talents/Talent_" +
-                              std::to_string(c.id) + "/Button/Marks/Chosen")
+                              std::to_string(c.id) + "/Chosen")
                         ->activeSelf());
     }
     EXPECT_EQ(Text(std::string(kPage) + "Header/Stats/Attack/Value"),
@@ -147,8 +147,7 @@ TEST_F(Talents, AResetForGoldTakesThePriceAndGivesEveryChoiceBackOnlyOnce) {
     EXPECT_EQ(Player::Defense, defense);
     EXPECT_TRUE(Player::UnlockedSkills->empty());
     EXPECT_EQ(Text(std::string(kPage) + "Header/Title/Points"), "To choose: 2");
-    EXPECT_FALSE(
-        app->root().Find(std::string(kTree) + "Row_0/Talents/Talent_10/Button/Marks/Chosen")->activeSelf());
+    EXPECT_FALSE(app->root().Find(std::string(kTree) + "Row_0/Talents/Talent_10/Chosen")->activeSelf());
     EXPECT_TRUE(Talent(0, 11)->interactable) << "the row is open to a new choice";
     // Chosen again after the reset: raised once, not twice.
     ASSERT_TRUE(Choose(0, 10));
