@@ -5,6 +5,8 @@
 // and what it gave, silver, hero level and kills.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -101,7 +103,7 @@ void Play(GameApp& app) {
 }
 
 void BM_TwoDaysOfSteadyPlay(benchmark::State& state) {
-    constexpr double kHours = 24;
+    const double kHours = std::getenv("PACING_HOURS") ? std::atof(std::getenv("PACING_HOURS")) : 24;
     constexpr float kTimeScale = 2.f;
     constexpr double kFrame = 0.05;
     constexpr double kLookEvery = 10;
@@ -137,7 +139,8 @@ void BM_TwoDaysOfSteadyPlay(benchmark::State& state) {
             app.Advance(kLookEvery / kTimeScale, kFrame);
             auto* open = app.root().Find(kOpenMaps);
             const bool mapsOpen = open && open->Get<ButtonManager>() && !open->Get<ButtonManager>()->isLocked;
-            if (mapsOpen && firstAffordable < 0 && Player::PlayerSilver >= 300) firstAffordable = t;
+            if (mapsOpen && firstAffordable < 0 && Player::PlayerSilver >= maps0Price(app))
+                firstAffordable = t;
             careful.Look(app, t);
             Play(app);
             if (firstBought < 0 && Player::CartographyIncome > 0) firstBought = t;
