@@ -117,8 +117,10 @@ void AdManager::OpenTresure(int multiplier) {
 void AdManager::WelcomeBackDoubled() {
     const std::int64_t multiplier = reward_.backMultiplier;
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward_.BackReward * multiplier);
-    Player::CurrentLevelProgress += multiplier * (reward_.BackReward + reward_.bonusCart);
-    Player::ThisAscensionCartographyIncome += reward_.bonusCart * multiplier;
+    Player::CurrentLevelProgress =
+        Wallet::AddLong(Player::CurrentLevelProgress, multiplier * (reward_.BackReward + reward_.bonusCart));
+    Player::ThisAscensionCartographyIncome =
+        Wallet::AddLong(Player::ThisAscensionCartographyIncome, reward_.bonusCart * multiplier);
     if (auto* drops = Drops())
         for (int i = 0; i < 2 * reward_.numberOfFightItems; ++i) drops->GetItem();
 }
