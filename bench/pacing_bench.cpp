@@ -102,7 +102,7 @@ void Play(GameApp& app) {
     }
 }
 
-void BM_TwoDaysOfSteadyPlay(benchmark::State& state) {
+void BM_ADayOfSteadyPlay(benchmark::State& state) {
     const double kHours = std::getenv("PACING_HOURS") ? std::atof(std::getenv("PACING_HOURS")) : 24;
     constexpr float kTimeScale = 2.f;
     constexpr double kFrame = 0.05;
@@ -168,7 +168,7 @@ void BM_TwoDaysOfSteadyPlay(benchmark::State& state) {
         state.counters["murgia_level_24h"] = Player::locationData->at("Murgia")->maxUnlockedLocation;
     }
 }
-BENCHMARK(BM_TwoDaysOfSteadyPlay)->Arg(42)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ADayOfSteadyPlay)->Arg(42)->Arg(7)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
