@@ -63,7 +63,9 @@ void CartogrphyManager::startCorutineIncome() {
 
 int CartogrphyManager::GetIncome() {
     const float income = static_cast<float>(Player::CartographyIncome);
-    return TruncToInt(Player::CartMapBonus / 100.f * income + income);
+    // A bonus a hand-edited save holds outside 0..100 (or not a number) would drain the points.
+    const float bonus = Player::CartMapBonus >= 0.f ? std::min(Player::CartMapBonus, kMaxMapBonus) : 0.f;
+    return TruncToInt(bonus / 100.f * income + income);
 }
 
 int CartogrphyManager::SetSkillCost(const CartographyPlayerData& data, const CartData& item) {

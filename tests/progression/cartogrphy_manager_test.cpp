@@ -152,6 +152,13 @@ TEST_F(Cartography, PricesGrowByLevelAndAHugeLevelStopsAtTheTopInsteadOfTurningN
     Player::CartographyIncome = std::numeric_limits<std::int64_t>::max() / 2;
     Player::CartMapBonus = 100.f;
     EXPECT_EQ(CartogrphyManager::GetIncome(), std::numeric_limits<int>::max());
+    // A bonus outside 0..100 from an edited save counts as the nearest end, never below the base.
+    Player::CartographyIncome = 1000;
+    for (const auto& [bonus, income] :
+         {std::pair{-250.f, 1000}, std::pair{400.f, 2000}, std::pair{NAN, 1000}}) {
+        Player::CartMapBonus = bonus;
+        EXPECT_EQ(CartogrphyManager::GetIncome(), income) << bonus;
+    }
     Player::ResetToStart();
 }
 
