@@ -170,6 +170,57 @@ void BM_ADayOfSteadyPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_ADayOfSteadyPlay)->Arg(42)->Arg(7)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The second land at the hero level that opens it (5), without talents (0), with the attack talents
+// of the three rows open by then (1) or their health talents (2): kills in an hour of exploring on
+// its own at Valmora's first level.
+void BM_SecondLandWithTalents(benchmark::State& state) {
+    constexpr float kTimeScale = 2.f;
+    constexpr double kFrame = 0.05;
+    const int talents = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TempFolder dir;
+        GameOptions o;
+        o.dataDir = dir.path.string();
+        o.seed = 11;
+        o.language = "en";
+        o.timeScale = kTimeScale;
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        {
+            GameApp first(o);
+            first.Advance(6.0 / kTimeScale, kFrame);
+            Player::isNextStart = true;
+            Player::PlayerName = "Bench";
+            Player::PlayerLevel = 5;
+            Player::MaxHealth = 50;  // the new game's 10 and 10 a hero level
+            Player::CurrentHealth = 50;
+            Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
+            if (talents == 1) {
+                Player::Attack += 4 + 6 + 8;
+                for (int id : {10, 20, 30}) Player::UnlockedSkills->insert(id);
+            } else if (talents == 2) {
+                Player::Health += 15 + 25 + 35;
+                for (int id : {13, 22, 33}) Player::UnlockedSkills->insert(id);
+            }
+            Player::CurrentHealth = Player::MaxHealth + Player::Health;
+            Player::CurrentWorldLocationLevel = "Valmora";
+            auto rec = std::make_shared<LocationSaveData>();
+            rec->currentMaxPoints = 1000000;
+            (*Player::locationData)["Valmora"] = rec;
+            Player::locationData->at("Murgia")->maxUnlockedLocation = 5;
+            first.Quit();
+        }
+        GameApp app(o);
+        app.Advance(6.0 / kTimeScale, kFrame);
+        const int before = Player::MonstersKilled;
+        app.Advance(3600.0 / kTimeScale, kFrame);
+        state.counters["kills_1h"] = Player::MonstersKilled - before;
+        state.counters["attack"] = Player::Attack + Player::ItemAttackBonus;
+        state.counters["health"] = Player::MaxHealth + Player::Health + Player::ItemHealthBonus;
+    }
+}
+BENCHMARK(BM_SecondLandWithTalents)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 #include "engine/label.h"
 #include "engine/platform.h"
 #include "progression/get_player_stats.h"
+#include "progression/player_skill.h"
+#include "progression/skill_tree_main.h"
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "support/temp_dir.h"
@@ -72,6 +74,17 @@ struct Talents : ::testing::Test {
         app->Advance(0.1);
         return clicked;
     }
+    // The content value of a talent, as its component holds it.
+    int Value(int row, int id) {
+        auto* b = Talent(row, id);
+        return b ? b->node()->parent()->Get<PlayerSkill>()->BonusValue : -1;
+    }
+    int ResetCost() {
+        return app->root()
+            .Find("MainCanvas/Screen/HeroCanvas/Pages/HeroSkills")
+            ->Get<SkillTreeMain>()
+            ->ResetSkillTreeCost;
+    }
     std::string Text(const std::string& path) {
         auto* n = app->root().Find(path);
         return n && n->Get<engine::Label>() ? n->Get<engine::Label>()->text() : "<none>";
@@ -80,17 +93,18 @@ struct Talents : ::testing::Test {
 
 TEST_F(Talents, ATalentAddsExactlyItsValueToTheStatisticTheFightsReadOncePerRow) {
     Hero(3, 0);
-    // Row 0 opens at hero level 2: +2 attack (10), +1 defence (11), +1 speed (12), +10 health (13).
+    // Row 0 opens at hero level 2: attack (10), defence (11), speed (12), health (13); row 1 at 3.
     EXPECT_EQ(Text(std::string(kTree) + "Row_0/Level"), "Hero level 2");
-    EXPECT_EQ(Text(std::string(kTree) + "Row_0/Talents/Talent_10/Button/Bonus"), "+2 attack");
+    EXPECT_EQ(Text(std::string(kTree) + "Row_0/Talents/Talent_10/Button/Bonus"),
+              "+" + std::to_string(Value(0, 10)) + " attack");
     EXPECT_EQ(Text(std::string(kPage) + "Header/Title/Points"), "To choose: 2");
     const struct {
         int row, id;
         int (*stat)();
         int value;
     } cases[] = {
-        {0, 10, &GetPlayerStats::GetPlayerAttack, 2},
-        {1, 21, &GetPlayerStats::GetPlayerDefense, 2},
+        {0, 10, &GetPlayerStats::GetPlayerAttack, Value(0, 10)},
+        {1, 21, &GetPlayerStats::GetPlayerDefense, Value(1, 21)},
     };
     for (const auto& c : cases) {
         const int before = c.stat();
@@ -127,22 +141,25 @@ TEST_F(Talents, ATalentAddsExactlyItsValueToTheStatisticTheFightsReadOncePerRow)
 TEST_F(Talents, AHealthTalentFillsTheHeroToTheNewMaximumAndAResetLeavesTheHealthAlone) {
     Hero(2, 100);
     Player::CurrentHealth = 3;
+    const int max = GetPlayerStats::GetPlayerMaxHealth();
     ASSERT_TRUE(Choose(0, 13));
-    EXPECT_EQ(GetPlayerStats::GetPlayerMaxHealth(), 20);
-    EXPECT_EQ(Player::CurrentHealth, 20);
+    EXPECT_EQ(GetPlayerStats::GetPlayerMaxHealth(), max + Value(0, 13));
+    EXPECT_EQ(Player::CurrentHealth, max + Value(0, 13));
     ASSERT_TRUE(Press(std::string(kPage) + "Footer/Reset"));
-    EXPECT_EQ(GetPlayerStats::GetPlayerMaxHealth(), 10);
-    EXPECT_EQ(Player::CurrentHealth, 20);
+    EXPECT_EQ(GetPlayerStats::GetPlayerMaxHealth(), max);
+    EXPECT_EQ(Player::CurrentHealth, max + Value(0, 13));
 }
 
 TEST_F(Talents, AResetForGoldTakesThePriceAndGivesEveryChoiceBackOnlyOnce) {
-    Hero(3, 45);
-    EXPECT_EQ(Text(std::string(kPage) + "Footer/Reset/Label"), "Reset for 30");
+    Hero(3, 0);
+    const int cost = ResetCost();
+    Player::PlayerGold = cost + cost / 2;
+    EXPECT_EQ(Text(std::string(kPage) + "Footer/Reset/Label"), "Reset for " + std::to_string(cost));
     const int attack = Player::Attack, defense = Player::Defense;
     ASSERT_TRUE(Choose(0, 10));
     ASSERT_TRUE(Choose(1, 21));
     ASSERT_TRUE(Press(std::string(kPage) + "Footer/Reset"));
-    EXPECT_EQ(Player::PlayerGold, 15);
+    EXPECT_EQ(Player::PlayerGold, cost / 2);
     EXPECT_EQ(Player::Attack, attack);
     EXPECT_EQ(Player::Defense, defense);
     EXPECT_TRUE(Player::UnlockedSkills->empty());
@@ -151,12 +168,12 @@ TEST_F(Talents, AResetForGoldTakesThePriceAndGivesEveryChoiceBackOnlyOnce) {
     EXPECT_TRUE(Talent(0, 11)->interactable) << "the row is open to a new choice";
     // Chosen again after the reset: raised once, not twice.
     ASSERT_TRUE(Choose(0, 10));
-    EXPECT_EQ(Player::Attack, attack + 2);
+    EXPECT_EQ(Player::Attack, attack + Value(0, 10));
 
-    // 15 gold left: not enough. The popup says so and nothing changes.
+    // Half the price left: not enough. The popup says so and nothing changes.
     ASSERT_TRUE(Press(std::string(kPage) + "Footer/Reset"));
-    EXPECT_EQ(Player::PlayerGold, 15);
-    EXPECT_EQ(Player::Attack, attack + 2);
+    EXPECT_EQ(Player::PlayerGold, cost / 2);
+    EXPECT_EQ(Player::Attack, attack + Value(0, 10));
     EXPECT_TRUE(Player::UnlockedSkills->contains(10));
     auto* popup = app->root().Find("Popups/UniversalPopup");
     ASSERT_NE(popup, nullptr);
