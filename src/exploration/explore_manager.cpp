@@ -17,6 +17,7 @@
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "state/wallet.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -458,6 +459,10 @@ void ExploreManager::ExploreButtonAction() {
         RefreshCurrentProgress();
     }
     CheckTutorialStart();
+}
+
+void ExploreManager::StartTutorial() {
+    GameHooks::Call(&GameHooks::startTutorial);
 }
 
 void ExploreManager::CheckTutorialStart() {
