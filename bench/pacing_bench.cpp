@@ -122,7 +122,9 @@ void BM_ADayOfSteadyPlay(benchmark::State& state) {
             break;
         }
         app.Advance(6.0 / kTimeScale, kFrame);
+        // A player who has made a profile and gone through the guided steps.
         Player::isNextStart = true;
+        Player::isTutorialFinish = true;
         Player::PlayerCurrentExp += 10;
         app.Advance(0.1, kFrame);
         if (!Click(app, kBuySkill2Base)) {
@@ -190,6 +192,7 @@ void BM_SecondLandWithTalents(benchmark::State& state) {
             GameApp first(o);
             first.Advance(6.0 / kTimeScale, kFrame);
             Player::isNextStart = true;
+            Player::isTutorialFinish = true;
             Player::PlayerName = "Bench";
             Player::PlayerLevel = 5;
             Player::MaxHealth = 50;  // the new game's 10 and 10 a hero level

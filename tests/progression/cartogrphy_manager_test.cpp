@@ -50,6 +50,7 @@ struct Cartography : ::testing::Test {
     void Seeded(const std::function<void()>& seed) {
         Launch();
         Player::isNextStart = true;
+        Player::isTutorialFinish = true;  // a hero who has played: no guided step holds the buttons
         Player::PlayerName = "Mira";
         Player::locationData->at("Murgia")->maxUnlockedLocation = 3;  // the panel's button is open
         seed();

@@ -48,6 +48,7 @@ struct Talents : ::testing::Test {
     void Hero(int level, int gold) {
         Launch();
         Player::isNextStart = true;
+        Player::isTutorialFinish = true;
         Player::PlayerName = "Mira";
         Player::locationData->at("Murgia")->maxUnlockedLocation = 3;
         Player::PlayerLevel = level;
