@@ -41,6 +41,10 @@ struct GameHooks {
     std::function<void()> showBooks;
     // The talents page: the row locks and choices, and the reset price on its button.
     std::function<void()> loadTalents;
+    std::function<void()> showLeaderboard;  // the daily board (sub-panel leaderboard)
+    std::function<void()> showGuild;        // the guild panel is opened
+    // A navigation button that slides the world map's fame board open (ButtonManager.isMove).
+    std::function<void()> moveWorldExplore;
 
     // The popup window (UniversalPopup).
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;
