@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/clock.h"
@@ -117,8 +118,9 @@ void WelcomeBack::LoadWelcomeBack() {
     bonusCart = 0;
     if (Player::NotCalaculateBonusCartography)
         Player::NotCalaculateBonusCartography = false;
-    else if (t > 0)
-        bonusCart = static_cast<std::int64_t>(CartogrphyManager::GetIncome()) * static_cast<std::int64_t>(t);
+    else if (t > 0 && __builtin_mul_overflow(static_cast<std::int64_t>(CartogrphyManager::GetIncome()),
+                                             static_cast<std::int64_t>(t), &bonusCart))
+        bonusCart = std::numeric_limits<std::int64_t>::max();  // a saved skill level can stretch the cap
     if (bonusCartLabel) {
         bonusCartLabel->SetParameter("POINTS", std::to_string(bonusCart));
         bonusCartLabel->node()->SetActive(bonusCart > 0);
@@ -166,14 +168,17 @@ void WelcomeBack::ClamRewardWithAd() {
     doubled.numberOfFightItems = numberOfFightItems;
     // The ad pays the ascension points and the level progress; the running total is ours.
     doubled.grant = [this] {
-        Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, 2 * bonusCart);
+        for (int i = 0; i < 2; ++i)
+            Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, bonusCart);
         Close();
     };
     adManager->ShowRewardedAd(AdManager::AdType::Back, "backDouble", *this, std::move(doubled));
 }
 
 void WelcomeBack::PayCartography(int multiplier) {
-    const std::int64_t points = bonusCart * multiplier;
+    std::int64_t points = 0;
+    if (__builtin_mul_overflow(bonusCart, static_cast<std::int64_t>(multiplier), &points))
+        points = std::numeric_limits<std::int64_t>::max();
     if (points <= 0) return;
     Player::ThisAscensionCartographyIncome = Wallet::AddLong(Player::ThisAscensionCartographyIncome, points);
     Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, points);

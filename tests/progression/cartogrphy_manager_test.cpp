@@ -108,10 +108,13 @@ TEST_F(Cartography, ABoughtSourcePaysItsIncomeWithTheMapBonusEveryGameSecondForA
     const auto points = Player::ThisAscensionCartographyIncome;
     const auto total = Player::AllCartographyIncome;
     const auto location = Player::locationData->at("Murgia")->currentPoints;
-    // A day of game time in frames of one game second.
+    // A day of game time in frames of one game second, with one fixed tick (the top bar's redraw) a
+    // frame instead of fifty: the income routine runs on frames, not ticks.
+    app->runtime().setFixedStep(1.0);
     app->runtime().time().setTimeScale(60);
     app->Advance(86400.0 / 60);
     app->runtime().time().setTimeScale(1);
+    app->runtime().setFixedStep(engine::Runtime::kDefaultFixedStep);
     const auto paid = Player::ThisAscensionCartographyIncome - points;
     EXPECT_EQ(paid % 1125, 0) << paid;
     EXPECT_NEAR(static_cast<double>(paid / 1125), 86400.0, 1.0);
