@@ -39,6 +39,11 @@ struct Layout {
     float corner = 0;
     // A popup dims everything drawn before it and takes all input.
     bool popup = false;
+    // A sheet lies over its parent's whole box instead of taking a place in its run, drawn after
+    // the parent's other children and shown only inside the parent; where it is visible, nothing
+    // beneath it takes the pointer. `offsetX` moves it sideways (a panel slid out of view).
+    bool floating = false;
+    float offsetX = 0;
     // A named style of the renderer ("card", "topbar", "navbar", "primary", ...); empty for none.
     std::string style;
 };

@@ -117,8 +117,13 @@ void AdManager::OpenTresure(int multiplier) {
 void AdManager::WelcomeBackDoubled() {
     const std::int64_t multiplier = reward_.backMultiplier;
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward_.BackReward * multiplier);
-    Player::CurrentLevelProgress += multiplier * (reward_.BackReward + reward_.bonusCart);
-    Player::ThisAscensionCartographyIncome += reward_.bonusCart * multiplier;
+    // Each part added on its own, so that huge amounts stop at the top instead of overflowing.
+    for (std::int64_t i = 0; i < multiplier; ++i) {
+        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, reward_.BackReward);
+        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, reward_.bonusCart);
+        Player::ThisAscensionCartographyIncome =
+            Wallet::AddLong(Player::ThisAscensionCartographyIncome, reward_.bonusCart);
+    }
     if (auto* drops = Drops())
         for (int i = 0; i < 2 * reward_.numberOfFightItems; ++i) drops->GetItem();
 }

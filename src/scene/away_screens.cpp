@@ -42,6 +42,9 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     kit::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
     wb->RewardText =
         kit::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, kit::colors::Experience);
+    wb->bonusCartLabel = kit::Term(*w, "Cartography", "WELCOME_BACK_CARTOGRAPHY", FontRole::Body,
+                                   kit::colors::Gold, TextAlign::Center);
+    wb->bonusCartLabel->node()->Hide();
     wb->fightNumerPara =
         kit::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, kit::colors::Text, TextAlign::Center);
     wb->leaderboardRewardContent = kit::Box(*w, "Ranking", Layout::Kind::Vertical, "card");

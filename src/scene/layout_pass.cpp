@@ -31,7 +31,7 @@ std::vector<const engine::Node*> activeChildren(const engine::Node& node) {
     std::vector<const engine::Node*> out;
     out.reserve(node.children().size());
     for (const auto& c : node.children())
-        if (c->activeSelf() && !c->destroyed()) out.push_back(c.get());
+        if (c->activeSelf() && !c->destroyed() && !c->layout.floating) out.push_back(c.get());
     return out;
 }
 
@@ -152,9 +152,9 @@ const LayoutBox* LayoutPass::Find(const engine::Node* node) const {
 const LayoutBox* LayoutPass::Pick(float x, float y) const {
     for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
         const engine::Node& n = *it->node;
-        if (it->rect.Intersect(it->clip).Contains(x, y) && takesPointer(n) && engine::ReceivesInput(n))
-            return &*it;
-        if (n.layout.popup) return nullptr;
+        const bool inside = it->rect.Intersect(it->clip).Contains(x, y);
+        if (inside && takesPointer(n) && engine::ReceivesInput(n)) return &*it;
+        if (n.layout.popup || (n.layout.floating && inside && engine::ReceivesInput(n))) return nullptr;
     }
     return nullptr;
 }
@@ -165,7 +165,9 @@ const LayoutBox* LayoutPass::ScrollAt(float x, float y) const {
         if (n.layout.kind == Kind::Scroll && it->rect.Intersect(it->clip).Contains(x, y) &&
             engine::ReceivesInput(n))
             return &*it;
-        if (n.layout.popup) return nullptr;
+        if (n.layout.popup ||
+            (n.layout.floating && it->rect.Intersect(it->clip).Contains(x, y) && engine::ReceivesInput(n)))
+            return nullptr;
     }
     return nullptr;
 }
@@ -416,6 +418,12 @@ void LayoutPass::Arrange(const engine::Node& node, const Rect& rect, const Rect&
         case Kind::Scroll:
             ArrangeScroll(node, content, clip, depth + 1);
             break;
+    }
+    // Sheets last, so they cover the run; a sheet slid aside is cut at the parent's edges.
+    for (const auto& c : node.children()) {
+        const engine::Node& k = *c;
+        if (!k.layout.floating || !k.activeSelf() || k.destroyed()) continue;
+        Arrange(k, {rect.x + k.layout.offsetX, rect.y, rect.w, rect.h}, clip.Intersect(rect), depth + 1);
     }
 }
 

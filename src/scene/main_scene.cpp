@@ -13,6 +13,7 @@
 #include "scene/away_screens.h"
 #include "scene/badges.h"
 #include "scene/books_screen.h"
+#include "scene/cartography_screen.h"
 #include "scene/collections_screen.h"
 #include "scene/explore_screen.h"
 #include "scene/fight_systems.h"
@@ -27,6 +28,7 @@
 #include "scene/shop_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
+#include "scene/talents_screen.h"
 #include "scene/treasure_screens.h"
 #include "scene/tutorial_screen.h"
 #include "session/data_loader.h"
@@ -370,6 +372,8 @@ void Build(Node& root) {
     if (auto err = ArtifactsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = ShopScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = CartographyScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = TalentsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     Badges::Install(root, *systems);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };

@@ -88,6 +88,8 @@ void DataLoader::CreateCartographyPanel() {
         }
     }
     if (canvas) canvas->isMain = true;
+    GameHooks::Call(&GameHooks::openCartography);
+    GameHooks::Call(&GameHooks::startCartographyIncome);
 }
 
 void DataLoader::PopulateWorldMap() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/clock.h"
@@ -13,6 +14,7 @@
 #include "monetisation/ad_manager.h"
 #include "online/leaderbord_reward.h"
 #include "online/play_fab_log_in.h"
+#include "progression/cartogrphy_manager.h"
 #include "progression/get_player_stats.h"
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
@@ -112,6 +114,19 @@ void WelcomeBack::LoadWelcomeBack() {
     if (RewardText) RewardText->SetText(CurrencyConverter::CurrencyToString(reward));
     if (NormalButton) NormalButton->interactable = true;
 
+    // The maps go on earning while the hero is away, for the same time as the experience. After an
+    // update the absence may span a different income, so that one return pays none.
+    bonusCart = 0;
+    if (Player::NotCalaculateBonusCartography)
+        Player::NotCalaculateBonusCartography = false;
+    else if (t > 0 && __builtin_mul_overflow(static_cast<std::int64_t>(CartogrphyManager::GetIncome()),
+                                             static_cast<std::int64_t>(t), &bonusCart))
+        bonusCart = std::numeric_limits<std::int64_t>::max();  // a saved skill level can stretch the cap
+    if (bonusCartLabel) {
+        bonusCartLabel->SetParameter("POINTS", std::to_string(bonusCart));
+        bonusCartLabel->node()->SetActive(bonusCart > 0);
+    }
+
     // No offer for a short absence, nor for a clock set back (a negative time); a waiting
     // ranking reward is offered alone then, and beside the offline reward otherwise.
     if (t <= kShortAbsenceSeconds) {
@@ -138,6 +153,7 @@ void WelcomeBack::ClaimReward() {
         if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName); rec && *rec)
             (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
     }
+    PayCartography(1);
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
     if (popupManager) popupManager->ShowReward("REWARD_PANEL_TITLE_EXP", ExpIcon, reward, "");
@@ -149,10 +165,30 @@ void WelcomeBack::ClamRewardWithAd() {
     AdManager::Reward doubled;
     doubled.backMultiplier = 2;
     doubled.BackReward = reward;
-    doubled.bonusCart = 0;
+    doubled.bonusCart = bonusCart;
     doubled.numberOfFightItems = numberOfFightItems;
-    doubled.grant = [this] { Close(); };
+    // The ad pays the ascension points and the level progress; the running total is ours.
+    doubled.grant = [this] {
+        for (int i = 0; i < 2; ++i)
+            Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, bonusCart);
+        Close();
+    };
     adManager->ShowRewardedAd(AdManager::AdType::Back, "backDouble", *this, std::move(doubled));
+}
+
+void WelcomeBack::PayCartography(int multiplier) {
+    std::int64_t points = 0;
+    if (__builtin_mul_overflow(bonusCart, static_cast<std::int64_t>(multiplier), &points))
+        points = std::numeric_limits<std::int64_t>::max();
+    if (points <= 0) return;
+    Player::ThisAscensionCartographyIncome = Wallet::AddLong(Player::ThisAscensionCartographyIncome, points);
+    Player::AllCartographyIncome = Wallet::AddLong(Player::AllCartographyIncome, points);
+    if (explore && explore->CurrentLocation()) {
+        if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName);
+            rec && *rec && (*rec)->currentPoints < (*rec)->currentMaxPoints)
+            (*rec)->currentPoints =
+                std::min(Wallet::AddLong((*rec)->currentPoints, points), (*rec)->currentMaxPoints);
+    }
 }
 
 void WelcomeBack::check() {

@@ -48,7 +48,10 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
     engine::Label* timePara = nullptr;        // "DAYS" (when there are any), "HOURS", "MINUTES", "SEC"
     engine::Label* capPara = nullptr;         // the cap: "HOURS", "MINUTES"
     bool isActive = false;
+    // Cartography points of the time counted: the income per second over those seconds; none the
+    // first time the game comes back after an update (NotCalaculateBonusCartography).
     std::int64_t bonusCart = 0;
+    engine::Label* bonusCartLabel = nullptr;  // "POINTS"; hidden when there are none
     float timeOfStep = 0;
     int level = 0;
     engine::Node* leaderboardRewardContent = nullptr;
@@ -65,4 +68,7 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
 
   private:
     void Close();
+    // The cartography points of the absence, `multiplier` times, into the ascension, the total and
+    // the explored location (up to its requirement, as the experience goes).
+    void PayCartography(int multiplier);
 };

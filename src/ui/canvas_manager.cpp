@@ -26,6 +26,17 @@ void CanvasManager::Hide(engine::Group* g) {
     g->blocksRaycasts = false;
 }
 
+void CanvasManager::SlideTo(engine::Node* sheet, float x, double seconds) {
+    if (!sheet || !engine::Runtime::HasCurrent()) return;
+    // The group owns the tween, so the slide ends with the sheet.
+    auto* owner = sheet->Get<engine::Group>();
+    auto& tweens = engine::Runtime::Current().tweens();
+    if (owner) tweens.CancelAll(owner);
+    const float from = sheet->layout.offsetX;
+    tweens.Add(owner ? static_cast<const void*>(owner) : sheet, seconds, false,
+               [sheet, from, x](float t) { sheet->layout.offsetX = from + (x - from) * t; });
+}
+
 void CanvasManager::HideHeroObjects(engine::Node* except) {
     for (engine::Node* n : {HeroStats, HeroEquipment, HeroInventory, HeroCollections, HeroSkills})
         setActive(n, n == except);
@@ -161,6 +172,7 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
         case SubPanels::Skills:
             HideHeroObjects(HeroSkills);
             Hide(Orb);
+            GameHooks::Call(&GameHooks::loadTalents);
             break;
         case SubPanels::HeroMain:
             HideHeroObjects();
@@ -216,10 +228,12 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
                     cart = WorldCanvas->node()->Instantiate(Cartography);
                     if (cart) CartographyCanvas = cart->Get<engine::Group>();
                     Show(CartographyCanvas);
+                    GameHooks::Call(&GameHooks::openCartography);
                 }
             } else {
                 Show(CartographyCanvas);
             }
+            SlideTo(cart, 0.f, kCartographySlideSeconds);
             break;
         case SubPanels::Orb:
             HideHeroObjects();

@@ -49,6 +49,12 @@ class CanvasManager : public engine::Component {
     // Shows a group: opacity 1 and input. Hides: opacity 0 and no input. Null groups are skipped.
     static void Show(engine::Group* g);
     static void Hide(engine::Group* g);
+    // Moves a sheet sideways to `x` over `seconds` of game time (a sheet's slide in or out); a new
+    // slide replaces the running one.
+    static void SlideTo(engine::Node* sheet, float x, double seconds);
+    // The cartography panel slides in and out over this time, and waits at this place when out.
+    static constexpr double kCartographySlideSeconds = 1.2;
+    static constexpr float kCartographyOutX = -1100.f;
 
     bool isMain = false;
 

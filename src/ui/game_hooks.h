@@ -22,6 +22,14 @@ struct GameHooks {
     std::function<void()> startExplore;
     // With every change of the experience or gold shown in the top bar.
     std::function<void()> checkSkillCosts;
+    // The cartography panel once it is made (also by the Cartography sub-panel): its refresh, and
+    // the income routine, started once.
+    std::function<void()> openCartography;
+    std::function<void()> startCartographyIncome;
+    // Right before an ascension resets the cartography: the save as it stands is kept as a backup.
+    std::function<void()> beforeAscension;
+    // The location-progress labels after points were added to the explored location.
+    std::function<void()> refreshLocationProgress;
 
     // Navigation (CanvasManager).
     std::function<void()> checkTutorial;
@@ -34,6 +42,8 @@ struct GameHooks {
     std::function<void()> populateCollections;
     // The collections' avatar in use (CollectionWindowPrefab): the portrait index for the backend.
     std::function<void(const std::string& profilePictureID)> updatePlayerData;
+    // The talents page: the row locks and choices, and the reset price on its button.
+    std::function<void()> loadTalents;
     std::function<void()> showLeaderboard;  // the daily board (sub-panel leaderboard)
     std::function<void()> showGuild;        // the guild panel is opened
     // A navigation button that slides the world map's fame board open (ButtonManager.isMove).
@@ -56,9 +66,6 @@ struct GameHooks {
     std::function<void(const std::string& name, int portrait)> publishProfile;
     std::function<void()> platformSignIn;
     std::function<void(int playerScore, const std::string& LeaderboardName)> submitScore;
-
-    // Before every ascension (cartography): the save as it stands is kept as a backup.
-    std::function<void()> beforeAscension;
 
     // The registry of the running game.
     static GameHooks& Running() { return engine::Runtime::Current().PerRun<GameHooks>(); }

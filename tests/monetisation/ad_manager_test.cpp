@@ -194,7 +194,7 @@ TEST_F(AdManagerTest, DoubledWelcomeBackPaysTwiceAndDropsTwiceTheItems) {
         std::int64_t exp, levelProgress, ascension;
         std::size_t drops;
     } cases[] = {
-        // The welcome-back screen always passes bonusCart 0: income unchanged.
+        // Without map points the ascension is unchanged.
         {1000, 0, 3, 2000, 2000, 0, 6},
         {1000, 50, 0, 2000, 2100, 100, 0},
         // Amounts past 32 bits stay exact.
@@ -219,6 +219,16 @@ TEST_F(AdManagerTest, DoubledWelcomeBackPaysTwiceAndDropsTwiceTheItems) {
         EXPECT_EQ(InventorySize() - before, c.drops);
         EXPECT_EQ(closed, 1);
     }
+    // Points near the top of the range stop there instead of wrapping negative.
+    constexpr auto kTop = std::numeric_limits<std::int64_t>::max();
+    Player::ThisAscensionCartographyIncome = kTop - 10;
+    Player::CurrentLevelProgress = kTop - 10;
+    AdManager::Reward reward;
+    reward.bonusCart = 100;
+    reward.backMultiplier = 2;
+    Watch(AdType::Back, std::move(reward));
+    EXPECT_EQ(Player::ThisAscensionCartographyIncome, kTop);
+    EXPECT_EQ(Player::CurrentLevelProgress, kTop);
 }
 
 TEST_F(AdManagerTest, ItemTreasureGivesARareChestItemThenClosesThePopup) {

@@ -246,3 +246,37 @@ TEST(LayoutPass, RowTooLongShrinksContentSizedChildrenNoNarrowerThanTheirWords) 
     EXPECT_FALSE(storyFit.overflow);
     EXPECT_GT(storyFit.lines.size(), 1u) << "the long text wraps between its words";
 }
+
+// A sheet: over its parent outside the run, moved sideways, cut at the parent's edges, and where it
+// is seen nothing beneath it takes the pointer.
+TEST(LayoutPass, AFloatingSheetCoversItsParentSlidesAsideAndHoldsThePointerWhereSeen) {
+    engine::Runtime rt;
+    auto& root = *canvas(rt);
+    auto* world = child(&root, "World", 0, 600);
+    world->layout.padding = 10;
+    auto* first = child(world, "First", 0, 100);
+    first->Add<engine::Button>();
+    auto* sheet = child(world, "Sheet");
+    sheet->layout.floating = true;
+    auto* second = child(world, "Second", 0, 100);
+    auto* inside = child(sheet, "Inside", 0, 50);
+    inside->Add<engine::Button>();
+    scene::LayoutPass pass;
+    pass.Run(rt.root(), 540, 960);
+    EXPECT_EQ(rectOf(pass, second), (Rect{10, 110, 520, 100})) << "the sheet takes no place in the run";
+    EXPECT_EQ(rectOf(pass, sheet), (Rect{0, 0, 540, 600}));
+    EXPECT_EQ(pass.Pick(270, 25)->node, inside);
+    EXPECT_EQ(pass.Pick(270, 80), nullptr) << "the button under the sheet is covered";
+
+    sheet->layout.offsetX = -1100;
+    pass.Run(rt.root(), 540, 960);
+    EXPECT_EQ(rectOf(pass, sheet).x, -1100);
+    EXPECT_TRUE(pass.Find(sheet)->rect.Intersect(pass.Find(sheet)->clip).Empty()) << "cut at the edges";
+    EXPECT_EQ(pass.Pick(270, 80)->node, first) << "out of view it holds nothing";
+
+    sheet->layout.offsetX = 0;
+    auto* group = sheet->Add<engine::Group>();
+    group->blocksRaycasts = false;
+    pass.Run(rt.root(), 540, 960);
+    EXPECT_EQ(pass.Pick(270, 80)->node, first) << "a sheet that takes no input lets the pointer through";
+}

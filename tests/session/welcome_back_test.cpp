@@ -319,3 +319,52 @@ TEST_F(WelcomeBackTest, WorkedExampleTenMinutesOfFiveSecondStepsGives228) {
     ASSERT_NE(withSkill, nullptr);
     EXPECT_EQ(withSkill->reward, 228 + 36);
 }
+
+// The maps earn while the hero is away, over the same counted time as the experience: claimed
+// plain once, through the sponsor screen twice; none on the first return after an update.
+TEST_F(WelcomeBackTest, TheMapsEarnTheirIncomeForTheCountedTimeUnlessTheGameWasUpdated) {
+    Player::CartographyIncome = 40;
+    Player::CartMapBonus = 25.f;  // 50 points a second
+    const auto& murgia = Player::locationData->at("Murgia");
+    murgia->currentMaxPoints = 1000000000;
+    auto* wb = AwayFor(5 * 3600);
+    ASSERT_NE(wb, nullptr);
+    // The cap: 7200 s at 50 a second.
+    EXPECT_EQ(wb->bonusCart, 360000);
+    auto* line = app->root().Find("Popups/WelcomeBack/Cartography");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->activeSelf());
+    EXPECT_EQ(line->Get<engine::Label>()->text(), "Your maps earned 360000 cartography points");
+    const auto ascension = Player::ThisAscensionCartographyIncome;
+    const auto total = Player::AllCartographyIncome;
+    const auto points = Player::locationData->at("Murgia")->currentPoints;
+    ASSERT_TRUE(Press("Popups/WelcomeBack/Buttons/Claim"));
+    EXPECT_EQ(Player::ThisAscensionCartographyIncome, ascension + 360000);
+    EXPECT_EQ(Player::AllCartographyIncome, total + 360000);
+    EXPECT_EQ(Player::locationData->at("Murgia")->currentPoints, points + wb->reward + 360000);
+
+    // Doubled through the sponsor screen.
+    wb = AwayFor(3600);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->bonusCart, 180000);
+    Player::CartographyIncome = 0;  // the running maps would add to the figures while the ad plays
+    const auto before = Player::ThisAscensionCartographyIncome;
+    const auto totalBefore = Player::AllCartographyIncome;
+    ASSERT_TRUE(Press("Popups/WelcomeBack/Buttons/ClaimAds"));
+    app->Advance(5.5);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(Player::ThisAscensionCartographyIncome, before + 2 * 180000);
+    EXPECT_EQ(Player::AllCartographyIncome, totalBefore + 2 * 180000);
+    Player::CartographyIncome = 40;
+
+    // A save of another version: that return pays no map points, the next one does again.
+    Player::GameVersion = "0.0.1";
+    wb = AwayFor(3600);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->bonusCart, 0);
+    EXPECT_FALSE(app->root().Find("Popups/WelcomeBack/Cartography")->activeSelf());
+    ASSERT_TRUE(Press("Popups/WelcomeBack/Buttons/Claim"));
+    wb = AwayFor(3600);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->bonusCart, 180000);
+}

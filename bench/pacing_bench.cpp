@@ -1,0 +1,229 @@
+// The long game's pacing, whole-program: a new hero played as a steady player plays — every ten game
+// seconds it buys what it can afford (explorer skills with experience, map levels with silver,
+// cheapest first), moves to the next level when it opens, sells the bag when it fills and ascends
+// as soon as it may. Reports when the first map level was affordable and bought, the first ascension
+// and what it gave, silver, hero level and kills.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/clock.h"
+#include "engine/node.h"
+#include "exploration/explore_manager.h"
+#include "items/inventory_manager.h"
+#include "progression/cartogrphy_manager.h"
+#include "progression/cartogrphy_skill.h"
+#include "scene/game_app.h"
+#include "state/player.h"
+#include "ui/button_manager.h"
+
+namespace {
+
+constexpr const char* kBuySkill2Base =
+    "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Skill_2_Base/Content/Row/LevelUpButton";
+constexpr const char* kSkillList = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List";
+constexpr const char* kNextLevel =
+    "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Next";
+constexpr const char* kPrevLevel =
+    "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Prev";
+constexpr const char* kOpenMaps =
+    "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Cartography";
+constexpr const char* kPanel = "MainCanvas/Screen/WorldCanvas/Cartography";
+constexpr const char* kAscend =
+    "MainCanvas/Screen/WorldCanvas/Cartography/Pages/Main/Ascension/Row/AscendButton";
+
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("wayfarer-pacing-" + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+bool Click(GameApp& app, const std::string& path) {
+    auto* n = app.root().Find(path);
+    auto* b = n ? n->Get<engine::Button>() : nullptr;
+    return b && b->interactable && b->Click();
+}
+
+// A careful player: goes one level further while the hero keeps winning, at most every ten
+// minutes, and back one when a quarter of an hour passes without a victory.
+struct Careful {
+    double lastKill = 0, lastMove = 0;
+    int kills = 0;
+    void Look(GameApp& app, double t) {
+        if (Player::MonstersKilled > kills) {
+            kills = Player::MonstersKilled;
+            lastKill = t;
+        }
+        if (t - lastMove < 600) return;
+        if (t - lastKill < 120 && Click(app, kNextLevel)) {
+            lastMove = t;
+        } else if (t - lastKill > 900 && Click(app, kPrevLevel)) {
+            lastMove = t;
+            lastKill = t;
+        }
+    }
+};
+
+// The price of the first map's first level, from the panel.
+int maps0Price(GameApp& app) {
+    auto* panel = app.root().Find(kPanel);
+    auto* maps = panel ? panel->Get<CartogrphyManager>() : nullptr;
+    return maps && !maps->Database.Skills.empty() ? maps->Database.Skills.front().StartCost : 0;
+}
+
+// One look at the game, as a player glancing at it every few seconds.
+void Play(GameApp& app) {
+    if (auto* list = app.root().Find(kSkillList))
+        for (const auto& entry : list->children()) Click(app, entry->Path() + "/Content/Row/LevelUpButton");
+    if (Player::Inventory->size() + 5 >= static_cast<std::size_t>(Player::NumberOfSlotsInInventory))
+        if (auto* bag = app.runtime().FindObjectOfType<InventoryManager>()) bag->SellAllItemsButton();
+    auto* panel = app.root().Find(kPanel);
+    auto* maps = panel ? panel->Get<CartogrphyManager>() : nullptr;
+    if (!maps) return;
+    for (;;) {
+        CartogrphySkill* cheapest = nullptr;
+        for (CartogrphySkill* s : maps->Skill)
+            if (s->costInt <= Player::PlayerSilver && (!cheapest || s->costInt < cheapest->costInt))
+                cheapest = s;
+        if (!cheapest || !cheapest->buyButton->Click()) break;
+    }
+}
+
+void BM_ADayOfSteadyPlay(benchmark::State& state) {
+    const double kHours = std::getenv("PACING_HOURS") ? std::atof(std::getenv("PACING_HOURS")) : 24;
+    constexpr float kTimeScale = 2.f;
+    constexpr double kFrame = 0.05;
+    constexpr double kLookEvery = 10;
+    for (auto _ : state) {
+        TempFolder dir;
+        GameOptions o;
+        o.dataDir = dir.path.string();
+        o.seed = static_cast<std::uint64_t>(state.range(0));
+        o.language = "en";
+        o.timeScale = kTimeScale;
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        GameApp app(o);
+        if (!app.error().empty()) {
+            state.SkipWithError(app.error().c_str());
+            break;
+        }
+        app.Advance(6.0 / kTimeScale, kFrame);
+        // A player who has made a profile and gone through the guided steps.
+        Player::isNextStart = true;
+        Player::isTutorialFinish = true;
+        Player::PlayerCurrentExp += 10;
+        app.Advance(0.1, kFrame);
+        if (!Click(app, kBuySkill2Base)) {
+            state.SkipWithError("cannot buy Skill_2_Base");
+            break;
+        }
+        double firstAffordable = -1, firstBought = -1, firstAscension = -1, silverAtHour = 0;
+        float bonusGained = 0;
+        double incomeAtAscension = 0;
+        std::int64_t lastIncome = 0;
+        int levelAt12 = 0;
+        Careful careful;
+        for (double t = 0; t < kHours * 3600; t += kLookEvery) {
+            app.Advance(kLookEvery / kTimeScale, kFrame);
+            auto* open = app.root().Find(kOpenMaps);
+            const bool mapsOpen = open && open->Get<ButtonManager>() && !open->Get<ButtonManager>()->isLocked;
+            if (mapsOpen && firstAffordable < 0 && Player::PlayerSilver >= maps0Price(app))
+                firstAffordable = t;
+            careful.Look(app, t);
+            Play(app);
+            if (firstBought < 0 && Player::CartographyIncome > 0) firstBought = t;
+            lastIncome = Player::CartographyIncome;
+            if (firstAscension < 0 && Click(app, kAscend)) {
+                const float before = Player::CartMapBonus;
+                Click(app, "Popups/AscendWindow/Buttons/Confirm");
+                bonusGained = Player::CartMapBonus - before;
+                incomeAtAscension = static_cast<double>(lastIncome);
+                firstAscension = t;
+            }
+            if (t < 3600) silverAtHour = Player::PlayerSilver;
+            if (t < 12 * 3600) levelAt12 = Player::PlayerLevel;
+        }
+        state.counters["first_map_affordable_min"] = firstAffordable / 60;
+        state.counters["first_map_bought_min"] = firstBought / 60;
+        state.counters["first_ascension_h"] = firstAscension / 3600;
+        state.counters["ascension_bonus_pct"] = bonusGained;
+        state.counters["income_before_ascension"] = incomeAtAscension;
+        state.counters["silver_at_1h"] = silverAtHour;
+        state.counters["hero_level_12h"] = levelAt12;
+        state.counters["hero_level_24h"] = Player::PlayerLevel;
+        state.counters["income_24h"] = static_cast<double>(Player::CartographyIncome);
+        state.counters["kills_24h"] = Player::MonstersKilled;
+        state.counters["murgia_level_24h"] = Player::locationData->at("Murgia")->maxUnlockedLocation;
+    }
+}
+BENCHMARK(BM_ADayOfSteadyPlay)->Arg(42)->Arg(7)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The second land at the hero level that opens it (5), without talents (0), with the attack talents
+// of the three rows open by then (1) or their health talents (2): kills in an hour of exploring on
+// its own at Valmora's first level.
+void BM_SecondLandWithTalents(benchmark::State& state) {
+    constexpr float kTimeScale = 2.f;
+    constexpr double kFrame = 0.05;
+    const int talents = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TempFolder dir;
+        GameOptions o;
+        o.dataDir = dir.path.string();
+        o.seed = 11;
+        o.language = "en";
+        o.timeScale = kTimeScale;
+        o.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        {
+            GameApp first(o);
+            first.Advance(6.0 / kTimeScale, kFrame);
+            Player::isNextStart = true;
+            Player::isTutorialFinish = true;
+            Player::PlayerName = "Bench";
+            Player::PlayerLevel = 5;
+            Player::MaxHealth = 50;  // the new game's 10 and 10 a hero level
+            Player::CurrentHealth = 50;
+            Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
+            if (talents == 1) {
+                Player::Attack += 4 + 6 + 8;
+                for (int id : {10, 20, 30}) Player::UnlockedSkills->insert(id);
+            } else if (talents == 2) {
+                Player::Health += 15 + 25 + 35;
+                for (int id : {13, 22, 33}) Player::UnlockedSkills->insert(id);
+            }
+            Player::CurrentHealth = Player::MaxHealth + Player::Health;
+            Player::CurrentWorldLocationLevel = "Valmora";
+            auto rec = std::make_shared<LocationSaveData>();
+            rec->currentMaxPoints = 1000000;
+            (*Player::locationData)["Valmora"] = rec;
+            Player::locationData->at("Murgia")->maxUnlockedLocation = 5;
+            first.Quit();
+        }
+        GameApp app(o);
+        app.Advance(6.0 / kTimeScale, kFrame);
+        const int before = Player::MonstersKilled;
+        app.Advance(3600.0 / kTimeScale, kFrame);
+        state.counters["kills_1h"] = Player::MonstersKilled - before;
+        state.counters["attack"] = Player::Attack + Player::ItemAttackBonus;
+        state.counters["health"] = Player::MaxHealth + Player::Health + Player::ItemHealthBonus;
+    }
+}
+BENCHMARK(BM_SecondLandWithTalents)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
