@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/log.h"
@@ -15,6 +16,7 @@
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/startup_hooks.h"
+#include "state/wallet.h"
 #include "state/welcome_back.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
@@ -164,7 +166,7 @@ void CurrentProgressManager::RefreshLevelNumbers() {
 void CurrentProgressManager::UnlockNextLevelButton() {
     LocationSaveData* r = Record();
     if (!r) return;
-    const bool open = r->currentLocation < r->maxUnlockedLocation + 1;
+    const bool open = r->currentLocation <= r->maxUnlockedLocation;
     if (open) SetNextAvailable(true);
     if (GoToNextLoc) GoToNextLoc->interactable = open;
 }
@@ -185,14 +187,15 @@ void CurrentProgressManager::LoadNextLocation() {
         }
         if (CurrentLevelProgress) CurrentLevelProgress->SetLocalize(false);
         r->currentPoints = 0;
-        r->currentMaxPoints =
-            GetCurrentLevelExpToLevelUpLocation(r->currentLocation + location.expStartPoint + 1);
+        r->currentMaxPoints = GetCurrentLevelExpToLevelUpLocation(
+            Wallet::Clamp(std::int64_t{r->currentLocation} + location.expStartPoint + 1));
         if (missionManager) missionManager->CheckNewQuestAvaiable();
         auto& services = engine::Platform::Instance().gameServices;
         if (services && InternetChecker::isInternetConnected())
             services->ReportScore(location.leaderboardData, r->maxUnlockedLocation);
 
-        r->maxUnlockedLocation += 1;
+        // Saved levels at the top of the int range stay there.
+        r->maxUnlockedLocation = Wallet::Clamp(std::int64_t{r->maxUnlockedLocation} + 1);
         SetNextAvailable(false);
         if (contentLocker) contentLocker->CheckItems();
         if (GoToNextLoc) GoToNextLoc->interactable = false;
@@ -200,7 +203,7 @@ void CurrentProgressManager::LoadNextLocation() {
         GoToNextLoc->interactable = true;
     }
 
-    r->currentLocation += 1;
+    r->currentLocation = Wallet::Clamp(std::int64_t{r->currentLocation} + 1);
     if (r->currentLocation < static_cast<int>(location.ExloperDevelData.size())) {
         LoadLoc();
     } else {

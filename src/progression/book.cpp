@@ -158,15 +158,16 @@ void Book::CompleteReading() {
     if (!ConnectSkill) return;
     ConnectSkill->BookLevel += 1;
     if (auto* record = ConnectSkill->Record()) record->booklevel = ConnectSkill->BookLevel;
-    TimeToLevelUp =
-        CurrentTimeToLevelUp + LevelUpTimeMultiplier * static_cast<float>(ConnectSkill->BookLevel * 10);
+    TimeToLevelUp = CurrentTimeToLevelUp +
+                    LevelUpTimeMultiplier * static_cast<float>(int64_t{ConnectSkill->BookLevel} * 10);
     if (bookView && bookView->ReadingProgressLabel) bookView->ReadingProgressLabel->SetLocalize(true);
     Refresh();
 }
 
 float Book::ReadingTimeAtLevel(int level) const {
     if (level <= 0) return firstReadingTime_;
-    return kCountdownEnd + LevelUpTimeMultiplier * static_cast<float>(level * 10);
+    // In long: a saved book level near the top of the int range must not turn the time negative.
+    return kCountdownEnd + LevelUpTimeMultiplier * static_cast<float>(int64_t{level} * 10);
 }
 
 void Book::ResumeSavedReading() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/clock.h"
 #include "engine/random.h"
@@ -17,6 +18,19 @@
 #include "state/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
+
+namespace {
+
+// Truncation toward zero, saturated: saved bonuses and skill levels at the top of their range
+// make amounts beyond the long range, which must stop there rather than be undefined.
+std::int64_t TruncToLong(double x) {
+    if (!(x == x)) return 0;
+    if (x >= 9223372036854775808.0) return INT64_MAX;
+    if (x <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<std::int64_t>(x);
+}
+
+}  // namespace
 
 void WelcomeBack::Close() {
     if (Canvas)
@@ -61,7 +75,8 @@ void WelcomeBack::LoadWelcomeBack() {
 
     const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
                                        away.Minutes() * 60 + away.Seconds());
-    const int capSeconds = 1200 * BoughtSkillLevel("Special_Skill_1") + 7200;
+    // In long: a saved skill level near the top of the int range gives a long cap, not a wrapped one.
+    const std::int64_t capSeconds = 1200 * std::int64_t{BoughtSkillLevel("Special_Skill_1")} + 7200;
     const float c = static_cast<float>(capSeconds);
     if (capPara) {
         // The player learns that staying away longer than this earns nothing more.
@@ -69,7 +84,7 @@ void WelcomeBack::LoadWelcomeBack() {
         capPara->SetParameter("HOURS", std::to_string(capSeconds / 3600));
         capPara->SetParameter("MINUTES", std::to_string(capSeconds % 3600 / 60));
     }
-    const int n = Player::MaxFightsOffline + BoughtSkillLevel("Special_Skill_4");
+    const int n = Wallet::Clamp(std::int64_t{Player::MaxFightsOffline} + BoughtSkillLevel("Special_Skill_4"));
     float t = 0;
     if (e <= c) {
         numberOfFight = engine::Random::Range(1, n);
@@ -95,14 +110,15 @@ void WelcomeBack::LoadWelcomeBack() {
     if (levelData) {
         timeOfStep = GetPlayerStats::GetPlayerExplorerStepSpeed(levelData->StartExplorationStepTime);
         const float stepsF = t / timeOfStep;
-        const auto steps = static_cast<std::int64_t>(stepsF);
+        const auto steps = TruncToLong(stepsF);
         const float factor = Player::OrbExpForBackBonus / 100.f + 0.19f;
-        const float base =
-            factor * static_cast<float>(static_cast<std::int64_t>(levelData->ExpForStep) * steps);
-        const auto skill = static_cast<std::int64_t>(BoughtSkillLevel("Special_Skill_3") * 0.03 *
-                                                     static_cast<double>(steps));
+        std::int64_t stepExp = 0;
+        if (__builtin_mul_overflow(std::int64_t{levelData->ExpForStep}, steps, &stepExp)) stepExp = INT64_MAX;
+        const float base = factor * static_cast<float>(stepExp);
+        const auto skill =
+            TruncToLong(BoughtSkillLevel("Special_Skill_3") * 0.03 * static_cast<double>(steps));
         const float total = base + static_cast<float>(skill);
-        reward = static_cast<std::int64_t>(total);
+        reward = TruncToLong(total);
     }
     if (RewardText) RewardText->SetText(std::to_string(reward));
     if (NormalButton) NormalButton->interactable = true;
@@ -117,7 +133,8 @@ void WelcomeBack::ClaimReward() {
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward);
     if (explore && explore->CurrentLocation) {
         if (auto* rec = Player::locationData->find(explore->CurrentLocation->LocationName); rec && *rec)
-            (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
+            (*rec)->currentPoints =
+                std::min(Wallet::AddLong((*rec)->currentPoints, reward), (*rec)->currentMaxPoints);
     }
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
