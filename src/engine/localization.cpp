@@ -190,7 +190,7 @@ std::string Localization::Resolve(const Term& term, const std::string& language,
     // One pass over the text, so a filled value is never read again as a parameter or a reference.
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < text.size() && out.size() < kLongestTranslation;) {
         const auto close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
         if (close != std::string::npos) {
             const std::string name = text.substr(i + 1, close - i - 1);
@@ -209,6 +209,12 @@ std::string Localization::Resolve(const Term& term, const std::string& language,
             }
         }
         out += text[i++];
+    }
+    if (out.size() > kLongestTranslation) {
+        // Cut between characters, not inside one.
+        std::size_t cut = kLongestTranslation;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
     }
     return out;
 }

@@ -132,6 +132,18 @@ TEST(Localization, ASentenceWithTwoCountsGivesEachItsFormsThroughTermReferences)
     EXPECT_TRUE(loop.ends_with("{@TEST_LOOP}")) << "a circular reference stops";
 }
 
+TEST(Localization, ReferencesRepeatedInATableStopAtTheLongestTranslation) {
+    std::string many;
+    for (int i = 0; i < 600; ++i) many += "{@TEST_WIDE}é";
+    AddTerms("en", R"({"TEST_WIDE": ")" + many + R"("})");
+    LanguageScope en("en");
+    // 600 references four levels deep would be 10^11 copies.
+    const std::string text = Localization::Instance().Translate("TEST_WIDE");
+    EXPECT_LE(text.size(), Localization::kLongestTranslation);
+    EXPECT_GE(text.size(), Localization::kLongestTranslation - 1);
+    EXPECT_NE(static_cast<unsigned char>(text.back()) & 0xE0, 0xC0) << "a character cut in two";
+}
+
 TEST(Localization, ABadLanguageFileNamesTheFileTheTermAndTheFaultAndLoadsNothing) {
     struct Case {
         const char* file;

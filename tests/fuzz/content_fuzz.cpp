@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const fs::path data = fuzz::FreshFolder("content-data");
         GameApp app(fuzz::RepeatableOptions(data, copy.root.string()));
         if (app.error().empty()) {
-            app.Advance(6);
+            app.Advance(6, fuzz::kFrameStep);
             fuzz::PressEveryScreen(app);
             const std::string failure = app.Quit();
             FUZZ_CHECK(failure.empty(), "the game did not save: " + failure);

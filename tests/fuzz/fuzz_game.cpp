@@ -68,7 +68,7 @@ GameOptions RepeatableOptions(const std::filesystem::path& dataDir, const std::s
 void PressEveryScreen(GameApp& app) {
     for (const char* step : kPresses) {
         Press(app, step);
-        app.Advance(0.25, 0.05);
+        app.Advance(0.25, kFrameStep);
     }
 }
 

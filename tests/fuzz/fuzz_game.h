@@ -10,6 +10,10 @@
 
 namespace fuzz {
 
+// Game time per frame: most of a run's cost is its frames, and the shortest wait of the game
+// (an exploration step, 0.3 s) still spans a frame, as on a machine that draws four frames a second.
+inline constexpr double kFrameStep = 0.25;
+
 // Data in `dataDir`, English, a fixed seed and a fake clock at a fixed date, offline.
 GameOptions RepeatableOptions(const std::filesystem::path& dataDir, const std::string& contentDir = {});
 

@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         GameApp app(fuzz::RepeatableOptions(folder));
         FUZZ_CHECK(app.error().empty(), app.error());
-        app.Advance(6);
+        app.Advance(6, fuzz::kFrameStep);
         auto* load = app.runtime().FindObjectOfType<SaveLoadData>();
         FUZZ_CHECK(load && load->loadOutcome == SaveLoadOutcome::Loaded,
                    "a save record that reads was not played: " + (load ? load->loadNotice : std::string()));
         fuzz::PressEveryScreen(app);
         app.Focus(false);
         app.Focus(true);
-        app.Advance(2, 0.05);
+        app.Advance(2, fuzz::kFrameStep);
         const std::string failure = app.Quit();
         FUZZ_CHECK(failure.empty(), "leaving did not save: " + failure);
     }
