@@ -30,7 +30,7 @@ server_pid=""
 players=()
 cleanup() {
     for p in "${players[@]}"; do kill "$p" 2>/dev/null || true; done
-    [ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }

@@ -46,7 +46,8 @@ void WelcomeBack::LoadWelcomeBack() {
     startManager = rt.FindObjectOfType<SceneStartManager>();
     adManager = rt.FindObjectOfType<AdManager>();
 
-    TimeFromLastLogin = Player::SessionQuitTime - engine::LocalNow();
+    // In UTC: a change of summer time moves the local clock, but no time passes.
+    TimeFromLastLogin = Player::SessionQuitTime.ToUniversalTime() - engine::UtcNow();
     const engine::TimeSpan away = -TimeFromLastLogin;
     if (timePara) {
         // Whole days too: "3 d 2 h" must not read as "2 h".
