@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "progression/hero_level_up.h"
 #include "state/player.h"
 #include "state/player_save.h"
 #include "state/save_cipher.h"
@@ -26,7 +27,8 @@ void FillState() {
     Player::ResetToStart();
     PlayerSave start;
     SetStartData(start, "1.0.0",
-                 engine::DateTime::FromParts(2026, 12, 23, 8, 0, 0, 0, engine::DateTimeKind::Local));
+                 engine::DateTime::FromParts(2026, 12, 23, 8, 0, 0, 0, engine::DateTimeKind::Local),
+                 HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
     CopySaveToPlayer(start);
     for (int i = 0; i < 100; ++i) {
         auto item = std::make_shared<InventoryItem>();

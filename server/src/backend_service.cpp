@@ -112,21 +112,16 @@ json BackendService::login_with_device(const json& body) {
     // The device identifier is the credential of the account: only its hash is kept.
     const std::string device_hash = sha256_hex("device:" + device_id);
     const std::int64_t now = clock_.now();
-    auto player = storage_.find_player_by_device(device_hash);
-    bool created = false;
-    if (!player) {
-        if (!create) throw ApiError(404, "account_not_found", "no account for this device");
-        player = storage_.create_player(device_hash, now);
-        created = true;
-    }
     const std::string ticket = new_session_ticket();
     const std::int64_t expires = now + config_.session_seconds;
-    storage_.create_session(sha256_hex(ticket), player->player_id, expires, now);
+    const auto signed_in = storage_.sign_in(device_hash, create, sha256_hex(ticket), expires, now);
+    if (!signed_in) throw ApiError(404, "account_not_found", "no account for this device");
+    const PlayerRecord& player = signed_in->player;
     return {{"SessionTicket", ticket},
-            {"PlayerId", player->player_id},
-            {"EntityKey", entity_key(player->entity_id, kPlayerEntityType)},
-            {"NewlyCreated", created},
-            {"DisplayName", player->display_name},
+            {"PlayerId", player.player_id},
+            {"EntityKey", entity_key(player.entity_id, kPlayerEntityType)},
+            {"NewlyCreated", signed_in->created},
+            {"DisplayName", player.display_name},
             {"ExpiresAt", expires}};
 }
 
@@ -137,9 +132,7 @@ Caller BackendService::authenticate(const std::string& ticket) {
     if (!session) throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
     if (session->expires_at <= clock_.now())
         throw ApiError(401, "ticket_expired", "the session has expired; log in again");
-    auto player = storage_.find_player(session->player_id);
-    if (!player) throw ApiError(401, "ticket_invalid", "the session ticket is not valid");
-    return {player->player_id, player->entity_id};
+    return {session->player_id, session->entity_id};
 }
 
 json BackendService::update_display_name(const Caller& caller, const json& body) {
@@ -239,15 +232,13 @@ json BackendService::get_leaderboard(const Caller&, const json& body) {
 json BackendService::board_response(const std::string& board, std::int64_t period, const json& body) {
     const std::int64_t start = optional_integer(body, "StartPosition", 0, 0, kMaxStartPosition);
     const std::int64_t count = optional_integer(body, "MaxResultsCount", 10, 1, kMaxResults);
-    const std::vector<BoardRow> rows = storage_.board_page(board, period, start, count);
+    const BoardPage page = storage_.board_page(board, period, start, count);
+    const std::vector<BoardRow>& rows = page.rows;
     // Ties share a position: the number of players with a strictly higher value.
     json entries = json::array();
-    std::int64_t position = 0;
+    std::int64_t position = page.first_position;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0)
-            position = start == 0 ? 0 : storage_.count_above(board, period, rows[0].value);
-        else if (rows[i].value != rows[i - 1].value)
-            position = start + static_cast<std::int64_t>(i);
+        if (i > 0 && rows[i].value != rows[i - 1].value) position = start + static_cast<std::int64_t>(i);
         entries.push_back({{"Position", position},
                            {"PlayerId", rows[i].player_id},
                            {"DisplayName", rows[i].display_name},

@@ -14,32 +14,31 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kJson = "application/json";
 constexpr std::size_t kLoggedPathLength = 120;
 
-void write_error(httplib::Response& res, int status, const std::string& code, const std::string& message) {
-    res.status = status;
-    res.set_content(json{{"Status", status}, {"Code", code}, {"Message", message}}.dump(), kJson);
+HttpResponse error_response(int status, const std::string& code, const std::string& message) {
+    return {status, error_body(status, code, message), {}};
 }
 
-json parse_body(const httplib::Request& req) {
+json parse_body(const HttpRequest& req) {
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded()) throw ApiError(400, "malformed_json", "the body is not valid JSON");
     if (!body.is_object()) throw ApiError(400, "invalid_request", "the body must be a JSON object");
     return body;
 }
 
-std::string bearer_ticket(const httplib::Request& req) {
-    const std::string header = req.get_header_value("Authorization");
+std::string bearer_ticket(const HttpRequest& req) {
+    const std::string header = req.header("Authorization");
     constexpr std::string_view prefix = "Bearer ";
     if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0) return {};
     return header.substr(prefix.size());
 }
 
-// The address a request is counted against: the peer, or the entry the load balancer appended.
-std::string client_address(const httplib::Request& req, bool trust_forwarded_for) {
+// The address a request is counted against: the peer, or the entry the load
+// balancer appended (the last one of the last header, since a client may send its own).
+std::string client_address(const HttpRequest& req, bool trust_forwarded_for) {
     if (trust_forwarded_for && req.has_header("X-Forwarded-For")) {
-        std::string list = req.get_header_value("X-Forwarded-For");
+        std::string list = req.header("X-Forwarded-For");
         const auto comma = list.rfind(',');
         std::string last = comma == std::string::npos ? list : list.substr(comma + 1);
         const auto begin = last.find_first_not_of(' ');
@@ -56,72 +55,46 @@ HttpApi::HttpApi(BackendService& service, Storage& storage, StructuredLog& log)
       storage_(storage),
       log_(log),
       per_address_(service.config().per_address),
-      per_session_(service.config().per_session) {}
-
-void HttpApi::install(httplib::Server& server) {
-    server.set_payload_max_length(service_.config().max_body_bytes);
-
-    server.Post("/v1/login/device", [this](const httplib::Request& req, httplib::Response& res) {
-        respond(req, res, [&] { return service_.login_with_device(parse_body(req)); });
-    });
-    add_operation(server, "/v1/player/display-name", &BackendService::update_display_name);
-    add_operation(server, "/v1/player/data/update", &BackendService::update_player_data);
-    add_operation(server, "/v1/player/data/get", &BackendService::get_player_data);
-    add_operation(server, "/v1/statistics/update", &BackendService::update_statistics);
-    add_operation(server, "/v1/leaderboard/get", &BackendService::get_leaderboard);
-    add_operation(server, "/v1/groups/list-memberships", &BackendService::list_memberships);
-    add_operation(server, "/v1/groups/create", &BackendService::create_group);
-    add_operation(server, "/v1/groups/delete", &BackendService::delete_group);
-    add_operation(server, "/v1/groups/invite", &BackendService::invite_to_group);
-    add_operation(server, "/v1/groups/accept-invitation", &BackendService::accept_invitation);
-    add_operation(server, "/v1/groups/apply", &BackendService::apply_to_group);
-    add_operation(server, "/v1/groups/accept-application", &BackendService::accept_application);
-    add_operation(server, "/v1/groups/remove-members", &BackendService::remove_members);
-    add_operation(server, "/v1/platform-leaderboards/report-score", &BackendService::report_platform_score);
-    add_operation(server, "/v1/platform-leaderboards/get", &BackendService::get_platform_leaderboard);
-
-    server.Get("/v1/health", [this](const httplib::Request& req, httplib::Response& res) {
-        respond(req, res, [&] {
-            storage_.find_player("health-check");  // one round trip to the database
-            return json{{"Status", "ok"}};
-        });
-    });
-
-    // Answers httplib produced itself (unknown path, body too large, bad
-    // request line) get the same JSON error shape as every other refusal.
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        switch (res.status) {
-            case 404:
-                write_error(res, 404, "not_found", "no such path");
-                break;
-            case 413:
-                write_error(res, 413, "payload_too_large", "the body is too large");
-                break;
-            case 400:
-                write_error(res, 400, "bad_request", "the request is malformed");
-                break;
-            default:
-                write_error(res, res.status, "http_error", "the request could not be served");
-                break;
-        }
-    });
-    server.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        log_.write(LogLevel::Error, "unhandled_exception");
-        write_error(res, 500, "internal_error", "internal error");
-    });
+      per_session_(service.config().per_session) {
+    routes_[{"POST", "/v1/login/device"}] = [this](const HttpRequest& req) {
+        return service_.login_with_device(parse_body(req));
+    };
+    add_operation("/v1/player/display-name", &BackendService::update_display_name);
+    add_operation("/v1/player/data/update", &BackendService::update_player_data);
+    add_operation("/v1/player/data/get", &BackendService::get_player_data);
+    add_operation("/v1/statistics/update", &BackendService::update_statistics);
+    add_operation("/v1/leaderboard/get", &BackendService::get_leaderboard);
+    add_operation("/v1/groups/list-memberships", &BackendService::list_memberships);
+    add_operation("/v1/groups/create", &BackendService::create_group);
+    add_operation("/v1/groups/delete", &BackendService::delete_group);
+    add_operation("/v1/groups/invite", &BackendService::invite_to_group);
+    add_operation("/v1/groups/accept-invitation", &BackendService::accept_invitation);
+    add_operation("/v1/groups/apply", &BackendService::apply_to_group);
+    add_operation("/v1/groups/accept-application", &BackendService::accept_application);
+    add_operation("/v1/groups/remove-members", &BackendService::remove_members);
+    add_operation("/v1/platform-leaderboards/report-score", &BackendService::report_platform_score);
+    add_operation("/v1/platform-leaderboards/get", &BackendService::get_platform_leaderboard);
+    routes_[{"GET", "/v1/health"}] = [this](const HttpRequest&) {
+        // A read and a committed write: a full disk or a read-only database is unhealthy too.
+        storage_.check_writable();
+        return json{{"Status", "ok"}};
+    };
 }
 
-void HttpApi::add_operation(httplib::Server& server, const std::string& path, Operation operation) {
-    server.Post(path, [this, operation](const httplib::Request& req, httplib::Response& res) {
-        respond(req, res, [&] {
-            const Caller caller = authorize(req);
-            return (service_.*operation)(caller, parse_body(req));
-        });
-    });
+HttpResponse HttpApi::handle(const HttpRequest& req) {
+    auto it = routes_.find({req.method, req.path});
+    if (it == routes_.end()) return error_response(404, "not_found", "no such path");
+    return respond(req, it->second);
 }
 
-Caller HttpApi::authorize(const httplib::Request& req) {
+void HttpApi::add_operation(const std::string& path, Operation operation) {
+    routes_[{"POST", path}] = [this, operation](const HttpRequest& req) {
+        const Caller caller = authorize(req);
+        return (service_.*operation)(caller, parse_body(req));
+    };
+}
+
+Caller HttpApi::authorize(const HttpRequest& req) {
     const std::string ticket = bearer_ticket(req);
     if (ticket.empty())
         throw ApiError(401, "ticket_missing", "send the session ticket as \"Authorization: Bearer ...\"");
@@ -131,41 +104,49 @@ Caller HttpApi::authorize(const httplib::Request& req) {
     return caller;
 }
 
-void HttpApi::respond(const httplib::Request& req, httplib::Response& res,
-                      const std::function<json()>& work) {
+HttpResponse HttpApi::respond(const HttpRequest& req, const Route& work) {
     const auto started = std::chrono::steady_clock::now();
+    const std::string remote = client_address(req, service_.config().trust_forwarded_for);
+    HttpResponse res;
     std::string code;
     try {
-        if (!per_address_.allow(client_address(req, service_.config().trust_forwarded_for)))
+        if (!per_address_.allow(remote))
             throw ApiError(429, "rate_limited", "too many requests from this address; slow down");
         res.status = 200;
-        res.set_content(work().dump(-1, ' ', false, json::error_handler_t::replace), kJson);
+        res.body = work(req).dump(-1, ' ', false, json::error_handler_t::replace);
     } catch (const ApiError& e) {
         code = e.code();
-        if (e.status() == 429) res.set_header("Retry-After", "1");
-        write_error(res, e.status(), e.code(), e.what());
+        res = error_response(e.status(), e.code(), e.what());
+        if (e.status() == 429) res.headers.emplace_back("Retry-After", "1");
     } catch (const SqlError& e) {
         // Driver messages may hold SQL: they go to the log, never to the client.
         code = "storage_error";
         log_.write(LogLevel::Error, "storage_error", {{"path", req.path}, {"detail", e.what()}});
-        write_error(res, 503, "storage_unavailable", "the service could not reach its storage; try again");
+        res =
+            error_response(503, "storage_unavailable", "the service could not reach its storage; try again");
     } catch (const std::exception& e) {
         code = "internal_error";
         log_.write(LogLevel::Error, "internal_error", {{"path", req.path}, {"detail", e.what()}});
-        write_error(res, 500, "internal_error", "internal error");
+        res = error_response(500, "internal_error", "internal error");
     }
     const LogLevel level = res.status >= 500 ? LogLevel::Warn : LogLevel::Info;
     if (log_.enabled(level)) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        // Time spent waiting for a free worker: when it grows, the workers are all busy.
+        const double queued = req.received.time_since_epoch().count() == 0
+                                  ? 0.0
+                                  : std::chrono::duration<double, std::milli>(started - req.received).count();
         json fields = {{"method", req.method},
                        {"path", req.path.substr(0, kLoggedPathLength)},
                        {"status", res.status},
                        {"ms", std::round(ms * 100) / 100},
-                       {"remote", client_address(req, service_.config().trust_forwarded_for)}};
+                       {"queued_ms", std::round(queued * 100) / 100},
+                       {"remote", remote}};
         if (!code.empty()) fields["code"] = code;
         log_.write(level, "request", std::move(fields));
     }
+    return res;
 }
 
 }  // namespace backend

@@ -1,13 +1,14 @@
 // HttpApi: the /v1 paths of the service: JSON in and out, tickets, rate limits, error bodies, request log.
 #pragma once
 
-#include <httplib.h>
-
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "backend_service.h"
+#include "http_server.h"
 #include "rate_limiter.h"
 #include "structured_log.h"
 
@@ -17,22 +18,24 @@ class HttpApi {
   public:
     HttpApi(BackendService& service, Storage& storage, StructuredLog& log);
 
-    // Registers every path, the error and exception handlers and the body limit.
-    void install(httplib::Server& server);
+    // Answers one request that the connection layer has read whole; called on
+    // worker threads, several at once.
+    HttpResponse handle(const HttpRequest& req);
 
   private:
     using Operation = nlohmann::json (BackendService::*)(const Caller&, const nlohmann::json&);
+    using Route = std::function<nlohmann::json(const HttpRequest&)>;
 
-    void add_operation(httplib::Server& server, const std::string& path, Operation operation);
-    void respond(const httplib::Request& req, httplib::Response& res,
-                 const std::function<nlohmann::json()>& work);
-    Caller authorize(const httplib::Request& req);
+    void add_operation(const std::string& path, Operation operation);
+    HttpResponse respond(const HttpRequest& req, const Route& work);
+    Caller authorize(const HttpRequest& req);
 
     BackendService& service_;
     Storage& storage_;
     StructuredLog& log_;
     RateLimiter per_address_;
     RateLimiter per_session_;
+    std::map<std::pair<std::string, std::string>, Route> routes_;  // (method, path)
 };
 
 }  // namespace backend

@@ -1,5 +1,6 @@
 // wayfarer-server: command line, start-up, signal handling and shutdown of the game backend service.
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -13,7 +14,7 @@
 #include "backend_service.h"
 #include "file_clock.h"
 #include "http_api.h"
-#include "listening_server.h"
+#include "http_server.h"
 #include "server_config.h"
 #include "sql_storage.h"
 #include "storage.h"
@@ -57,6 +58,31 @@ bool split_listen(const std::string& text, std::string& host, int& port) {
 // The address without its password, for the log.
 std::string database_kind(const std::string& url) {
     return url.rfind("sqlite:", 0) == 0 ? url : std::string("postgresql");
+}
+
+// Every connection is a descriptor: take the hard limit, which the default soft one is far below.
+rlim_t raise_open_file_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
+}
+
+backend::HttpLimits http_limits(const backend::ServerConfig& config) {
+    backend::HttpLimits limits;
+    limits.max_header_count = static_cast<std::size_t>(config.max_header_count);
+    limits.max_header_bytes = config.max_header_bytes;
+    limits.max_request_line_bytes = config.max_request_line_bytes;
+    limits.max_body_bytes = config.max_body_bytes;
+    limits.request_timeout_seconds = config.request_timeout_seconds;
+    limits.idle_timeout_seconds = config.idle_timeout_seconds;
+    limits.max_connections = config.max_connections;
+    limits.max_connections_per_address = config.max_connections_per_address;
+    return limits;
 }
 
 void write_port_file(const std::string& path, int port) {
@@ -109,6 +135,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Block the stop signals before any thread starts (the storage starts one), so only the waiter below sees
+    // them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     backend::ServerConfig config = backend::ServerConfig::defaults();
     std::unique_ptr<backend::Storage> storage;
     try {
@@ -134,6 +169,8 @@ int main(int argc, char** argv) {
             log->write(LogLevel::Error, "seed_failed", {{"detail", "statistic not configured"}});
             return 1;
         }
+        // A long maintenance run stops on Ctrl-C like any command.
+        pthread_sigmask(SIG_UNBLOCK, &stop_signals, nullptr);
         const auto started = std::chrono::steady_clock::now();
         const std::int64_t added =
             storage->seed_players(seed_players, seed_statistic,
@@ -145,25 +182,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Block the stop signals before any thread starts, so only the waiter below sees them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
     backend::BackendService service(*storage, *clock, config);
     backend::HttpApi api(service, *storage, *log);
-    backend::ListeningServer server;
-    const int threads = config.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(1000);
-    server.set_keep_alive_timeout(5);
-    server.set_read_timeout(10);
-    server.set_write_timeout(10);
-    api.install(server);
+    const rlim_t open_files = raise_open_file_limit();
+    // Descriptors beyond the connections: database files or sockets, the listener, the log.
+    constexpr rlim_t kSpareDescriptors = 64;
+    if (open_files != RLIM_INFINITY && static_cast<rlim_t>(config.max_connections) +
+                                               static_cast<rlim_t>(config.db_connections) * 2 +
+                                               kSpareDescriptors >
+                                           open_files)
+        log->write(LogLevel::Warn, "open_file_limit_below_max_connections",
+                   {{"open_file_limit", open_files}, {"max_connections", config.max_connections}});
+    backend::HttpServer server(
+        http_limits(config), config.io_threads, config.threads,
+        [&api](const backend::HttpRequest& req) { return api.handle(req); }, *log);
 
     const int bound = server.bind(host, port, kListenBacklog);
     if (bound < 0) {
@@ -185,8 +217,9 @@ int main(int argc, char** argv) {
                 {"port", bound},
                 {"db", database_kind(database)},
                 {"schema_version", schema},
-                {"threads", threads}});
-    const bool served = server.listen_after_bind();
+                {"threads", config.threads},
+                {"io_threads", config.io_threads}});
+    const bool served = server.run();
     if (!served) {
         // The waiter still sits in sigwait: wake it so it can be joined.
         pthread_kill(waiter.native_handle(), SIGTERM);

@@ -65,6 +65,40 @@ CREATE TABLE group_applications (
     PRIMARY KEY (group_id, entity_id)
 );
 )sql"},
+        // Per-value player counts for positions in bounded time (see SqlStorage::board_page),
+        // filled from the boards as they stand; the row the health check writes; the
+        // case-insensitive key of group names.
+        {3, R"sql(
+CREATE TABLE board_counts (
+    board   TEXT NOT NULL,
+    period  BIGINT NOT NULL,
+    level   INTEGER NOT NULL,
+    bucket  BIGINT NOT NULL,
+    players BIGINT NOT NULL,
+    PRIMARY KEY (board, period, level, bucket)
+);
+INSERT INTO board_counts (board, period, level, bucket, players)
+    SELECT board, period, 1, (2147483647 - value) / 16777216, COUNT(*) FROM statistics
+    GROUP BY board, period, (2147483647 - value) / 16777216;
+INSERT INTO board_counts (board, period, level, bucket, players)
+    SELECT board, period, 2, (2147483647 - value) / 65536, COUNT(*) FROM statistics
+    GROUP BY board, period, (2147483647 - value) / 65536;
+INSERT INTO board_counts (board, period, level, bucket, players)
+    SELECT board, period, 3, (2147483647 - value) / 256, COUNT(*) FROM statistics
+    GROUP BY board, period, (2147483647 - value) / 256;
+INSERT INTO board_counts (board, period, level, bucket, players)
+    SELECT board, period, 4, 2147483647 - value, COUNT(*) FROM statistics
+    GROUP BY board, period, 2147483647 - value;
+CREATE TABLE service_health (
+    id         INTEGER PRIMARY KEY,
+    checked_at BIGINT NOT NULL
+);
+ALTER TABLE guilds ADD COLUMN name_key TEXT;
+)sql"},
+        // Run after the keys of existing groups are filled in.
+        {kGroupNameKeyIndexMigration, R"sql(
+CREATE UNIQUE INDEX guilds_by_name_key ON guilds (name_key);
+)sql"},
     };
     return steps;
 }

@@ -11,6 +11,9 @@ struct Migration {
     std::string script;  // portable DDL, the same for SQLite and PostgreSQL
 };
 
+// Before this step the service fills in the name keys of existing groups.
+constexpr int kGroupNameKeyIndexMigration = 4;
+
 // Never edit a released step: add a new one with the next number.
 const std::vector<Migration>& migrations();
 

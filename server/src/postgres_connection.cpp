@@ -29,9 +29,10 @@ PostgresConnection::~PostgresConnection() {
     PQfinish(conn_);
 }
 
-void PostgresConnection::begin(bool) {
+void PostgresConnection::begin(bool write) {
     ensure_connected();
-    exec("BEGIN");
+    // Reads of several statements see one snapshot, as SQLite's do.
+    exec(write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
 void PostgresConnection::commit() {

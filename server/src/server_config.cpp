@@ -59,6 +59,13 @@ T positive(const nlohmann::json& j, const char* key, T fallback) {
     return static_cast<T>(j[key].get<long long>());
 }
 
+double positive_seconds(const nlohmann::json& j, const char* key, double fallback) {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_number() || j[key].get<double>() <= 0 || j[key].get<double>() > 86400)
+        throw std::runtime_error(std::string(key) + ": expected a number of seconds above 0, at most 86400");
+    return j[key].get<double>();
+}
+
 }  // namespace
 
 ServerConfig ServerConfig::defaults() {
@@ -110,6 +117,7 @@ ServerConfig ServerConfig::parse(const std::string& text) {
     config.session_seconds = positive<std::int64_t>(j, "session_seconds", config.session_seconds);
     config.max_body_bytes = positive<std::size_t>(j, "max_body_bytes", config.max_body_bytes);
     config.threads = positive<int>(j, "threads", config.threads);
+    config.io_threads = positive<int>(j, "io_threads", config.io_threads);
     config.db_connections = positive<int>(j, "db_connections", config.db_connections);
     config.max_data_keys = positive<int>(j, "max_data_keys", config.max_data_keys);
     if (j.contains("trust_forwarded_for")) {
@@ -117,6 +125,25 @@ ServerConfig ServerConfig::parse(const std::string& text) {
             throw std::runtime_error("trust_forwarded_for: expected true or false");
         config.trust_forwarded_for = j["trust_forwarded_for"].get<bool>();
     }
+    config.max_header_count = positive<int>(j, "max_header_count", config.max_header_count);
+    config.max_header_bytes = positive<std::size_t>(j, "max_header_bytes", config.max_header_bytes);
+    config.max_request_line_bytes =
+        positive<std::size_t>(j, "max_request_line_bytes", config.max_request_line_bytes);
+    config.request_timeout_seconds =
+        positive_seconds(j, "request_timeout_seconds", config.request_timeout_seconds);
+    config.idle_timeout_seconds = positive_seconds(j, "idle_timeout_seconds", config.idle_timeout_seconds);
+    config.max_connections = positive<int>(j, "max_connections", config.max_connections);
+    if (j.contains("max_connections_per_address")) {
+        const auto& v = j["max_connections_per_address"];
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000000)
+            throw std::runtime_error("max_connections_per_address: expected a whole number, 0 for no cap");
+        config.max_connections_per_address = v.get<int>();
+    }
+    if (config.max_request_line_bytes > config.max_header_bytes)
+        throw std::runtime_error("max_request_line_bytes: must not exceed max_header_bytes");
+    if (config.max_header_bytes > 1024 * 1024 || config.max_header_count > 10000)
+        throw std::runtime_error("max_header_bytes / max_header_count: at most 1 MiB / 10000");
+    if (config.max_body_bytes > 64 * 1024 * 1024) throw std::runtime_error("max_body_bytes: at most 64 MiB");
     return config;
 }
 

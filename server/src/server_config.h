@@ -26,13 +26,23 @@ struct ServerConfig {
     RateLimit per_session{30, 120};
     std::int64_t session_seconds = 24 * 3600;
     std::size_t max_body_bytes = 64 * 1024;
-    int threads = 32;
+    int threads = 32;    // workers that run the handlers (and wait on the database)
+    int io_threads = 4;  // event loops that accept, read and write every connection
     int db_connections = 8;
     int max_data_keys = 50;  // keys one player may hold
     // Behind a load balancer every request comes from its address: then the
     // per-address limit keys on the last X-Forwarded-For entry, which the
     // balancer appends. Off by default, since a direct client could forge it.
     bool trust_forwarded_for = false;
+
+    // Checked by the connection layer before any handler runs.
+    int max_header_count = 64;
+    std::size_t max_header_bytes = 16 * 1024;  // request line and every header together
+    std::size_t max_request_line_bytes = 4096;
+    double request_timeout_seconds = 10;  // from the first byte of a request to its last
+    double idle_timeout_seconds = 15;     // a kept-alive connection waiting for its next request
+    int max_connections = 10000;
+    int max_connections_per_address = 256;  // 0: no cap per address (behind a load balancer)
 
     // The game's two statistics: the daily kill count keeps the last value and
     // starts over at 00:00 UTC; fame points add up and never reset.

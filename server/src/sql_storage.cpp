@@ -2,10 +2,15 @@
 #include "sql_storage.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "migrations.h"
 #include "secrets.h"
+#include "text_rules.h"
 
 namespace backend {
 namespace {
@@ -24,12 +29,21 @@ enum Statement : int {
     kCountData,
     kAllData,
     kPublicData,
-    kUpsertLast,
-    kUpsertSum,
-    kUpsertMax,
-    kUpsertMin,
-    kBoardPage,
-    kCountAbove,
+    kLockPlayer,
+    kReadStatistic,
+    kWriteStatistic,
+    kDeleteOldCounts,
+    kCountLevel,
+    kBoardTop,
+    kBoardFrom,
+    kHealthWrite,
+    kGroupsWithoutKey,
+    kSetGroupKey,
+    kDeleteBoardCounts,
+    kRebuildCounts1,
+    kRebuildCounts2,
+    kRebuildCounts3,
+    kRebuildCounts4,
     kMemberships,
     kInsertGroup,
     kInsertMember,
@@ -50,18 +64,53 @@ enum Statement : int {
     kMigrationLock,
     kSeedPlayers,
     kSeedStatistics,
-    kStatementCount
+    kAdjustCounts1,  // ... one statement per number of rows, up to kMaxAdjustRows
+    kStatementCount = kAdjustCounts1 + 16
 };
+
+constexpr std::size_t kMaxAdjustRows = 16;
+
+// Writes committed together at most, when that many are waiting.
+constexpr std::size_t kMaxWriteBatch = 64;
+
+// How long a failed write keeps the health check failing, unless a later write succeeds.
+constexpr std::int64_t kWriteFaultMemorySeconds = 30;
+
+std::int64_t steady_seconds() {
+    // Never 0, which means "no fault".
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+               .count() +
+           1;
+}
 
 constexpr const char* kPlayerColumns = "SELECT player_id, entity_id, display_name FROM players WHERE ";
 constexpr std::int64_t kInt32Min = -2147483648LL;
 constexpr std::int64_t kInt32Max = 2147483647LL;
 
-std::string upsert_statistic(const std::string& combined) {
-    return "INSERT INTO statistics (board, player_id, period, value, updated_at) VALUES (?, ?, ?, ?, ?) "
-           "ON CONFLICT (board, player_id) DO UPDATE SET "
-           "value = CASE WHEN statistics.period = excluded.period THEN " +
-           combined + " ELSE excluded.value END, period = excluded.period, updated_at = excluded.updated_at";
+// The rank tree: board_counts holds, per board and period, how many players
+// have a value in each bucket of four levels. A value is keyed as
+// k = 2147483647 - value (0 .. 2^32 - 1, ascending where values descend);
+// level 1 buckets are k >> 24, level 2 k >> 16, level 3 k >> 8 and level 4
+// k itself. Finding the player at any position reads at most 256 counts per
+// level, whatever the size of the board.
+constexpr int kLevels = 4;
+constexpr std::int64_t kFanout = 256;
+
+std::int64_t rank_key(std::int64_t value) {
+    return kInt32Max - value;
+}
+
+std::int64_t bucket_of(std::int64_t key, int level) {
+    return key >> (8 * (kLevels - level));
+}
+
+std::string rebuild_counts(int level, const std::string& where) {
+    const std::string bucket =
+        "(2147483647 - value) / " + std::to_string(std::int64_t{1} << (8 * (kLevels - level)));
+    return "INSERT INTO board_counts (board, period, level, bucket, players) SELECT board, period, " +
+           std::to_string(level) + ", " + bucket + ", COUNT(*) FROM statistics " + where +
+           " GROUP BY board, period, " + bucket;
 }
 
 std::vector<SqlStatement> build_statements(const SqlDialect& d) {
@@ -75,7 +124,10 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kSetDisplayName] = "UPDATE players SET display_name = ? WHERE player_id = ?";
     text[kInsertSession] = "INSERT INTO sessions (ticket_hash, player_id, expires_at) VALUES (?, ?, ?)";
     text[kPruneSessions] = "DELETE FROM sessions WHERE expires_at < ?";
-    text[kFindSession] = "SELECT player_id, expires_at FROM sessions WHERE ticket_hash = ?";
+    text[kFindSession] =
+        "SELECT s.player_id, s.expires_at, p.entity_id FROM sessions s JOIN players p ON p.player_id = "
+        "s.player_id "
+        "WHERE s.ticket_hash = ?";
     text[kUpsertData] =
         "INSERT INTO player_data (player_id, data_key, data_value, is_public, updated_at) VALUES (?, ?, ?, "
         "?, ?) "
@@ -89,23 +141,47 @@ std::vector<SqlStatement> build_statements(const SqlDialect& d) {
     text[kPublicData] =
         "SELECT data_key, data_value, is_public, updated_at FROM player_data "
         "WHERE player_id = ? AND is_public = 1 ORDER BY data_key";
-    text[kUpsertLast] = upsert_statistic("excluded.value");
-    text[kUpsertSum] = upsert_statistic(d.greatest + "(" + std::to_string(kInt32Min) + ", " + d.least + "(" +
-                                        std::to_string(kInt32Max) + ", statistics.value + excluded.value))");
-    text[kUpsertMax] = upsert_statistic(d.greatest + "(statistics.value, excluded.value)");
-    text[kUpsertMin] = upsert_statistic(d.least + "(statistics.value, excluded.value)");
-    // Walks the rank index from its top: the cost of a page grows with its start, not the board's size.
-    text[kBoardPage] =
+    text[kLockPlayer] =
+        d.lock_player.empty() ? "SELECT player_id FROM players WHERE player_id = ?" : d.lock_player;
+    text[kReadStatistic] = "SELECT value, period FROM statistics WHERE board = ? AND player_id = ?";
+    text[kWriteStatistic] =
+        "INSERT INTO statistics (board, player_id, period, value, updated_at) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT (board, player_id) DO UPDATE SET value = excluded.value, period = excluded.period, "
+        "updated_at = excluded.updated_at";
+    text[kDeleteOldCounts] = "DELETE FROM board_counts WHERE board = ? AND period < ?";
+    text[kCountLevel] =
+        "SELECT bucket, players FROM board_counts WHERE board = ? AND period = ? AND level = ? "
+        "AND bucket >= ? AND bucket <= ? AND players > 0 ORDER BY bucket";
+    const std::string page =
         "SELECT s.player_id, p.display_name, s.value FROM statistics s JOIN players p ON p.player_id = "
-        "s.player_id "
-        "WHERE s.board = ? AND s.period = ? ORDER BY s.value DESC, s.player_id ASC LIMIT ? OFFSET ?";
-    text[kCountAbove] = "SELECT COUNT(*) FROM statistics WHERE board = ? AND period = ? AND value > ?";
+        "s.player_id WHERE s.board = ? AND s.period = ? ";
+    text[kBoardTop] = page + "ORDER BY s.value DESC, s.player_id ASC LIMIT ?";
+    // From the first player of one value on: the offset skips only players tied on it.
+    text[kBoardFrom] = page + "AND s.value <= ? ORDER BY s.value DESC, s.player_id ASC LIMIT ? OFFSET ?";
+    text[kHealthWrite] =
+        "INSERT INTO service_health (id, checked_at) VALUES (1, ?) "
+        "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at";
+    text[kGroupsWithoutKey] =
+        "SELECT group_id, group_name FROM guilds WHERE name_key IS NULL ORDER BY created_at, group_id";
+    text[kSetGroupKey] = "UPDATE guilds SET name_key = ? WHERE group_id = ?";
+    text[kDeleteBoardCounts] = "DELETE FROM board_counts WHERE board = ? AND period = ?";
+    for (int level = 1; level <= kLevels; ++level)
+        text[kRebuildCounts1 + level - 1] = rebuild_counts(level, "WHERE board = ? AND period = ?");
+    for (std::size_t rows = 1; rows <= kMaxAdjustRows; ++rows) {
+        std::string values;
+        for (std::size_t r = 0; r < rows; ++r) values += r == 0 ? "(?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?)";
+        text[kAdjustCounts1 + rows - 1] =
+            "INSERT INTO board_counts (board, period, level, bucket, players) VALUES " + values +
+            " ON CONFLICT (board, period, level, bucket) DO UPDATE SET players = board_counts.players + "
+            "excluded.players";
+    }
     text[kMemberships] =
         "SELECT g.group_id, g.group_name, m.role FROM group_members m JOIN guilds g ON g.group_id = "
         "m.group_id "
         "WHERE m.entity_id = ? ORDER BY g.group_name";
     text[kInsertGroup] =
-        "INSERT INTO guilds (group_id, group_name, created_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING";
+        "INSERT INTO guilds (group_id, group_name, name_key, created_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT DO NOTHING";
     text[kInsertMember] =
         "INSERT INTO group_members (group_id, entity_id, role, joined_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (group_id, entity_id) DO NOTHING";
@@ -167,24 +243,44 @@ std::vector<DataEntry> to_entries(const SqlResult& result) {
     return entries;
 }
 
-int upsert_for(Aggregation aggregation) {
+std::int64_t aggregate(Aggregation aggregation, std::int64_t old_value, std::int64_t value) {
     switch (aggregation) {
         case Aggregation::Last:
-            return kUpsertLast;
+            return value;
         case Aggregation::Sum:
-            return kUpsertSum;
+            return std::clamp(old_value + value, kInt32Min, kInt32Max);
         case Aggregation::Max:
-            return kUpsertMax;
+            return std::max(old_value, value);
         case Aggregation::Min:
-            return kUpsertMin;
+            return std::min(old_value, value);
     }
-    return kUpsertLast;
+    return value;
+}
+
+// A player's row on one board: as found, and as the updates leave it.
+struct BoardState {
+    bool found = false;  // the row was there before this request
+    bool existed = false;
+    std::int64_t old_period = 0, old_value = 0;
+    std::int64_t period = 0, value = 0;
+};
+
+using CountKey = std::tuple<std::string, std::int64_t, int, std::int64_t>;  // board, period, level, bucket
+
+void add_counts(std::map<CountKey, std::int64_t>& deltas, const std::string& board, std::int64_t period,
+                std::int64_t value, std::int64_t delta, int from_level = 1) {
+    const std::int64_t key = rank_key(value);
+    for (int level = from_level; level <= kLevels; ++level)
+        deltas[{board, period, level, bucket_of(key, level)}] += delta;
 }
 
 }  // namespace
 
-SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, SqlDialect dialect)
-    : pool_(std::move(factory), connections),
+SqlStorage::SqlStorage(ConnectionPool::Factory factory, int connections, bool batch_writes,
+                       SqlDialect dialect)
+    : pool_(factory, connections),
+      factory_(std::move(factory)),
+      batch_writes_(batch_writes),
       dialect_(std::move(dialect)),
       statements_(build_statements(dialect_)) {}
 
@@ -198,6 +294,8 @@ void SqlStorage::migrate() {
             applied.insert(static_cast<int>(done.integer(r, 0)));
         for (const Migration& step : migrations()) {
             if (applied.count(step.version)) continue;
+            // Case-insensitive names need a key computed here before the unique index on it.
+            if (step.version == kGroupNameKeyIndexMigration) backfill_group_name_keys(c);
             c.run_script(step.script);
             c.run(sql(kRecordMigration), {std::int64_t{step.version}, std::int64_t{0}});
         }
@@ -217,15 +315,120 @@ SqlResult SqlStorage::run(int id, const std::vector<SqlParam>& params) {
     return lease->run(sql(id), params);
 }
 
-void SqlStorage::in_transaction(const std::function<void(SqlConnection&)>& work) {
+void SqlStorage::backfill_group_name_keys(SqlConnection& c) {
+    const SqlResult groups = c.run(sql(kGroupsWithoutKey), {});
+    std::set<std::string> taken;
+    for (std::size_t r = 0; r < groups.rows.size(); ++r) {
+        std::string key = group_name_key(groups.text(r, 1));
+        // Names that differed only in case before keep existing; "#" is in no name, so
+        // the later ones' keys can never equal a new name's.
+        if (!taken.insert(key).second) key += "#" + groups.text(r, 0);
+        c.run(sql(kSetGroupKey), {key, groups.text(r, 0)});
+    }
+}
+
+void SqlStorage::in_read_transaction(const std::function<void(SqlConnection&)>& work) {
     auto lease = pool_.acquire();
-    lease->begin(true);
+    lease->begin(false);
     try {
         work(*lease);
         lease->commit();
     } catch (...) {
         lease->rollback();
         throw;
+    }
+}
+
+void SqlStorage::in_transaction(const std::function<void(SqlConnection&)>& work) {
+    write_transaction(work, true);
+}
+
+SqlStorage::~SqlStorage() {
+    {
+        std::lock_guard lock(queue_mutex_);
+        writer_stopping_ = true;
+    }
+    queue_ready_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void SqlStorage::start_writer() {
+    if (!batch_writes_ || writer_.joinable()) return;
+    writer_ = std::thread(
+        [this, connection = std::shared_ptr<SqlConnection>(factory_())] { writer_loop(*connection); });
+}
+
+void SqlStorage::write_transaction(const std::function<void(SqlConnection&)>& work, bool remembered) {
+    try {
+        if (writer_.joinable()) {
+            WriteJob job{&work};
+            {
+                std::lock_guard lock(queue_mutex_);
+                queue_.push_back(&job);
+            }
+            queue_ready_.notify_one();
+            std::unique_lock lock(queue_mutex_);
+            job_done_.wait(lock, [&] { return job.done; });
+            if (job.error) std::rethrow_exception(job.error);
+        } else {
+            auto lease = pool_.acquire();
+            lease->begin(true);
+            try {
+                work(*lease);
+                lease->commit();
+            } catch (...) {
+                lease->rollback();
+                throw;
+            }
+        }
+    } catch (const SqlError&) {
+        if (remembered) last_write_fault_ = steady_seconds();
+        throw;
+    }
+    if (remembered && last_write_fault_.load(std::memory_order_relaxed) != 0) last_write_fault_ = 0;
+}
+
+void SqlStorage::writer_loop(SqlConnection& c) {
+    std::vector<WriteJob*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queue_mutex_);
+            queue_ready_.wait(lock, [&] { return writer_stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left to write
+            while (!queue_.empty() && batch.size() < kMaxWriteBatch) {
+                batch.push_back(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        // The writes that queued up meanwhile share one commit; each is a savepoint
+        // of its own, so one that fails is undone alone.
+        try {
+            c.begin(true);
+            for (WriteJob* job : batch) {
+                c.run_script("SAVEPOINT job");
+                try {
+                    (*job->work)(c);
+                    c.run_script("RELEASE job");
+                } catch (...) {
+                    job->error = std::current_exception();
+                    c.run_script("ROLLBACK TO job");
+                    c.run_script("RELEASE job");
+                }
+            }
+            c.commit();
+        } catch (...) {
+            // The commit (or the connection) failed: none of the batch was written.
+            const std::exception_ptr error = std::current_exception();
+            c.rollback();
+            for (WriteJob* job : batch)
+                if (!job->error) job->error = error;
+        }
+        {
+            std::lock_guard lock(queue_mutex_);
+            for (WriteJob* job : batch) job->done = true;
+        }
+        job_done_.notify_all();
+        batch.clear();
     }
 }
 
@@ -247,27 +450,35 @@ std::optional<PlayerRecord> SqlStorage::find_player_by_entity(const std::string&
     return one_player(kFindPlayerByEntity, entity_id);
 }
 
-PlayerRecord SqlStorage::create_player(const std::string& device_hash, std::int64_t now) {
-    run(kInsertPlayer, {new_identifier(), new_identifier(), device_hash, now});
-    auto player = find_player_by_device(device_hash);
-    if (!player) throw SqlError("player vanished after insert");
-    return *player;
-}
-
 void SqlStorage::set_display_name(const std::string& player_id, const std::string& name) {
-    run(kSetDisplayName, {name, player_id});
+    in_transaction([&](SqlConnection& c) { c.run(sql(kSetDisplayName), {name, player_id}); });
 }
 
-void SqlStorage::create_session(const std::string& ticket_hash, const std::string& player_id,
-                                std::int64_t expires_at, std::int64_t now) {
-    run(kPruneSessions, {now});
-    run(kInsertSession, {ticket_hash, player_id, expires_at});
+std::optional<Storage::SignIn> SqlStorage::sign_in(const std::string& device_hash, bool create,
+                                                   const std::string& ticket_hash, std::int64_t expires_at,
+                                                   std::int64_t now) {
+    std::optional<SignIn> result;
+    if (auto player = find_player_by_device(device_hash)) result = SignIn{*player, false};
+    if (!result && !create) return std::nullopt;
+    in_transaction([&](SqlConnection& c) {
+        if (!result) {
+            const bool created =
+                c.run(sql(kInsertPlayer), {new_identifier(), new_identifier(), device_hash, now}).changes ==
+                1;
+            const SqlResult row = c.run(sql(kFindPlayerByDevice), {device_hash});
+            if (row.rows.empty()) throw SqlError("player vanished after insert");
+            result = SignIn{{row.text(0, 0), row.text(0, 1), row.text(0, 2)}, created};
+        }
+        c.run(sql(kPruneSessions), {now});
+        c.run(sql(kInsertSession), {ticket_hash, result->player.player_id, expires_at});
+    });
+    return result;
 }
 
 std::optional<SessionRecord> SqlStorage::find_session(const std::string& ticket_hash) {
     const SqlResult result = run(kFindSession, {ticket_hash});
     if (result.rows.empty()) return std::nullopt;
-    return SessionRecord{result.text(0, 0), result.integer(0, 1)};
+    return SessionRecord{result.text(0, 0), result.integer(0, 1), result.text(0, 2)};
 }
 
 bool SqlStorage::update_player_data(const std::string& player_id, const std::vector<DataChange>& changes,
@@ -298,18 +509,100 @@ std::vector<DataEntry> SqlStorage::player_data(const std::string& player_id, boo
 void SqlStorage::update_statistics(const std::string& player_id, const std::vector<StatisticUpdate>& updates,
                                    std::int64_t now) {
     in_transaction([&](SqlConnection& c) {
-        for (const StatisticUpdate& u : updates)
-            c.run(sql(upsert_for(u.aggregation)), {u.board, player_id, u.period, u.value, now});
+        c.run(sql(kLockPlayer), {player_id});
+        std::map<std::string, BoardState> boards;
+        for (const StatisticUpdate& u : updates) {
+            auto it = boards.find(u.board);
+            if (it == boards.end()) {
+                BoardState state;
+                const SqlResult row = c.run(sql(kReadStatistic), {u.board, player_id});
+                if (!row.rows.empty()) {
+                    state.found = state.existed = true;
+                    state.old_value = state.value = row.integer(0, 0);
+                    state.old_period = state.period = row.integer(0, 1);
+                }
+                it = boards.emplace(u.board, state).first;
+            }
+            BoardState& state = it->second;
+            // The first value of a new period replaces the old one.
+            const bool fresh = !state.existed || state.period != u.period;
+            state.value = fresh ? u.value : aggregate(u.aggregation, state.value, u.value);
+            state.period = u.period;
+            state.existed = true;
+        }
+        std::map<CountKey, std::int64_t> deltas;
+        for (const auto& [board, state] : boards) {
+            c.run(sql(kWriteStatistic), {board, player_id, state.period, state.value, now});
+            if (state.found && state.old_period == state.period) {
+                // Only the levels whose bucket changed move a player.
+                const std::int64_t before = rank_key(state.old_value), after = rank_key(state.value);
+                int level = 1;
+                while (level <= kLevels && bucket_of(before, level) == bucket_of(after, level)) ++level;
+                if (level <= kLevels) {
+                    add_counts(deltas, board, state.period, state.old_value, -1, level);
+                    add_counts(deltas, board, state.period, state.value, +1, level);
+                }
+                continue;
+            }
+            if (state.found && state.old_period < state.period) {
+                // The board started a new period: the old periods' counts are read no more.
+                c.run(sql(kDeleteOldCounts), {board, state.period});
+            } else if (state.found) {
+                // Written from an older period (a clock behind the others): the newer one loses a player.
+                add_counts(deltas, board, state.old_period, state.old_value, -1);
+            }
+            add_counts(deltas, board, state.period, state.value, +1);
+        }
+        // One statement for a few rows, in key order, so that two writers never wait on each other crosswise.
+        std::vector<SqlParam> params;
+        std::size_t rows = 0;
+        auto flush = [&] {
+            if (rows == 0) return;
+            c.run(sql(kAdjustCounts1 + static_cast<int>(rows) - 1), params);
+            params.clear();
+            rows = 0;
+        };
+        for (const auto& [key, delta] : deltas) {
+            if (delta == 0) continue;
+            const auto& [board, period, level, bucket] = key;
+            params.insert(params.end(), {board, period, std::int64_t{level}, bucket, delta});
+            if (++rows == kMaxAdjustRows) flush();
+        }
+        flush();
     });
 }
 
-std::vector<BoardRow> SqlStorage::board_page(const std::string& board, std::int64_t period,
-                                             std::int64_t start, std::int64_t count) {
-    return to_rows(run(kBoardPage, {board, period, count, start}));
-}
-
-std::int64_t SqlStorage::count_above(const std::string& board, std::int64_t period, std::int64_t value) {
-    return run(kCountAbove, {board, period, value}).integer(0, 0);
+BoardPage SqlStorage::board_page(const std::string& board, std::int64_t period, std::int64_t start,
+                                 std::int64_t count) {
+    BoardPage page;
+    if (start == 0) {
+        page.rows = to_rows(run(kBoardTop, {board, period, count}));
+        return page;
+    }
+    in_read_transaction([&](SqlConnection& c) {
+        // Walk down the rank tree to the value of the player at `start`.
+        std::int64_t remaining = start;
+        std::int64_t parent = 0;
+        for (int level = 1; level <= kLevels; ++level) {
+            const std::int64_t low = level == 1 ? 0 : parent * kFanout;
+            const SqlResult counts =
+                c.run(sql(kCountLevel), {board, period, std::int64_t{level}, low, low + kFanout - 1});
+            bool found = false;
+            for (std::size_t r = 0; r < counts.rows.size() && !found; ++r) {
+                const std::int64_t players = counts.integer(r, 1);
+                if (remaining < players) {
+                    parent = counts.integer(r, 0);
+                    found = true;
+                } else {
+                    remaining -= players;
+                }
+            }
+            if (!found) return;  // past the end of the board
+        }
+        page.first_position = start - remaining;
+        page.rows = to_rows(c.run(sql(kBoardFrom), {board, period, kInt32Max - parent, count, remaining}));
+    });
+    return page;
 }
 
 std::vector<MembershipRecord> SqlStorage::memberships(const std::string& entity_id) {
@@ -323,7 +616,9 @@ std::vector<MembershipRecord> SqlStorage::memberships(const std::string& entity_
 bool SqlStorage::create_group(const GroupRecord& group, const std::string& creator_entity, std::int64_t now) {
     bool created = false;
     in_transaction([&](SqlConnection& c) {
-        created = c.run(sql(kInsertGroup), {group.group_id, group.group_name, now}).changes == 1;
+        created = c.run(sql(kInsertGroup),
+                        {group.group_id, group.group_name, group_name_key(group.group_name), now})
+                      .changes == 1;
         if (created)
             c.run(sql(kInsertMember), {group.group_id, creator_entity, std::string("administrator"), now});
     });
@@ -354,7 +649,9 @@ void SqlStorage::delete_group(const std::string& group_id) {
 
 void SqlStorage::add_invitation(const std::string& group_id, const std::string& entity_id,
                                 const std::string& invited_by, std::int64_t now) {
-    run(kUpsertInvitation, {group_id, entity_id, invited_by, now});
+    in_transaction([&](SqlConnection& c) {
+        c.run(sql(kUpsertInvitation), {group_id, entity_id, invited_by, now});
+    });
 }
 
 bool SqlStorage::accept_invitation(const std::string& group_id, const std::string& entity_id,
@@ -371,7 +668,7 @@ bool SqlStorage::accept_invitation(const std::string& group_id, const std::strin
 
 void SqlStorage::add_application(const std::string& group_id, const std::string& entity_id,
                                  std::int64_t now) {
-    run(kUpsertApplication, {group_id, entity_id, now});
+    in_transaction([&](SqlConnection& c) { c.run(sql(kUpsertApplication), {group_id, entity_id, now}); });
 }
 
 bool SqlStorage::accept_application(const std::string& group_id, const std::string& entity_id,
@@ -398,8 +695,25 @@ std::int64_t SqlStorage::seed_players(std::int64_t count, const std::string& boa
     in_transaction([&](SqlConnection& c) {
         added = c.run(sql(kSeedPlayers), {count, now}).changes;
         c.run(sql(kSeedStatistics), {count, board, period, now});
+        c.run(sql(kDeleteBoardCounts), {board, period});
+        for (int level = 1; level <= kLevels; ++level)
+            c.run(sql(kRebuildCounts1 + level - 1), {board, period});
     });
     return added;
+}
+
+void SqlStorage::check_writable() {
+    write_transaction(
+        [&](SqlConnection& c) {
+            c.run(sql(kFindPlayer), {std::string("health-check")});
+            c.run(sql(kHealthWrite), {static_cast<std::int64_t>(std::time(nullptr))});
+        },
+        false);
+    // A full disk still takes a write that fits in pages the files already have,
+    // as the probe's does: the service's own writes failing tells the rest.
+    const std::int64_t fault = last_write_fault_;
+    if (fault != 0 && steady_seconds() - fault < kWriteFaultMemorySeconds)
+        throw SqlError("the last write failed " + std::to_string(steady_seconds() - fault) + " s ago");
 }
 
 }  // namespace backend

@@ -25,6 +25,11 @@ SqliteConnection::SqliteConnection(const std::string& path, std::shared_ptr<std:
     // process crashes, which is what a game leaderboard needs.
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    // SqliteStorage's own thread checkpoints, outside the write lock.
+    exec("PRAGMA wal_autocheckpoint=0");
+    // A connection's page cache starts over whenever another one has written, which
+    // here is all the time: reading pages through a mapping makes that cheap.
+    exec("PRAGMA mmap_size=1073741824");
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -14,4 +14,8 @@ bool is_valid_statistic_name(const std::string& text);  // 1..64 of [A-Za-z0-9 _
 bool is_valid_leaderboard_id(const std::string& text);  // 1..128 of [A-Za-z0-9_.:-]
 bool is_valid_identifier(const std::string& text);      // 1..64 of [A-Za-z0-9-]
 
+// The form under which group names are unique: NFKC with Unicode case folding,
+// so "Rangers", "RANGERS" and "ｒａｎｇｅｒｓ" are one name.
+std::string group_name_key(const std::string& name);
+
 }  // namespace backend

@@ -75,6 +75,19 @@ TEST_F(ForwardedAddresses, LimitKeysOnTheAddressTheBalancerAppended) {
     EXPECT_EQ(health_status(server->port(), "10.0.0.2"), 200);
 }
 
+TEST_F(ForwardedAddresses, TheBalancersOwnHeaderLineCountsNotTheClients) {
+    // A balancer that adds its own header line after the one the client sent.
+    auto status = [&](const std::string& forged) {
+        httplib::Client client("127.0.0.1", server->port());
+        httplib::Headers headers{{"X-Forwarded-For", forged}, {"X-Forwarded-For", "10.0.0.9"}};
+        auto res = client.Get("/v1/health", headers);
+        return res ? res->status : 0;
+    };
+    EXPECT_EQ(status("1.1.1.1"), 200);
+    EXPECT_EQ(status("2.2.2.2"), 200);
+    EXPECT_EQ(status("3.3.3.3"), 429);  // all three were 10.0.0.9, whose budget is 2
+}
+
 TEST_F(RateLimits, ForwardedForIsIgnoredUnlessTrusted) {
     int refused = 0;
     for (int i = 0; i < 10; ++i)

@@ -51,5 +51,45 @@ TEST(ServerConfig, DefaultsAndOverrides) {
                  std::runtime_error);
 }
 
+TEST(ServerConfig, ConnectionLimits) {
+    const ServerConfig defaults = ServerConfig::defaults();
+    EXPECT_EQ(defaults.max_header_count, 64);
+    EXPECT_EQ(defaults.max_header_bytes, 16384u);
+    EXPECT_EQ(defaults.max_connections_per_address, 256);
+    const ServerConfig custom = ServerConfig::parse(
+        R"({"max_header_count": 8, "max_header_bytes": 1024, "max_request_line_bytes": 256,
+            "request_timeout_seconds": 0.25, "idle_timeout_seconds": 3, "max_connections": 50,
+            "max_connections_per_address": 0, "io_threads": 1})");
+    EXPECT_EQ(custom.max_header_count, 8);
+    EXPECT_EQ(custom.max_header_bytes, 1024u);
+    EXPECT_EQ(custom.max_request_line_bytes, 256u);
+    EXPECT_DOUBLE_EQ(custom.request_timeout_seconds, 0.25);
+    EXPECT_DOUBLE_EQ(custom.idle_timeout_seconds, 3);
+    EXPECT_EQ(custom.max_connections, 50);
+    EXPECT_EQ(custom.max_connections_per_address, 0);
+    EXPECT_EQ(custom.io_threads, 1);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case faults[] = {
+        {R"({"max_header_count": 0})", "max_header_count"},
+        {R"({"max_header_bytes": -5})", "max_header_bytes"},
+        {R"({"request_timeout_seconds": 0})", "request_timeout_seconds"},
+        {R"({"idle_timeout_seconds": "long"})", "idle_timeout_seconds"},
+        {R"({"max_connections_per_address": -1})", "max_connections_per_address"},
+        {R"({"max_header_bytes": 1000, "max_request_line_bytes": 2000})", "max_request_line_bytes"},
+        {R"({"max_body_bytes": 1000000000})", "max_body_bytes"},
+    };
+    for (const Case& c : faults) {
+        try {
+            ServerConfig::parse(c.text);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace backend

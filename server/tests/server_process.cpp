@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,11 +68,11 @@ bool ServerProcess::using_postgres() {
 }
 
 ServerProcess::ServerProcess(const std::string& config_json, std::vector<std::string> extra_args,
-                             const std::string& database) {
+                             const std::string& database, std::uint64_t file_size_limit) {
     folder_ = std::filesystem::temp_directory_path() / ("wayfarer-server-test-" + random_suffix());
     std::filesystem::create_directories(folder_);
     try {
-        start(config_json, std::move(extra_args), database);
+        start(config_json, std::move(extra_args), database, file_size_limit);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
         cleanup();
@@ -80,7 +81,7 @@ ServerProcess::ServerProcess(const std::string& config_json, std::vector<std::st
 }
 
 void ServerProcess::start(const std::string& config_json, std::vector<std::string> extra_args,
-                          const std::string& database) {
+                          const std::string& database, std::uint64_t file_size_limit) {
     if (!database.empty()) {
         database_ = database;
     } else if (using_postgres()) {
@@ -110,6 +111,12 @@ void ServerProcess::start(const std::string& config_json, std::vector<std::strin
     if (pid_ == 0) {
         const int fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) dup2(fd, STDERR_FILENO);
+        if (file_size_limit > 0) {
+            // Writes past the limit then fail with EFBIG instead of killing the process.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{file_size_limit, file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -16,8 +16,9 @@ class ServerProcess {
   public:
     // `config_json` is written to the --config file (empty: the built-in defaults).
     // `database` reuses another instance's database (several instances behind one store).
+    // `file_size_limit` (bytes, 0: none) caps every file the server writes, as a full disk would.
     explicit ServerProcess(const std::string& config_json = "", std::vector<std::string> extra_args = {},
-                           const std::string& database = "");
+                           const std::string& database = "", std::uint64_t file_size_limit = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -38,7 +39,7 @@ class ServerProcess {
 
   private:
     void start(const std::string& config_json, std::vector<std::string> extra_args,
-               const std::string& database);
+               const std::string& database, std::uint64_t file_size_limit);
     void cleanup();
     void create_postgres_database();
     void drop_postgres_database();

@@ -11,16 +11,17 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "exploration/explore_manager.h"
+#include "exploration/explore_tresure_manager.h"
 #include "missions/mission_manager.h"
 #include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/startup_hooks.h"
 #include "state/wallet.h"
-#include "state/welcome_back.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
+#include "ui/game_hooks.h"
 #include "ui/universal_popup.h"
+#include "ui/welcome_back_window.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void CurrentProgressManager::Wire() {
     if (!explore) explore = rt.FindObjectOfType<ExploreManager>();
     if (!missionManager) missionManager = rt.FindObjectOfType<MissionManager>();
     if (!contentLocker) contentLocker = rt.FindObjectOfType<ContentLocker>();
-    if (!canvas) canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    if (!canvas) canvas = rt.FindObjectOfType<CanvasManager>();
 }
 
 LocationSaveData* CurrentProgressManager::Record() {
@@ -73,7 +74,7 @@ void CurrentProgressManager::ShowLocation() {
     explore->CurrentData = &level;
     explore->StepTime = level.StartExplorationStepTime;
     if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    if (tresureManager) tresureManager->RefreshRewards();
     // The arrow lit for the land left behind says nothing about this one.
     SetNextAvailable(false);
     if (GoToNextLoc) GoToNextLoc->interactable = false;
@@ -100,6 +101,8 @@ std::int64_t CurrentProgressManager::PointsOfLevel(const LocationData& location,
 
 void CurrentProgressManager::ShowAvailable() {
     if (CurrentLevelProgress) CurrentLevelProgress->SetTerm(kAvailableTerm);
+    // A complete level shows a full bar, also when restored at start without a refresh.
+    if (ProgressFill) ProgressFill->SetFill(1.f);
 }
 
 void CurrentProgressManager::SetNextAvailable(bool on) {
@@ -242,19 +245,18 @@ void CurrentProgressManager::LoadLoc() {
     RefreshCurrentProgress();
     RefreshLevelNumbers();
     if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    if (tresureManager) tresureManager->RefreshRewards();
 }
 
 bool CurrentProgressManager::checkTutorial() {
     if (Player::isTutorialFinish || Player::TutorialCurrentStep != 3) return false;
     if (!engine::Runtime::HasCurrent()) return false;
     auto& rt = engine::Runtime::Current();
-    if (rt.FindObjectOfType<WelcomeBack>()) return false;
+    if (rt.FindObjectOfType<WelcomeBackWindow>()) return false;
     if (!canvas || !canvas->isMain) return false;
     LocationSaveData* r = Record();
     if (!r || r->currentLocation != 0) return false;
     if (rt.FindObjectOfType<UniversalPopup>()) return false;
-    if (hideExploreButton) hideExploreButton();
-    if (startTutorial) startTutorial();
+    GameHooks::Call(&GameHooks::startTutorial);
     return true;
 }

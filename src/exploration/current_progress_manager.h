@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/animation.h"
 #include "engine/button.h"
@@ -13,11 +12,10 @@
 #include "state/records.h"
 
 class ExploreManager;
+class ExploreTresureManager;
 class MissionManager;
 class ContentLocker;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 class CurrentProgressManager : public engine::Component {
   public:
@@ -45,10 +43,6 @@ class CurrentProgressManager : public engine::Component {
 
     void OnEnable() override;
 
-    // The tutorial issue installs these: hide the exploration button and start the step.
-    static inline std::function<void()> hideExploreButton;
-    static inline std::function<void()> startTutorial;
-
     engine::Label* CurrentNumberLabel = nullptr;
     engine::Label* PrevNumberLabel = nullptr;
     engine::Label* NextNumberLabel = nullptr;
@@ -59,10 +53,12 @@ class CurrentProgressManager : public engine::Component {
     // The animator's boolean "isNextLevelAvaiable"; the arrow glows while it is set.
     bool isNextLevelAvaiable = false;
     engine::Image* ProgressFill = nullptr;  // points over the requirement, beside the label
-    CanvasZeziduv::CanvasManager* canvas = nullptr;
+    CanvasManager* canvas = nullptr;
 
     ExploreManager* explore = nullptr;
     MissionManager* missionManager = nullptr;
+    // Its reward maxima follow the level shown; set where the treasures are built.
+    ExploreTresureManager* tresureManager = nullptr;
     ContentLocker* contentLocker = nullptr;
 
     std::string kindName() const override { return "CurrentProgressManager"; }

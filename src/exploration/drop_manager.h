@@ -7,19 +7,20 @@
 
 #include "engine/component.h"
 #include "exploration/location_data.h"
+#include "monetisation/ad_item_drops.h"
 #include "state/records.h"
 
 class ExploreManager;
 
-class DropManager : public engine::Component {
+class DropManager : public engine::Component, public AdItemDrops {
   public:
     // Drop of a won fight: silver or an item.
     void SetType();
     void GetCash();
     // An item of random rarity, id 1 (fights, the welcome-back reward, ads).
-    void GetItem();
+    void GetItem() override;
     // An item of the given rarity with an id of 20 to 79 (treasure chests, ads).
-    void GetItemFromChest(Item::Rarity rarity);
+    void GetItemFromChest(Item::Rarity rarity) override;
 
     // Generation steps; each returns its value and keeps it in the matching working field.
     Item::Rarity SetRarity();

@@ -12,12 +12,12 @@ void ExploreLevelPrefab::LoadExploreLevel() {
     auto& rt = engine::Runtime::Current();
     if (!manager) manager = rt.FindObjectOfType<ExploreManager>();
     if (!manager) return;
-    auto* canvas = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    auto* canvas = rt.FindObjectOfType<CanvasManager>();
     if (isFormMainMenu) {
         if (manager->ExplorerModeRun || !manager->CurrentLocation ||
             manager->CurrentLocation->ExloperDevelData.empty())
             return;
-        if (canvas) canvas->ChangeSubPanel(CanvasZeziduv::CanvasManager::SubPanels::World_Explore);
+        if (canvas) canvas->ChangeSubPanel(CanvasManager::SubPanels::World_Explore);
         const auto& levels = manager->CurrentLocation->ExloperDevelData;
         const int index = std::clamp(Player::CurrentLevel, 0, static_cast<int>(levels.size()) - 1);
         manager->CurrentData = &levels[static_cast<std::size_t>(index)];
@@ -25,7 +25,7 @@ void ExploreLevelPrefab::LoadExploreLevel() {
         return;
     }
     if (!manager->ExplorerModeRun || !Data) return;
-    if (canvas) canvas->ChangeSubPanel(CanvasZeziduv::CanvasManager::SubPanels::World_Explore);
+    if (canvas) canvas->ChangeSubPanel(CanvasManager::SubPanels::World_Explore);
     manager->CurrentData = Data;
     // StartExplore replaces the running step routine, so this switches the level of the one
     // routine instead of starting a second one beside it.

@@ -16,7 +16,6 @@
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
 
 namespace {
@@ -75,7 +74,6 @@ void ExploreManager::Start() {
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
-    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<SceneStartManager>();
     if (!fightManager) fightManager = rt.FindObjectOfType<FightManager>();
 }
 
@@ -275,7 +273,7 @@ void ExploreManager::StepAction() {
                 if (const LootItem* item =
                         Pick(level.TrashItemsToFind, 0, Size(level.TrashItemsToFind) - 1)) {
                     ItemImageOf(template_, item->Icon);
-                    AddJunkItem(*item);
+                    if (!AddJunkItem(*item)) StoryOf(template_, kJunkBagFullTerm);
                 }
             } else {
                 const int d3 = engine::Random::Range(0, 100);
@@ -341,7 +339,7 @@ void ExploreManager::StepAction() {
     }
 }
 
-void ExploreManager::AddJunkItem(const LootItem& item) {
+bool ExploreManager::AddJunkItem(const LootItem& item) {
     InventoryItem record;
     record.id = item.ID;
     const auto slash = item.Icon.find_last_of('/');
@@ -349,8 +347,9 @@ void ExploreManager::AddJunkItem(const LootItem& item) {
     record.IconPath = std::string("InventoryItems/Crap");
     record.SellCostInSilver = item.Value;
     record.type = item.type;
-    ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
+    const bool kept = ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
     PopulateInventory();
+    return kept;
 }
 
 void ExploreManager::PopulateInventory() {
@@ -378,7 +377,6 @@ void ExploreManager::GetLocationLevelExplorePoints() {
         record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
     RefreshLevelNumbers();
     RefreshCurrentProgress();
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void ExploreManager::ExploreButtonAction() {
@@ -407,7 +405,6 @@ void ExploreManager::ExploreButtonAction() {
         if (record.currentLocation == record.maxUnlockedLocation)
             record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
     }
     CheckTutorialStart();
 }
@@ -454,7 +451,6 @@ engine::Routine ExploreManager::Rest() {
             Player::CurrentLevelProgress =
                 Wallet::AddLong(Player::CurrentLevelProgress, GetPlayerStats::GetHealExp(expForStep));
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshData();
     }
 }
 
@@ -474,7 +470,6 @@ engine::Routine ExploreManager::Trap() {
     if (entryAlive && !trap->isArmed) co_return;
     const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
     Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
-    if (sceneStartManager) sceneStartManager->RefreshData();
     isTrapActive = false;
     if (entryAlive && trap->Reward) {
         trap->Reward->SetLocalize(false);

@@ -13,14 +13,17 @@
 #include "engine/slider.h"
 #include "engine/tween.h"
 #include "exploration/location_data.h"
+#include "missions/mission_exploration.h"
+#include "progression/progression_exploration.h"
 #include "state/records.h"
 
 class CurrentProgressManager;
 class FightManager;
-class SceneStartManager;
 
-class ExploreManager : public engine::Component {
+class ExploreManager : public engine::Component, public MissionExploration, public ProgressionExploration {
   public:
+    // The log line of junk that a full inventory leaves behind.
+    static constexpr const char* kJunkBagFullTerm = "UI_FIND_JUNK_BAG_FULL";
     enum class StepType {
         Explore = 0,
         Fight = 1,
@@ -31,7 +34,7 @@ class ExploreManager : public engine::Component {
         ExploreWithCrapLoot = 6
     };
 
-    void StartExplore();
+    void StartExplore() override;
     void StartAfterEvent();
     engine::Routine NextStep();
     void NextStepType();
@@ -69,8 +72,8 @@ class ExploreManager : public engine::Component {
     void NewFightText();
     void NewFightDropText();
     void NewDeathText();
-    void NewHeroLevelUpText();
-    void NewFinishMissionText(const std::string& missionName);
+    void NewHeroLevelUpText() override;
+    void NewFinishMissionText(const std::string& missionName) override;
     void CreateText();
     void DestroyText();
     // Called by an entry that is being destroyed: the log lets go of it.
@@ -84,6 +87,10 @@ class ExploreManager : public engine::Component {
     void RestoreTreasures();
     // The treasure entry was opened (or is being dropped): it no longer needs keeping.
     void ForgetTreasure(const engine::Node* entry);
+
+    const std::string* ExploredLocationName() const override {
+        return CurrentLocation ? &CurrentLocation->LocationName : nullptr;
+    }
 
     // State.
     bool ExplorerModeRun = false;
@@ -124,7 +131,6 @@ class ExploreManager : public engine::Component {
     engine::Color RestLogColor{0.4f, 0.85f, 0.45f, 1.f};  // "green"
     engine::Label* MainExploreButtonLabel = nullptr;      // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
-    SceneStartManager* sceneStartManager = nullptr;
     CurrentProgressManager* currentProgressManager = nullptr;
     const LocationDatabase* locationDatabase = nullptr;
     std::shared_ptr<const LocationDatabase> content;  // keeps the loaded locations alive
@@ -147,7 +153,9 @@ class ExploreManager : public engine::Component {
     void PruneEntries();
     // Whether `entry` is still the log's entry of that name (its memory may hold a newer entry).
     bool IsLiveEntry(const engine::Node* entry, const std::string& name) const;
-    void AddJunkItem(const LootItem& item);
+    // False when the inventory is full and the junk stays behind.
+    bool AddJunkItem(const LootItem& item);
+
     void CheckTutorialStart();
     void Wire();
 

@@ -29,7 +29,6 @@ void WorldManager::Populate() {
 
 void WorldManager::Update() {
     if (!canvas || !canvas->WorldLog) return;
-    if (canvas->CurrentPanel != CanvasZeziduv::CanvasManager::MainPanels::WorldLog &&
-        canvas->WorldLog->alpha > 0.f)
-        CanvasZeziduv::CanvasManager::Hide(canvas->WorldLog);
+    if (canvas->CurrentPanel != CanvasManager::MainPanels::WorldLog && canvas->WorldLog->alpha > 0.f)
+        CanvasManager::Hide(canvas->WorldLog);
 }

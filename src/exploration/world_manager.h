@@ -9,9 +9,7 @@
 #include "exploration/location_data.h"
 
 class WorldLocationPrefab;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 class WorldManager : public engine::Component {
   public:
@@ -26,7 +24,7 @@ class WorldManager : public engine::Component {
     bool WorldGenerated = false;
     std::vector<::WorldLocationPrefab*> locations;
 
-    CanvasZeziduv::CanvasManager* canvas = nullptr;
+    CanvasManager* canvas = nullptr;
 
     std::string kindName() const override { return "WorldManager"; }
 };

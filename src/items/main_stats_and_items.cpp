@@ -11,8 +11,8 @@
 #include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
 #include "state/wallet.h"
+#include "ui/player_main_panel.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 void OpenInventory::Open() {
     auto& rt = engine::Runtime::Current();
-    if (!canvasManager) canvasManager = rt.FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    if (!canvasManager) canvasManager = rt.FindObjectOfType<CanvasManager>();
     if (!manager) manager = rt.FindObjectOfType<InventoryManager>();
     if (manager) manager->Populate();
-    if (canvasManager) canvasManager->ChangePanel(CanvasZeziduv::CanvasManager::MainPanels::Inventory);
+    if (canvasManager) canvasManager->ChangePanel(CanvasManager::MainPanels::Inventory);
 }

@@ -4,15 +4,13 @@
 #include "engine/component.h"
 
 class InventoryManager;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 class OpenInventory : public engine::Component {
   public:
     void Open();
 
-    CanvasZeziduv::CanvasManager* canvasManager = nullptr;
+    CanvasManager* canvasManager = nullptr;
     InventoryManager* manager = nullptr;
 
     std::string kindName() const override { return "OpenInventory"; }

@@ -7,12 +7,11 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
+#include "missions/mission_exploration.h"
 #include "missions/mission_manager.h"
 #include "monetisation/ad_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 
@@ -62,13 +61,9 @@ void MissionPrefab::FinishFaster() {
         engine::Log::Warning("MissionPrefab: no AdManager in the scene");
         return;
     }
-    if (!ads->slots.mission)
-        ads->slots.mission = [ads] {
-            if (ads->Mission) ads->Mission->FinishMission();
-        };
-    ads->adType = AdManager::AdType::Mission;
-    ads->Mission = this;
-    ads->ShowRewardedAd("fastMission");
+    AdManager::Reward reward;
+    reward.grant = [this] { FinishMission(); };
+    ads->ShowRewardedAd(AdManager::AdType::Mission, "fastMission", *this, std::move(reward));
 }
 
 void MissionPrefab::AddReward() {
@@ -79,9 +74,10 @@ void MissionPrefab::AddReward() {
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRew);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpRew);
 
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
-    if (explore && explore->CurrentLocation && Player::locationData) {
-        if (auto* loc = Player::locationData->find(explore->CurrentLocation->LocationName); loc && *loc)
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
+    const std::string* explored = explore ? explore->ExploredLocationName() : nullptr;
+    if (explored && Player::locationData) {
+        if (auto* loc = Player::locationData->find(*explored); loc && *loc)
             (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, ExpRew);
     } else {
         engine::Log::Warning("MissionPrefab: no location being explored; the mission's points go nowhere");
@@ -90,7 +86,6 @@ void MissionPrefab::AddReward() {
     record->isVisible = false;
     if (!Player::FinishedMissions) Player::FinishedMissions = NewSet<int32_t>();
     Player::FinishedMissions->insert(id);
-    if (auto* start = engine::Runtime::Current().FindObjectOfType<SceneStartManager>()) start->RefreshData();
     node()->Hide();
     if (auto* m = Manager()) m->UnlockLockStartButton();
 }
@@ -170,7 +165,7 @@ bool MissionPrefab::IsRunning() const {
 }
 
 void MissionPrefab::OnEnable() {
-    explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
     auto* record = Record();
     if (!record) return;
     if (record->isStart) {
@@ -256,7 +251,7 @@ void MissionPrefab::ShowComplete() {
 
 void MissionPrefab::CompleteByCountdown() {
     FinishMission();
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<MissionExploration>();
     const std::string name = Title ? Title->text() : std::string{};
     if (explore)
         explore->NewFinishMissionText(name);

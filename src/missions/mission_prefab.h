@@ -11,7 +11,7 @@
 #include "engine/routine.h"
 #include "state/records.h"
 
-class ExploreManager;
+class MissionExploration;
 class MissionManager;
 
 class MissionPrefab : public engine::Component {
@@ -64,7 +64,7 @@ class MissionPrefab : public engine::Component {
     bool newExpRewardCalculation = false;
     MissionManager* a = nullptr;
     float remainTime = 0;
-    ExploreManager* explore = nullptr;
+    MissionExploration* explore = nullptr;
     int minutes = 0;
     int seconds = 0;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "kit/widgets.h"
 #include "platform/sponsor_ads.h"
-#include "scene/widgets_builder.h"
 
 namespace platform {
 namespace {
@@ -27,46 +27,47 @@ double RealNow() {
 SponsorScreen* SponsorScreen::Show(engine::Node& popups, std::weak_ptr<SponsorAds> ads, int sponsor,
                                    double seconds) {
     // A full-screen layer that dims the game and takes all input, with the card in its middle.
-    auto* layer = ui::Box(popups, "SponsorScreen", Layout::Kind::Vertical);
+    auto* layer = kit::Box(popups, "SponsorScreen", Layout::Kind::Vertical);
     layer->layout.popup = true;
     layer->layout.align = Layout::Align::Center;
     layer->layout.justify = Layout::Align::Center;
-    ui::AddGroup(*layer, true);
+    kit::AddGroup(*layer, true);
     auto* screen = layer->Add<SponsorScreen>();
     screen->ads_ = std::move(ads);
     screen->sponsor_ = sponsor;
     screen->seconds_ = seconds;
 
-    auto* window = ui::Box(*layer, "Card", Layout::Kind::Vertical, "popup");
+    auto* window = kit::Box(*layer, "Card", Layout::Kind::Vertical, "popup");
     window->layout.width = kCardWidth;
     window->layout.padding = 22;
     window->layout.spacing = 14;
     window->layout.align = Layout::Align::Center;
 
-    auto* header = ui::Box(*window, "Header", Layout::Kind::Horizontal);
+    auto* header = kit::Box(*window, "Header", Layout::Kind::Horizontal);
     header->layout.spacing = 8;
     header->layout.align = Layout::Align::Center;
     header->layout.justify = Layout::Align::Center;
-    auto* badge = ui::Box(*header, "Badge", Layout::Kind::Horizontal, "badge");
+    auto* badge = kit::Box(*header, "Badge", Layout::Kind::Horizontal, "badge");
     badge->layout.spacing = 4;
-    ui::Icon(*badge, "Icon", "UI/Sponsor/Badge", 18);
-    ui::Term(*badge, "Label", "SPONSOR_BADGE", FontRole::Small, ui::colors::Muted);
-    auto* chip = ui::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
+    kit::Icon(*badge, "Icon", "UI/Sponsor/Badge", 18);
+    kit::Term(*badge, "Label", "SPONSOR_BADGE", FontRole::Small, kit::colors::Muted);
+    auto* chip = kit::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
     chip->layout.spacing = 4;
-    ui::Icon(*chip, "Icon", "UI/Sponsor/Timer", 18);
+    kit::Icon(*chip, "Icon", "UI/Sponsor/Timer", 18);
     screen->countdownLabel =
-        ui::Term(*chip, "Label", "SPONSOR_COUNTDOWN", FontRole::Number, ui::colors::Gold);
+        kit::Term(*chip, "Label", "SPONSOR_COUNTDOWN", FontRole::Number, kit::colors::Gold);
 
     const std::string id = std::to_string(sponsor);
-    auto* picture = ui::Icon(*window, "Picture", "UI/Sponsor/" + id, 150);
+    auto* picture = kit::Icon(*window, "Picture", "UI/Sponsor/" + id, 150);
     picture->node()->layout.style = "portrait";
-    ui::Term(*window, "Name", "SPONSOR_" + id + "_NAME", FontRole::Title, ui::colors::Gold,
-             TextAlign::Center);
-    ui::Term(*window, "Line", "SPONSOR_" + id + "_LINE", FontRole::Body, ui::colors::Text, TextAlign::Center);
-    screen->progressFill = ui::Bar(*window, "Progress", ui::colors::Gold, 12);
+    kit::Term(*window, "Name", "SPONSOR_" + id + "_NAME", FontRole::Title, kit::colors::Gold,
+              TextAlign::Center);
+    kit::Term(*window, "Line", "SPONSOR_" + id + "_LINE", FontRole::Body, kit::colors::Text,
+              TextAlign::Center);
+    screen->progressFill = kit::Bar(*window, "Progress", kit::colors::Gold, 12);
     screen->progressFill->node()->parent()->layout.width = kCardWidth - 80;
-    ui::Term(*window, "Hint", "SPONSOR_HINT", FontRole::Small, ui::colors::Muted, TextAlign::Center);
-    screen->closeButton = ui::TermButton(*window, "Close", "SPONSOR_CLOSE", "UI/Sponsor/Close", "secondary");
+    kit::Term(*window, "Hint", "SPONSOR_HINT", FontRole::Small, kit::colors::Muted, TextAlign::Center);
+    screen->closeButton = kit::TermButton(*window, "Close", "SPONSOR_CLOSE", "UI/Sponsor/Close", "secondary");
     screen->closeButton->AddListener([screen] { screen->Close(); });
 
     screen->startedAt_ = RealNow();

@@ -17,7 +17,7 @@
 #include "progression/explorer_skill.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -109,8 +109,6 @@ void Book::LevelUp() {
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
     SaveReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentSilver();
 }
 
 engine::Routine Book::Countdown() {
@@ -132,9 +130,9 @@ void Book::FinishNow() {
         return;
     }
     // This request's completion ends this book's reading, not the books panel's.
-    ads->slots.readBook = [this] { FinishWithAd(); };
-    ads->adType = AdManager::AdType::ReadBook;
-    ads->ShowRewardedAd("rewardedVideo");
+    AdManager::Reward reward;
+    reward.grant = [this] { FinishWithAd(); };
+    ads->ShowRewardedAd(AdManager::AdType::ReadBook, "rewardedVideo", *this, std::move(reward));
 }
 
 void Book::FinishWithAd() {
@@ -157,18 +155,18 @@ void Book::CompleteReading() {
     reading_ = false;
     ForgetReading();
     if (!ConnectSkill) return;
-    ConnectSkill->BookLevel += 1;
+    ConnectSkill->BookLevel = Wallet::Add(ConnectSkill->BookLevel, 1);
     if (auto* record = ConnectSkill->Record()) record->booklevel = ConnectSkill->BookLevel;
-    TimeToLevelUp = CurrentTimeToLevelUp +
-                    LevelUpTimeMultiplier * static_cast<float>(int64_t{ConnectSkill->BookLevel} * 10);
+    // In float: a saved book level may sit anywhere in the int range.
+    TimeToLevelUp =
+        CurrentTimeToLevelUp + LevelUpTimeMultiplier * (static_cast<float>(ConnectSkill->BookLevel) * 10.f);
     if (bookView && bookView->ReadingProgressLabel) bookView->ReadingProgressLabel->SetLocalize(true);
     Refresh();
 }
 
 float Book::ReadingTimeAtLevel(int level) const {
     if (level <= 0) return firstReadingTime_;
-    // In long: a saved book level near the top of the int range must not turn the time negative.
-    return kCountdownEnd + LevelUpTimeMultiplier * static_cast<float>(int64_t{level} * 10);
+    return kCountdownEnd + LevelUpTimeMultiplier * (static_cast<float>(level) * 10.f);
 }
 
 void Book::ResumeSavedReading() {

@@ -9,7 +9,6 @@
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "ui/pop_up_manager.h"
 
 namespace {
@@ -132,8 +131,6 @@ void BookParent::StartRead() {
     if (ProgressBar) ProgressBar->SetFill(1.f);
     RefreshTimer(currentTime);
     StartCounter();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentSilver();
 }
 
 void BookParent::ChangeButtons() {
@@ -196,8 +193,6 @@ void BookParent::Skip() {
     }
     Player::PlayerGold -= price;
     FinishReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentGold();
 }
 
 void BookParent::SkipWithAd() {
@@ -207,13 +202,9 @@ void BookParent::SkipWithAd() {
         engine::Log::Warning("BookParent: no AdManager in the scene");
         return;
     }
-    // The latest ReadBook request is the one a completion acts on.
-    ads->slots.readBook = [ads] {
-        if (ads->book) ads->book->AdSkip();
-    };
-    ads->book = this;
-    ads->adType = AdManager::AdType::ReadBook;
-    ads->ShowRewardedAd("rewardedVideo");
+    AdManager::Reward reward;
+    reward.grant = [this] { AdSkip(); };
+    ads->ShowRewardedAd(AdManager::AdType::ReadBook, "rewardedVideo", *this, std::move(reward));
 }
 
 void BookParent::AdSkip() {

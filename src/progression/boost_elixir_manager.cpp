@@ -5,12 +5,10 @@
 
 #include "engine/clock.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
-#include "exploration/location_data.h"
 #include "progression/elixir_manager.h"
 #include "progression/get_player_stats.h"
+#include "progression/progression_exploration.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
 
 namespace {
@@ -49,7 +47,7 @@ void BoostElixirManager::StartElixir() {
 }
 
 void BoostElixirManager::AddExpAfter() {
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
     if (Player::isBoostElixirActive) CheckTimeUp();
 }
 
@@ -92,15 +90,13 @@ engine::Routine BoostElixirManager::ElixirTimer() {
 
 void BoostElixirManager::AddExpFromElixir() {
     const int amount = GetPlayerStats::GetPlayerExpOnClick();
-    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
-    if (explore && explore->CurrentLocation && Player::locationData) {
-        if (auto* loc = Player::locationData->find(explore->CurrentLocation->LocationName); loc && *loc)
+    if (!explore) explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
+    const std::string* explored = explore ? explore->ExploredLocationName() : nullptr;
+    if (explored && Player::locationData) {
+        if (auto* loc = Player::locationData->find(*explored); loc && *loc)
             (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, amount);
     }
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
-    if (!sceneStartManager)
-        sceneStartManager = engine::Runtime::Current().FindObjectOfType<SceneStartManager>();
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void BoostElixirManager::ShowLabel(bool shown) {

@@ -9,9 +9,8 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 
-class ExploreManager;
+class ProgressionExploration;
 class ElixirManager;
-class SceneStartManager;
 
 class BoostElixirManager : public engine::Component {
   public:
@@ -32,9 +31,8 @@ class BoostElixirManager : public engine::Component {
     engine::Label* elixirTimerLabel = nullptr;
     // The label's chip on the main screen, shown while an elixir runs.
     engine::Node* elixirTimerParent = nullptr;
-    ExploreManager* explore = nullptr;
+    ProgressionExploration* explore = nullptr;
     ElixirManager* elixirPage = nullptr;
-    SceneStartManager* sceneStartManager = nullptr;
 
     std::string kindName() const override { return "BoostElixirManager"; }
 

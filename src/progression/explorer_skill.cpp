@@ -8,15 +8,14 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
+#include "progression/progression_exploration.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
+#include "ui/player_main_panel.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void ExplorerSkill::SetUp() {
     setUp_ = true;
     if (engine::Runtime::HasCurrent()) {
         auto& rt = engine::Runtime::Current();
-        if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<SceneStartManager>();
+        if (!playerMainPanel) playerMainPanel = rt.FindObjectOfType<PlayerMainPanel>();
         if (!HeroLevelUP) HeroLevelUP = rt.FindObjectOfType<::HeroLevelUP>();
         if (!skillManager) skillManager = rt.FindObjectOfType<ExplorerSkillManager>();
     }
@@ -168,23 +167,19 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
 
 void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
     Player::PlayerCurrentExp -= Cost;
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {
     Player::PlayerCurrentLevelExp = Wallet::AddLong(Player::PlayerCurrentLevelExp, Cost);
     if (HeroLevelUP) HeroLevelUP->LevelUp();
-    if (sceneStartManager) sceneStartManager->RefreshPlayerLevelExperience();
 }
 
 void ExplorerSkill::CheckPlayerLevelUp() {
     const bool canLevel = Player::PlayerCurrentLevelExp >= Player::PlayerCurrentLevelEpxToLevelUp;
-    if (canLevel && sceneStartManager) sceneStartManager->RefreshData();
     // Shown only while the gathered experience covers the next level; a purchase that used the
     // surplus takes it away again instead of leaving a stale mark.
-    if (sceneStartManager && sceneStartManager->playerMainPanel &&
-        sceneStartManager->playerMainPanel->LevelUpIndicator)
-        sceneStartManager->playerMainPanel->LevelUpIndicator->SetActive(canLevel);
+    if (playerMainPanel && playerMainPanel->LevelUpIndicator)
+        playerMainPanel->LevelUpIndicator->SetActive(canLevel);
     checkUnlockedUpgrade();
 }
 
@@ -268,6 +263,6 @@ void ExplorerSkill::StartExploreAfterFirstPurchase() {
     if (!Player::ExplorerSkillDatabase->contains("Skill_2_Base")) return;
     if (SkillLevelOf("Skill_2_Base") != 1 || SkillLevelOf("Skill_1_Base") != 0) return;
     if (!engine::Runtime::HasCurrent()) return;
-    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>())
+    if (auto* explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>())
         explore->StartExplore();
 }

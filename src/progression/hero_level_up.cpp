@@ -8,7 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
+#include "progression/progression_exploration.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
@@ -54,7 +54,7 @@ void HeroLevelUP::LevelUp() {
     RefreshData();
 
     if (!exploer && engine::Runtime::HasCurrent())
-        exploer = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+        exploer = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
     if (exploer) exploer->NewHeroLevelUpText();
 }
 

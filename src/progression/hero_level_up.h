@@ -7,7 +7,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 
-class ExploreManager;
+class ProgressionExploration;
 
 class HeroLevelUP : public engine::Component {
   public:
@@ -37,5 +37,5 @@ class HeroLevelUP : public engine::Component {
     // 100 until the first RefreshData of the run, then PlayerLevel x 200 + 500 of that moment.
     int SilverRewardForLevel = 100;
     int GoldRewardForLevel = 10;
-    ExploreManager* exploer = nullptr;
+    ProgressionExploration* exploer = nullptr;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "items/portrait_database.h"
+#include "progression/portrait_database.h"
 
 class PlayerMainReference : public engine::Component {
   public:

@@ -7,10 +7,9 @@
 #include <limits>
 
 #include "engine/runtime.h"
-#include "exploration/explore_manager.h"
 #include "progression/get_player_stats.h"
+#include "progression/progression_exploration.h"
 #include "state/player.h"
-#include "state/scene_start_manager.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ int ScrollOfWisdom::IncomePerTap() {
 }
 
 void ScrollOfWisdom::OnEnable() {
-    explore = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
+    explore = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
     if (PopUp) PopUp->SetActive(true);
     SetIncome(popUpIncomeInfo);
 }
@@ -69,8 +68,6 @@ void ScrollOfWisdom::Finish() {
         ResultLabel->SetParameter("WISDOM", std::to_string(currentIncome));
         ResultLabel->node()->SetActive(true);
     }
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<SceneStartManager>())
-        top->RefreshCurrentExp();
 }
 
 void ScrollOfWisdom::RefreshTim(float t) {

@@ -8,7 +8,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 
-class ExploreManager;
+class ProgressionExploration;
 
 class ScrollOfWisdom : public engine::Component {
   public:
@@ -27,7 +27,7 @@ class ScrollOfWisdom : public engine::Component {
 
     bool isFinished() const { return finished_; }
 
-    ExploreManager* explore = nullptr;
+    ProgressionExploration* explore = nullptr;
     int income = 0;
     int currentIncome = 0;
     float time = 30;  // the countdown's start, from content

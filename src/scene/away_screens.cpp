@@ -2,8 +2,8 @@
 #include "scene/away_screens.h"
 
 #include "engine/toggle.h"
-#include "scene/widgets_builder.h"
-#include "state/welcome_back.h"
+#include "kit/widgets.h"
+#include "session/welcome_back.h"
 #include "ui/notification_options.h"
 
 namespace AwayScreens {
@@ -15,13 +15,13 @@ using engine::Node;
 using engine::TextAlign;
 
 Node* Window(Node& popups, const char* name) {
-    auto* w = ui::Box(popups, name, Layout::Kind::Vertical, "popup");
+    auto* w = kit::Box(popups, name, Layout::Kind::Vertical, "popup");
     w->layout.popup = true;
     w->layout.padding = 20;
     w->layout.spacing = 12;
     w->layout.width = 440;
     w->layout.align = Layout::Align::Center;
-    ui::AddGroup(*w, true);
+    kit::AddGroup(*w, true);
     return w;
 }
 
@@ -31,32 +31,33 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
     auto* w = Window(popups, "WelcomeBack");
     auto* wb = w->Add<WelcomeBack>();
     wb->Canvas = w;
-    ui::Icon(*w, "Icon", "UI/WelcomeBack", 72);
-    ui::Term(*w, "Title", "WELCOME_BACK_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+    kit::Icon(*w, "Icon", "UI/WelcomeBack", 72);
+    kit::Term(*w, "Title", "WELCOME_BACK_TITLE", FontRole::Title, kit::colors::Gold, TextAlign::Center);
     wb->timePara =
-        ui::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+        kit::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, kit::colors::Muted, TextAlign::Center);
     wb->capPara =
-        ui::Term(*w, "Cap", "WELCOME_BACK_CAP", FontRole::Small, ui::colors::Muted, TextAlign::Center);
-    wb->dailyRewardContent = ui::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
+        kit::Term(*w, "Cap", "WELCOME_BACK_CAP", FontRole::Small, kit::colors::Muted, TextAlign::Center);
+    wb->dailyRewardContent = kit::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
     wb->dailyRewardContent->layout.padding = 12;
     wb->dailyRewardContent->layout.spacing = 8;
     wb->dailyRewardContent->layout.justify = Layout::Align::Center;
-    ui::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
-    wb->RewardText = ui::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, ui::colors::Experience);
+    kit::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
+    wb->RewardText =
+        kit::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, kit::colors::Experience);
     wb->fightNumerPara =
-        ui::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, ui::colors::Text, TextAlign::Center);
-    wb->leaderboardRewardContent = ui::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
-    ui::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body, ui::colors::Text,
-             TextAlign::Center);
+        kit::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, kit::colors::Text, TextAlign::Center);
+    wb->leaderboardRewardContent = kit::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
+    kit::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body,
+              kit::colors::Text, TextAlign::Center);
     wb->leaderboardRewardContent->Hide();
-    auto* buttons = ui::Box(*w, "Buttons", Layout::Kind::Horizontal);
+    auto* buttons = kit::Box(*w, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
     wb->NormalButton =
-        ui::TermButton(*buttons, "Claim", "WELCOME_BACK_CLAIM", "UI/Currency/Experience", "primary");
+        kit::TermButton(*buttons, "Claim", "WELCOME_BACK_CLAIM", "UI/Currency/Experience", "primary");
     wb->NormalButton->node()->layout.grow = 1;
     wb->NormalButton->interactable = false;
     wb->NormalButton->AddListener([wb] { wb->ClaimReward(); });
-    wb->AdButton = ui::TermButton(*buttons, "ClaimAds", "WELCOME_BACK_CLAIM_DOUBLE", "UI/Ad", "secondary");
+    wb->AdButton = kit::TermButton(*buttons, "ClaimAds", "WELCOME_BACK_CLAIM_DOUBLE", "UI/Ad", "secondary");
     wb->AdButton->node()->layout.grow = 1;
     wb->AdButton->AddListener([wb] { wb->ClamRewardWithAd(); });
     return w;
@@ -64,13 +65,13 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
 
 engine::Node* BuildOptions(engine::Node& popups) {
     auto* w = Window(popups, "Options");
-    ui::Term(*w, "Title", "OPTIONS_TITLE", FontRole::Title, ui::colors::Gold, TextAlign::Center);
-    auto* row = ui::Box(*w, "Notifications", Layout::Kind::Horizontal, "card");
+    kit::Term(*w, "Title", "OPTIONS_TITLE", FontRole::Title, kit::colors::Gold, TextAlign::Center);
+    auto* row = kit::Box(*w, "Notifications", Layout::Kind::Horizontal, "card");
     row->layout.padding = 12;
     row->layout.spacing = 10;
     row->layout.align = Layout::Align::Center;
-    ui::Icon(*row, "Icon", "UI/Bell", 32);
-    auto* label = ui::Term(*row, "Label", "OPTIONS_NOTIFICATIONS", FontRole::Body, ui::colors::Text);
+    kit::Icon(*row, "Icon", "UI/Bell", 32);
+    auto* label = kit::Term(*row, "Label", "OPTIONS_NOTIFICATIONS", FontRole::Body, kit::colors::Text);
     label->node()->layout.grow = 1;
     auto* toggleNode = row->AddChild("Toggle");
     toggleNode->layout.width = 56;
@@ -80,7 +81,7 @@ engine::Node* BuildOptions(engine::Node& popups) {
     options->Checkbox = toggle;
     options->OnEnable();  // the window is built active, so fill the box now
     toggle->AddListener([options](bool) { options->ChangeNotification(); });
-    auto* close = ui::TermButton(*w, "Close", "CLOSE", {}, "secondary");
+    auto* close = kit::TermButton(*w, "Close", "CLOSE", {}, "secondary");
     close->AddListener([w] { w->Destroy(); });
     return w;
 }

@@ -11,8 +11,8 @@
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
 #include "exploration/trap_template_parent.h"
-#include "scene/widgets_builder.h"
-#include "state/startup_hooks.h"
+#include "kit/widgets.h"
+#include "ui/game_hooks.h"
 
 namespace ExploreScreen {
 namespace {
@@ -37,7 +37,7 @@ struct EntryLook {
 // The entry is built hidden and shown once wired, so its components see their widgets when
 // they are enabled.
 Node* EntryRow(Node& parent) {
-    auto* row = ui::Box(parent, "Entry", Layout::Kind::Horizontal, "log-entry");
+    auto* row = kit::Box(parent, "Entry", Layout::Kind::Horizontal, "log-entry");
     row->Hide();
     row->layout.padding = 7;
     row->layout.spacing = 8;
@@ -49,24 +49,25 @@ Node* StoryEntry(Node& parent, ExploreManager* explore, const EntryLook& look) {
     Node* row = EntryRow(parent);
     auto* st = row->Add<StoryTemplateParent>();
     st->manager = explore;
-    auto* icon = ui::Icon(*row, "Icon", look.icon, kEntryIcon);
+    auto* icon = kit::Icon(*row, "Icon", look.icon, kEntryIcon);
     if (look.portrait) {
         icon->node()->layout.style = "portrait";
         st->PortraitImage = icon;
     }
-    st->ItemPreviewPrefab = ui::Icon(*row, "Item", {}, 30);
+    st->ItemPreviewPrefab = kit::Icon(*row, "Item", {}, 30);
     st->ItemPreviewPrefab->node()->layout.style = "slot";
     if (!look.item) st->ItemPreviewPrefab->node()->Hide();
 
-    auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
+    auto* body = kit::Box(*row, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 2;
-    st->StoryText = ui::Text(*body, "Story", "", FontRole::Body, ui::colors::Text);
+    st->StoryText = kit::Text(*body, "Story", "", FontRole::Body, kit::colors::Text);
     if (look.story) st->StoryText->SetTerm(look.story);
-    if (look.reward) st->RewardText = ui::Text(*body, "Reward", "", FontRole::Small, ui::colors::Experience);
+    if (look.reward)
+        st->RewardText = kit::Text(*body, "Reward", "", FontRole::Small, kit::colors::Experience);
 
     if (look.search) {
-        st->SearchIcon = ui::Icon(*row, "Search", "UI/Explore/Search", 24);
+        st->SearchIcon = kit::Icon(*row, "Search", "UI/Explore/Search", 24);
         st->SearchButton = st->SearchIcon->node()->Add<engine::Button>();
         st->SearchButton->AddListener([st] { st->TakeAction(); });
     }
@@ -76,15 +77,15 @@ Node* StoryEntry(Node& parent, ExploreManager* explore, const EntryLook& look) {
 
 Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, bool itemTreasure) {
     Node* row = EntryRow(parent);
-    ui::Icon(*row, "Icon", icon, kEntryIcon);
-    auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
+    kit::Icon(*row, "Icon", icon, kEntryIcon);
+    auto* body = kit::Box(*row, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 2;
     auto* title =
-        ui::Term(*body, "Title", itemTreasure ? "EXPLORE_ITEM_TREASURE_TITLE" : "EXPLORE_AD_TREASURE_TITLE",
-                 FontRole::Small, ui::colors::Gold);
-    auto* desc = ui::Text(*body, "Desc", "", FontRole::Body, ui::colors::Text);
-    auto* open = ui::TermButton(*row, "Open", "EXPLORE_OPEN", {}, "secondary");
+        kit::Term(*body, "Title", itemTreasure ? "EXPLORE_ITEM_TREASURE_TITLE" : "EXPLORE_AD_TREASURE_TITLE",
+                  FontRole::Small, kit::colors::Gold);
+    auto* desc = kit::Text(*body, "Desc", "", FontRole::Body, kit::colors::Text);
+    auto* open = kit::TermButton(*row, "Open", "EXPLORE_OPEN", {}, "secondary");
     open->node()->layout.width = 92;
     auto* chest = row->Add<AdTresureTemplate>();
     chest->lblTitle = title;
@@ -101,15 +102,15 @@ Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, boo
 
 Node* TrapEntry(Node& parent, ExploreManager* explore) {
     Node* row = EntryRow(parent);
-    ui::Icon(*row, "Icon", "UI/Explore/Trap", kEntryIcon);
-    auto* body = ui::Box(*row, "Body", Layout::Kind::Vertical);
+    kit::Icon(*row, "Icon", "UI/Explore/Trap", kEntryIcon);
+    auto* body = kit::Box(*row, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 4;
     auto* trap = row->Add<TrapTemplateParent>();
     trap->manager = explore;
-    trap->text = ui::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, ui::colors::Text);
-    trap->ProgressBar = ui::Bar(*body, "Bar", ui::colors::Bad, 8);
-    trap->Reward = ui::Text(*row, "Reward", "", FontRole::Number, ui::colors::Bad, TextAlign::Right);
+    trap->text = kit::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, kit::colors::Text);
+    trap->ProgressBar = kit::Bar(*body, "Bar", kit::colors::Bad, 8);
+    trap->Reward = kit::Text(*row, "Reward", "", FontRole::Number, kit::colors::Bad, TextAlign::Right);
     trap->Reward->node()->layout.width = 64;
     row->Show();
     return row;
@@ -153,25 +154,25 @@ ExploreManager* Build(Node& canvas, Node& systems) {
         explore->CurrentData = &explore->CurrentLocation->ExloperDevelData.front();
     }
 
-    auto* screen = ui::Box(canvas, "ExploreScreen", Layout::Kind::Vertical, "card");
+    auto* screen = kit::Box(canvas, "ExploreScreen", Layout::Kind::Vertical, "card");
     screen->layout.grow = 1;
     screen->layout.padding = 10;
     screen->layout.spacing = 8;
 
-    auto* header = ui::Box(*screen, "Header", Layout::Kind::Horizontal);
+    auto* header = kit::Box(*screen, "Header", Layout::Kind::Horizontal);
     header->layout.spacing = 8;
     header->layout.align = Layout::Align::Center;
-    ui::Icon(*header, "Icon", "UI/Explore/Location", 28);
+    kit::Icon(*header, "Icon", "UI/Explore/Location", 28);
     explore->LocationNameLabel =
-        ui::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
-                 FontRole::Title, ui::colors::Gold);
+        kit::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
+                  FontRole::Title, kit::colors::Gold);
     explore->LocationNameLabel->node()->layout.grow = 1;
-    auto* clock = ui::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
+    auto* clock = kit::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
     clock->layout.spacing = 4;
     clock->layout.width = 86;
-    ui::Icon(*clock, "Icon", "UI/Explore/Clock", 18);
+    kit::Icon(*clock, "Icon", "UI/Explore/Clock", 18);
     explore->CurrentTimeLabel =
-        ui::Text(*clock, "Value", "", FontRole::Number, ui::colors::Text, TextAlign::Right);
+        kit::Text(*clock, "Value", "", FontRole::Number, kit::colors::Text, TextAlign::Right);
     // The countdown shows once automatic exploring runs steps of a second or more.
     explore->CurrentTimeLabel->node()->Hide();
 
@@ -183,10 +184,10 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     explore->ProgressSlider->maxValue = 100;
 
     // An unopened treasure that left the log waits here.
-    auto* waiting = ui::Box(*screen, "WaitingTreasure", Layout::Kind::Vertical);
+    auto* waiting = kit::Box(*screen, "WaitingTreasure", Layout::Kind::Vertical);
     explore->CurrentChestToOpenParent = waiting;
 
-    auto* log = ui::Box(*screen, "Log", Layout::Kind::Overlay);
+    auto* log = kit::Box(*screen, "Log", Layout::Kind::Overlay);
     log->layout.grow = 1;
     auto* tint = log->AddChild("Tint");
     tint->layout.corner = 10;
@@ -195,14 +196,14 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     explore->RestLogColor = engine::Color{0.32f, 0.82f, 0.42f, 0.18f};
     explore->TrapLogColor = engine::Color{0.90f, 0.52f, 0.20f, 0.22f};
     explore->StoryLog->color = explore->NormalLogColor;
-    auto* entries = ui::Box(*log, "Entries", Layout::Kind::Scroll);
+    auto* entries = kit::Box(*log, "Entries", Layout::Kind::Scroll);
     entries->layout.padding = 6;
     entries->layout.spacing = 6;
     explore->StoryLogParent = entries;
     InstallLogTemplates(*explore);
 
     auto* button =
-        ui::TermButton(*screen, "ExploreButton", "EXPLORE_BUTTON", "UI/Buttons/Explore", "primary");
+        kit::TermButton(*screen, "ExploreButton", "EXPLORE_BUTTON", "UI/Buttons/Explore", "primary");
     button->node()->layout.height = 62;
     button->AddListener([explore] { explore->ExploreButtonAction(); });
     explore->MainExploreButton = button;
@@ -211,8 +212,8 @@ ExploreManager* Build(Node& canvas, Node& systems) {
         explore->MainExploreButtonLabel->font = FontRole::Title;
     }
 
-    StartupHooks::selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
-    StartupHooks::startExplore = [explore] {
+    GameHooks::Running().selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
+    GameHooks::Running().startExplore = [explore] {
         explore->RestoreTreasures();
         explore->StartExplore();
     };

@@ -3,14 +3,12 @@
 
 #include "engine/node.h"
 
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 namespace HeroScreen {
 
 // Fills the HeroMain and HeroStats pages of the hero screen; HeroLevelUP goes on "Systems/HeroLevel"
 // so that it can be found while the hero screen is hidden.
-void Build(engine::Node& root, CanvasZeziduv::CanvasManager& canvas);
+void Build(engine::Node& root, CanvasManager& canvas);
 
 }  // namespace HeroScreen

@@ -3,7 +3,7 @@
 
 #include "items/equiped_prev_manager.h"
 #include "items/item_preview.h"
-#include "scene/widgets_builder.h"
+#include "kit/widgets.h"
 
 namespace ItemPreviewWindow {
 namespace {
@@ -21,24 +21,24 @@ constexpr float kConfirmPadding = 18;
 
 // One statistic line: icon, caption and a value on the right. Returns the line's node.
 Node* StatLine(Node& parent, const char* name, const char* picture, const char* term, Label*& value) {
-    auto* row = ui::Box(parent, name, Layout::Kind::Horizontal);
+    auto* row = kit::Box(parent, name, Layout::Kind::Horizontal);
     row->layout.spacing = 6;
     row->layout.align = Layout::Align::Center;
-    ui::Icon(*row, "Icon", picture, 22);
-    ui::Term(*row, "Caption", term, FontRole::Body, ui::colors::Muted)->node()->layout.grow = 1;
-    value = ui::Text(*row, "Value", "0", FontRole::Number, ui::colors::Text, TextAlign::Right);
+    kit::Icon(*row, "Icon", picture, 22);
+    kit::Term(*row, "Caption", term, FontRole::Body, kit::colors::Muted)->node()->layout.grow = 1;
+    value = kit::Text(*row, "Value", "0", FontRole::Number, kit::colors::Text, TextAlign::Right);
     return row;
 }
 
 Label* Chip(Node& parent, const char* name, const char* term) {
-    auto* chip = ui::Box(parent, name, Layout::Kind::Horizontal, "chip");
+    auto* chip = kit::Box(parent, name, Layout::Kind::Horizontal, "chip");
     chip->layout.padding = 6;
-    return ui::Term(*chip, "Text", term, FontRole::Small, ui::colors::Text, TextAlign::Center);
+    return kit::Term(*chip, "Text", term, FontRole::Small, kit::colors::Text, TextAlign::Center);
 }
 
 engine::Button* WideButton(Node& parent, const char* name, const char* term, const char* picture,
                            const char* style) {
-    auto* b = ui::TermButton(parent, name, term, picture, style);
+    auto* b = kit::TermButton(parent, name, term, picture, style);
     b->node()->layout.grow = 1;
     b->node()->layout.height = 52;
     return b;
@@ -47,80 +47,80 @@ engine::Button* WideButton(Node& parent, const char* name, const char* term, con
 }  // namespace
 
 engine::Node* Build(engine::Node& parent) {
-    auto* root = ui::Box(parent, "ItemDetails", Layout::Kind::Overlay);
+    auto* root = kit::Box(parent, "ItemDetails", Layout::Kind::Overlay);
     root->layout.popup = true;
     root->layout.justify = Layout::Align::Center;
-    ui::AddGroup(*root, true);
+    kit::AddGroup(*root, true);
     auto* view = root->Add<ItemPreview>();
     auto* prev = root->Add<EquipedPrevManager>();
     prev->Main = view;
     view->PrevManager = prev;
 
-    auto* panel = ui::Box(*root, "Panel", Layout::Kind::Vertical, "popup");
+    auto* panel = kit::Box(*root, "Panel", Layout::Kind::Vertical, "popup");
     panel->layout.width = kWidth;
     panel->layout.padding = 18;
     panel->layout.spacing = 12;
 
     // Picture in its rarity frame, the name, rarity, kind and price, and the close button.
-    auto* top = ui::Box(*panel, "Top", Layout::Kind::Horizontal);
+    auto* top = kit::Box(*panel, "Top", Layout::Kind::Horizontal);
     top->layout.spacing = 12;
     top->layout.align = Layout::Align::Start;
-    auto* frame = ui::Box(*top, "Frame", Layout::Kind::Vertical, "slot");
+    auto* frame = kit::Box(*top, "Frame", Layout::Kind::Vertical, "slot");
     frame->layout.width = kIconSize;
     frame->layout.height = kIconSize;
     frame->layout.align = Layout::Align::Center;
     frame->layout.justify = Layout::Align::Center;
     view->IconFrame = frame->Add<engine::Image>();
     view->IconFrame->color = {0, 0, 0, 0};
-    view->ItemIcon = ui::Icon(*frame, "Icon", {}, 70);
+    view->ItemIcon = kit::Icon(*frame, "Icon", {}, 70);
 
-    auto* name = ui::Box(*top, "Name", Layout::Kind::Vertical);
+    auto* name = kit::Box(*top, "Name", Layout::Kind::Vertical);
     name->layout.grow = 1;
     name->layout.spacing = 6;
-    auto* nameRow = ui::Box(*name, "Row", Layout::Kind::Horizontal);
+    auto* nameRow = kit::Box(*name, "Row", Layout::Kind::Horizontal);
     nameRow->layout.spacing = 6;
-    view->FullName = ui::Term(*nameRow, "FullName", "ITEM_FULL_NAME", FontRole::Title);
-    view->ItemName = ui::Term(*nameRow, "ItemName", "ITEM_UPGRADE_SUFFIX", FontRole::Title);
-    auto* info = ui::Box(*name, "Info", Layout::Kind::Horizontal);
+    view->FullName = kit::Term(*nameRow, "FullName", "ITEM_FULL_NAME", FontRole::Title);
+    view->ItemName = kit::Term(*nameRow, "ItemName", "ITEM_UPGRADE_SUFFIX", FontRole::Title);
+    auto* info = kit::Box(*name, "Info", Layout::Kind::Horizontal);
     info->layout.spacing = 6;
     view->Rarity = Chip(*info, "Rarity", "RARITY_COMMON");
     view->ItemType = Chip(*info, "Type", "WEAPON_TYPE_SWORD");
-    auto* price = ui::Box(*name, "Price", Layout::Kind::Horizontal);
+    auto* price = kit::Box(*name, "Price", Layout::Kind::Horizontal);
     price->layout.spacing = 6;
     price->layout.align = Layout::Align::Center;
-    ui::Icon(*price, "Icon", "UI/Currency/Silver", 20);
-    view->ItemCost = ui::Text(*price, "Value", "0", FontRole::Number, ui::colors::Silver);
+    kit::Icon(*price, "Icon", "UI/Currency/Silver", 20);
+    view->ItemCost = kit::Text(*price, "Value", "0", FontRole::Number, kit::colors::Silver);
 
-    auto* close = ui::TermButton(*top, "Close", {}, "UI/Close", "secondary");
+    auto* close = kit::TermButton(*top, "Close", {}, "UI/Close", "secondary");
     close->node()->layout.width = 44;
     close->node()->layout.height = 44;
     close->AddListener([view] { view->Close(); });
 
     // Junk: a description instead of statistics.
-    auto* desc = ui::Box(*panel, "Desc", Layout::Kind::Vertical, "card");
+    auto* desc = kit::Box(*panel, "Desc", Layout::Kind::Vertical, "card");
     desc->layout.padding = 12;
-    ui::Term(*desc, "Text", "ITEM_JUNK_DESCRIPTION", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    kit::Term(*desc, "Text", "ITEM_JUNK_DESCRIPTION", FontRole::Body, kit::colors::Muted, TextAlign::Center);
     view->Desc = desc;
 
-    auto* data = ui::Box(*panel, "DataParent", Layout::Kind::Horizontal);
+    auto* data = kit::Box(*panel, "DataParent", Layout::Kind::Horizontal);
     data->layout.spacing = 6;
     view->DataParent = data;
     view->ItemLevel = Chip(*data, "Power", "ITEM_POWER");
     view->UpgradeLevel = Chip(*data, "Upgrades", "ITEM_UPGRADE_LEVEL");
-    auto* durability = ui::Box(*data, "Durability", Layout::Kind::Horizontal, "chip");
+    auto* durability = kit::Box(*data, "Durability", Layout::Kind::Horizontal, "chip");
     durability->layout.padding = 6;
-    ui::Term(*durability, "Text", "ITEM_DURABILITY", FontRole::Small, ui::colors::Text, TextAlign::Center);
+    kit::Term(*durability, "Text", "ITEM_DURABILITY", FontRole::Small, kit::colors::Text, TextAlign::Center);
     view->Durability = durability;
 
     // This item beside the equipped one.
-    auto* compare = ui::Box(*panel, "Compare", Layout::Kind::Horizontal);
+    auto* compare = kit::Box(*panel, "Compare", Layout::Kind::Horizontal);
     compare->layout.spacing = 10;
-    auto* mine = ui::Box(*compare, "Data", Layout::Kind::Vertical, "card");
+    auto* mine = kit::Box(*compare, "Data", Layout::Kind::Vertical, "card");
     mine->layout.grow = 1;
     mine->layout.padding = 12;
     mine->layout.spacing = 8;
     view->Data = mine;
-    ui::Term(*mine, "Title", "ITEM_THIS_ITEM", FontRole::Small, ui::colors::Gold);
+    kit::Term(*mine, "Title", "ITEM_THIS_ITEM", FontRole::Small, kit::colors::Gold);
     view->DamageParent = StatLine(*mine, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->DamageLabel);
     view->ArmorParent = StatLine(*mine, "Armor", "UI/Stats/Defense", "ITEM_STAT_ARMOR", view->ArmorLabel);
     view->IntelectParent =
@@ -129,13 +129,13 @@ engine::Node* Build(engine::Node& parent) {
     view->LuckParent = StatLine(*mine, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK", view->LuckLabel);
     view->HealthParent = StatLine(*mine, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->HealthLabel);
 
-    auto* equipped = ui::Box(*compare, "Equipped", Layout::Kind::Vertical, "card");
+    auto* equipped = kit::Box(*compare, "Equipped", Layout::Kind::Vertical, "card");
     equipped->layout.grow = 1;
     equipped->layout.padding = 12;
     equipped->layout.spacing = 8;
     view->EquipedPrevParent = equipped;
     // The same lines in the same order as this item's, so each row meets its counterpart.
-    ui::Term(*equipped, "Title", "ITEM_EQUIPPED", FontRole::Small, ui::colors::Muted);
+    kit::Term(*equipped, "Title", "ITEM_EQUIPPED", FontRole::Small, kit::colors::Muted);
     view->EquipedDamageParent =
         StatLine(*equipped, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE", view->EquipedDamageLabel);
     view->EquipedArmorParent =
@@ -148,16 +148,16 @@ engine::Node* Build(engine::Node& parent) {
         StatLine(*equipped, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK", view->EquipedLuckLabel);
     view->EquipedHealthParent =
         StatLine(*equipped, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH", view->EquipedHealthLabel);
-    view->EquipedItemLevel = ui::Term(*equipped, "Power", "ITEM_POWER", FontRole::Small, ui::colors::Text);
+    view->EquipedItemLevel = kit::Term(*equipped, "Power", "ITEM_POWER", FontRole::Small, kit::colors::Text);
     view->EquipedUpgradeLevel =
-        ui::Term(*equipped, "Upgrades", "ITEM_UPGRADE_LEVEL", FontRole::Small, ui::colors::Text);
+        kit::Term(*equipped, "Upgrades", "ITEM_UPGRADE_LEVEL", FontRole::Small, kit::colors::Text);
     equipped->Hide();
 
-    view->Message = ui::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, ui::colors::Bad,
-                             TextAlign::Center);
+    view->Message = kit::Term(*panel, "Message", "ITEM_SWAP_INVENTORY_FULL", FontRole::Body, kit::colors::Bad,
+                              TextAlign::Center);
     view->Message->node()->Hide();
 
-    auto* buttons = ui::Box(*panel, "Buttons", Layout::Kind::Horizontal);
+    auto* buttons = kit::Box(*panel, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
     view->UseButton = WideButton(*buttons, "Use", "UI_BUTTON_USE", "UI/Equip", "primary");
     view->UseText = view->UseButton->node()->Child("Label")->Get<Label>();
@@ -166,7 +166,7 @@ engine::Node* Build(engine::Node& parent) {
     view->UpgradeCost = view->UpgradeButton->node()->Child("Label")->Get<Label>();
     view->UpgradeButton->AddListener([view] { view->Upgrade(); });
 
-    auto* buttons2 = ui::Box(*panel, "Buttons2", Layout::Kind::Horizontal);
+    auto* buttons2 = kit::Box(*panel, "Buttons2", Layout::Kind::Horizontal);
     buttons2->layout.spacing = 10;
     view->SellButton = WideButton(*buttons2, "Sell", "ITEM_SELL", "UI/Currency/Silver", "secondary");
     view->SellButton->AddListener([view] { view->Sell(); });
@@ -175,20 +175,20 @@ engine::Node* Build(engine::Node& parent) {
     view->DustButton->AddListener([view] { view->changeOnDust(); });
 
     // The question before an equipped or valuable item is sold or broken, over the details.
-    auto* confirm = ui::Box(*root, "Confirm", Layout::Kind::Overlay);
+    auto* confirm = kit::Box(*root, "Confirm", Layout::Kind::Overlay);
     confirm->layout.popup = true;
     confirm->layout.align = Layout::Align::Center;
     confirm->layout.justify = Layout::Align::Center;
-    auto* card = ui::Box(*confirm, "Card", Layout::Kind::Vertical, "popup");
+    auto* card = kit::Box(*confirm, "Card", Layout::Kind::Vertical, "popup");
     card->layout.width = kConfirmWidth;
     card->layout.padding = kConfirmPadding;
     card->layout.spacing = 14;
     card->layout.align = Layout::Align::Center;
-    ui::Icon(*card, "Icon", "UI/Warning", 44);
-    view->ConfirmText = ui::Term(*card, "Text", "ITEM_CONFIRM_SELL_VALUABLE", FontRole::Body,
-                                 ui::colors::Text, TextAlign::Center);
+    kit::Icon(*card, "Icon", "UI/Warning", 44);
+    view->ConfirmText = kit::Term(*card, "Text", "ITEM_CONFIRM_SELL_VALUABLE", FontRole::Body,
+                                  kit::colors::Text, TextAlign::Center);
     view->ConfirmText->node()->layout.align = Layout::Align::Stretch;
-    auto* answers = ui::Box(*card, "Buttons", Layout::Kind::Horizontal);
+    auto* answers = kit::Box(*card, "Buttons", Layout::Kind::Horizontal);
     answers->layout.spacing = 10;
     answers->layout.width = kConfirmWidth - 2 * kConfirmPadding;
     auto* keep = WideButton(*answers, "Keep", "ITEM_CONFIRM_KEEP", "", "secondary");

@@ -9,17 +9,16 @@
 #include "items/item_preview.h"
 #include "items/main_stats_and_items.h"
 #include "items/open_inventory.h"
+#include "kit/widgets.h"
 #include "monetisation/ad_manager.h"
 #include "scene/item_preview_window.h"
-#include "scene/widgets_builder.h"
-#include "state/player_main_panel.h"
 #include "ui/canvas_manager.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
+#include "ui/player_main_panel.h"
 
 namespace ItemsScreen {
 namespace {
 
-using CanvasZeziduv::CanvasManager;
 using engine::FontRole;
 using engine::Label;
 using engine::Layout;
@@ -34,19 +33,19 @@ constexpr float kFullMarkSize = 20;
 
 Label* Chip(Node& parent, const char* name, const char* picture, const std::string& term,
             engine::Color color) {
-    auto* chip = ui::Box(parent, name, Layout::Kind::Horizontal, "chip");
+    auto* chip = kit::Box(parent, name, Layout::Kind::Horizontal, "chip");
     chip->layout.spacing = 6;
     chip->layout.padding = 6;
     chip->layout.align = Layout::Align::Center;
-    ui::Icon(*chip, "Icon", picture, 22);
-    return term.empty() ? ui::Text(*chip, "Value", "0", FontRole::Number, color)
-                        : ui::Term(*chip, "Value", term, FontRole::Number, color);
+    kit::Icon(*chip, "Icon", picture, 22);
+    return term.empty() ? kit::Text(*chip, "Value", "0", FontRole::Number, color)
+                        : kit::Term(*chip, "Value", term, FontRole::Number, color);
 }
 
 // A slot tile: the rarity frame, the item picture and the best marker over each other.
 template <class SlotT>
 SlotT* Tile(Node& parent, const std::string& name, float height) {
-    auto* tile = ui::Box(parent, name, Layout::Kind::Overlay, "slot");
+    auto* tile = kit::Box(parent, name, Layout::Kind::Overlay, "slot");
     tile->layout.height = height;
     tile->Add<engine::Button>();
     auto* slot = tile->Add<SlotT>();
@@ -54,15 +53,15 @@ SlotT* Tile(Node& parent, const std::string& name, float height) {
     frame->color = {0, 0, 0, 0};
     frame->node()->Hide();
     slot->RarityImage = frame;
-    auto* item = ui::Box(*tile, "Item", Layout::Kind::Vertical);
+    auto* item = kit::Box(*tile, "Item", Layout::Kind::Vertical);
     item->layout.align = Layout::Align::Center;
     item->layout.justify = Layout::Align::Center;
-    slot->ItemImage = ui::Icon(*item, "Icon", "UI/Inventory/EmptySlot", kSlotIcon);
-    auto* best = ui::Box(*tile, "Best", Layout::Kind::Horizontal);
+    slot->ItemImage = kit::Icon(*item, "Icon", "UI/Inventory/EmptySlot", kSlotIcon);
+    auto* best = kit::Box(*tile, "Best", Layout::Kind::Horizontal);
     best->layout.justify = Layout::Align::End;
     best->layout.align = Layout::Align::Start;
     best->layout.padding = 4;
-    ui::Icon(*best, "Icon", "UI/Inventory/Best", 22);
+    kit::Icon(*best, "Icon", "UI/Inventory/Best", 22);
     best->Hide();
     slot->best = best;
     return slot;
@@ -70,7 +69,7 @@ SlotT* Tile(Node& parent, const std::string& name, float height) {
 
 AtributeData* EquipSlot(Node& grid, const char* name, const char* captionTerm, Item::Type type,
                         InventoryManager& inv) {
-    auto* holder = ui::Box(grid, name, Layout::Kind::Vertical);
+    auto* holder = kit::Box(grid, name, Layout::Kind::Vertical);
     holder->layout.spacing = 4;
     holder->layout.align = Layout::Align::Stretch;
     auto* data = holder->Add<AtributeData>();
@@ -78,20 +77,20 @@ AtributeData* EquipSlot(Node& grid, const char* name, const char* captionTerm, I
     slot->type = type;
     slot->inventoryManager = &inv;
     slot->node()->Get<engine::Button>()->AddListener([slot] { slot->ShowItem(); });
-    ui::Term(*holder, "Caption", captionTerm, FontRole::Small, ui::colors::Muted, TextAlign::Center);
+    kit::Term(*holder, "Caption", captionTerm, FontRole::Small, kit::colors::Muted, TextAlign::Center);
     data->attributeItem = slot;
     data->currentItemImage = slot->ItemImage;
     return data;
 }
 
 Label* Total(Node& parent, const char* name, const char* picture, const char* term) {
-    auto* row = ui::Box(parent, name, Layout::Kind::Horizontal, "chip");
+    auto* row = kit::Box(parent, name, Layout::Kind::Horizontal, "chip");
     row->layout.spacing = 6;
     row->layout.padding = 8;
     row->layout.align = Layout::Align::Center;
-    ui::Icon(*row, "Icon", picture, 22);
-    ui::Term(*row, "Caption", term, FontRole::Small, ui::colors::Muted)->node()->layout.grow = 1;
-    return ui::Text(*row, "Value", "0", FontRole::Number, ui::colors::Text, TextAlign::Right);
+    kit::Icon(*row, "Icon", picture, 22);
+    kit::Term(*row, "Caption", term, FontRole::Small, kit::colors::Muted)->node()->layout.grow = 1;
+    return kit::Text(*row, "Value", "0", FontRole::Number, kit::colors::Text, TextAlign::Right);
 }
 
 }  // namespace
@@ -108,25 +107,26 @@ InventoryManager* BuildInventory(Node& group) {
     inv->Inventory = &group;
     group.layout.spacing = 10;
 
-    auto* header = ui::Box(group, "Header", Layout::Kind::Vertical, "card");
+    auto* header = kit::Box(group, "Header", Layout::Kind::Vertical, "card");
     header->layout.padding = 12;
     header->layout.spacing = 10;
-    auto* title = ui::Box(*header, "Title", Layout::Kind::Horizontal);
+    auto* title = kit::Box(*header, "Title", Layout::Kind::Horizontal);
     title->layout.spacing = 10;
     title->layout.align = Layout::Align::Center;
-    ui::Icon(*title, "Icon", "UI/Tabs/Inventory", 36);
-    ui::Term(*title, "Text", "INVENTORY_TITLE", FontRole::Title, ui::colors::Gold)->node()->layout.grow = 1;
-    inv->FillLabel = Chip(*title, "Fill", "UI/Inventory/Bag", "INVENTORY_FILL", ui::colors::Text);
-    inv->FillColor = ui::colors::Text;
-    inv->FullColor = ui::colors::Bad;
-    auto* tools = ui::Box(*header, "Tools", Layout::Kind::Horizontal);
+    kit::Icon(*title, "Icon", "UI/Tabs/Inventory", 36);
+    kit::Term(*title, "Text", "INVENTORY_TITLE", FontRole::Title, kit::colors::Gold)->node()->layout.grow = 1;
+    inv->FillLabel = Chip(*title, "Fill", "UI/Inventory/Bag", "INVENTORY_FILL", kit::colors::Text);
+    inv->FillColor = kit::colors::Text;
+    inv->FullColor = kit::colors::Bad;
+    auto* tools = kit::Box(*header, "Tools", Layout::Kind::Horizontal);
     tools->layout.spacing = 8;
     tools->layout.align = Layout::Align::Center;
-    inv->silverValue = Chip(*tools, "Silver", "UI/Currency/Silver", {}, ui::colors::Silver);
-    inv->dustValue = Chip(*tools, "Dust", "UI/Currency/Dust", "INVENTORY_DUST_VALUE", ui::colors::Experience);
-    ui::Box(*tools, "Spacer")->layout.grow = 1;
+    inv->silverValue = Chip(*tools, "Silver", "UI/Currency/Silver", {}, kit::colors::Silver);
+    inv->dustValue =
+        Chip(*tools, "Dust", "UI/Currency/Dust", "INVENTORY_DUST_VALUE", kit::colors::Experience);
+    kit::Box(*tools, "Spacer")->layout.grow = 1;
     auto* equipment =
-        ui::TermButton(*tools, "Equipment", "INVENTORY_EQUIPMENT", "UI/Tabs/Equipment", "secondary");
+        kit::TermButton(*tools, "Equipment", "INVENTORY_EQUIPMENT", "UI/Tabs/Equipment", "secondary");
     equipment->node()->layout.height = 44;
     equipment->AddListener([] {
         auto* canvas = engine::Runtime::Current().FindObjectOfType<CanvasManager>();
@@ -135,33 +135,33 @@ InventoryManager* BuildInventory(Node& group) {
         canvas->ChangeSubPanel(CanvasManager::SubPanels::Equipment);
     });
 
-    auto* scroll = ui::Box(group, "Scroll", Layout::Kind::Scroll);
+    auto* scroll = kit::Box(group, "Scroll", Layout::Kind::Scroll);
     scroll->layout.grow = 1;
-    auto* grid = ui::Box(*scroll, "Grid", Layout::Kind::Grid);
+    auto* grid = kit::Box(*scroll, "Grid", Layout::Kind::Grid);
     grid->layout.columns = kGridColumns;
     grid->layout.spacing = 8;
     inv->SlotParent = grid;
     inv->SlotTemplate = [](Node& parent, int id) { return BuildSlot(parent, id); };
 
-    auto* footer = ui::Box(group, "Footer", Layout::Kind::Vertical, "card");
+    auto* footer = kit::Box(group, "Footer", Layout::Kind::Vertical, "card");
     footer->layout.padding = 12;
     footer->layout.spacing = 8;
-    auto* income = ui::Box(*footer, "Income", Layout::Kind::Horizontal);
+    auto* income = kit::Box(*footer, "Income", Layout::Kind::Horizontal);
     income->layout.spacing = 6;
     income->layout.justify = Layout::Align::Center;
     income->layout.align = Layout::Align::Center;
-    inv->SellAllIncome = ui::Term(*income, "Text", "INVENTORY_SELL_ALL_INCOME", FontRole::Body,
-                                  ui::colors::Text, TextAlign::Center);
+    inv->SellAllIncome = kit::Term(*income, "Text", "INVENTORY_SELL_ALL_INCOME", FontRole::Body,
+                                   kit::colors::Text, TextAlign::Center);
     inv->SellAllIncome->SetParameter("COST", "0");
-    ui::Icon(*income, "Icon", "UI/Currency/Silver", 22);
-    auto* buttons = ui::Box(*footer, "Buttons", Layout::Kind::Horizontal);
+    kit::Icon(*income, "Icon", "UI/Currency/Silver", 22);
+    auto* buttons = kit::Box(*footer, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
     inv->SellAllButton =
-        ui::TermButton(*buttons, "SellAll", "INVENTORY_SELL_ALL", "UI/Currency/Silver", "primary");
+        kit::TermButton(*buttons, "SellAll", "INVENTORY_SELL_ALL", "UI/Currency/Silver", "primary");
     inv->SellAllButton->node()->layout.grow = 1;
     inv->SellAllButton->node()->layout.height = 52;
     inv->SellAllButton->AddListener([inv] { inv->SellAllItemsButton(); });
-    inv->SellAdButton = ui::TermButton(*buttons, "SellAd", "INVENTORY_SELL_ALL_AD", "UI/Ad", "secondary");
+    inv->SellAdButton = kit::TermButton(*buttons, "SellAd", "INVENTORY_SELL_ALL_AD", "UI/Ad", "secondary");
     inv->SellAdButton->node()->layout.grow = 1;
     inv->SellAdButton->node()->layout.height = 52;
     inv->SellAdButton->AddListener([inv] { inv->SellAllWithAd(); });
@@ -169,29 +169,29 @@ InventoryManager* BuildInventory(Node& group) {
 }
 
 MainStatsAndItems* BuildEquipment(Node& page, InventoryManager& inventory) {
-    auto* panel = ui::Box(page, "Equipment", Layout::Kind::Vertical);
+    auto* panel = kit::Box(page, "Equipment", Layout::Kind::Vertical);
     panel->layout.grow = 1;
     panel->layout.spacing = 10;
     // The hero main page stays active under the sub-pages; this one covers it.
-    panel->layout.background = ui::colors::Background;
+    panel->layout.background = kit::colors::Background;
     auto* stats = panel->Add<MainStatsAndItems>();
     stats->inventory = &inventory;
 
-    auto* power = ui::Box(*panel, "Power", Layout::Kind::Horizontal, "card");
+    auto* power = kit::Box(*panel, "Power", Layout::Kind::Horizontal, "card");
     power->layout.padding = 12;
     power->layout.spacing = 10;
     power->layout.align = Layout::Align::Center;
-    ui::Icon(*power, "Icon", "UI/Stats/Attack", 32);
+    kit::Icon(*power, "Icon", "UI/Stats/Attack", 32);
     stats->lblItemPower =
-        ui::Term(*power, "Value", "EQUIPMENT_ITEM_POWER", FontRole::Title, ui::colors::Gold);
+        kit::Term(*power, "Value", "EQUIPMENT_ITEM_POWER", FontRole::Title, kit::colors::Gold);
     stats->lblItemPower->node()->layout.grow = 1;
     stats->lblItemPower->SetParameter("POWER", "0");
 
-    auto* slotsCard = ui::Box(*panel, "Card", Layout::Kind::Vertical, "card");
+    auto* slotsCard = kit::Box(*panel, "Card", Layout::Kind::Vertical, "card");
     slotsCard->layout.padding = 12;
     slotsCard->layout.spacing = 8;
-    ui::Term(*slotsCard, "Title", "EQUIPMENT_TITLE", FontRole::Small, ui::colors::Muted);
-    auto* grid = ui::Box(*slotsCard, "Slots", Layout::Kind::Grid);
+    kit::Term(*slotsCard, "Title", "EQUIPMENT_TITLE", FontRole::Small, kit::colors::Muted);
+    auto* grid = kit::Box(*slotsCard, "Slots", Layout::Kind::Grid);
     grid->layout.columns = 4;
     grid->layout.spacing = 10;
     stats->WeaponData = EquipSlot(*grid, "Weapon", "EQUIP_SLOT_WEAPON", Item::Type::Weapon, inventory);
@@ -202,11 +202,11 @@ MainStatsAndItems* BuildEquipment(Node& page, InventoryManager& inventory) {
     stats->LuckData = EquipSlot(*grid, "Luck", "EQUIP_SLOT_LUCK", Item::Type::Luck, inventory);
     stats->MountData = EquipSlot(*grid, "Mount", "EQUIP_SLOT_MOUNT", Item::Type::Mounth, inventory);
 
-    auto* totalsCard = ui::Box(*panel, "TotalsCard", Layout::Kind::Vertical, "card");
+    auto* totalsCard = kit::Box(*panel, "TotalsCard", Layout::Kind::Vertical, "card");
     totalsCard->layout.padding = 12;
     totalsCard->layout.spacing = 8;
-    ui::Term(*totalsCard, "Title", "EQUIPMENT_TOTALS", FontRole::Small, ui::colors::Muted);
-    auto* totals = ui::Box(*totalsCard, "Totals", Layout::Kind::Grid);
+    kit::Term(*totalsCard, "Title", "EQUIPMENT_TOTALS", FontRole::Small, kit::colors::Muted);
+    auto* totals = kit::Box(*totalsCard, "Totals", Layout::Kind::Grid);
     totals->layout.columns = 2;
     totals->layout.spacing = 8;
     stats->AllPlayerDamage = Total(*totals, "Damage", "UI/Stats/Attack", "ITEM_STAT_DAMAGE");
@@ -216,10 +216,10 @@ MainStatsAndItems* BuildEquipment(Node& page, InventoryManager& inventory) {
     stats->AllPlayerLuck = Total(*totals, "Luck", "UI/Stats/Luck", "ITEM_STAT_LUCK");
     stats->AllPlayerHealth = Total(*totals, "Health", "UI/Stats/Health", "ITEM_STAT_HEALTH");
     stats->MountBonus =
-        ui::Term(*totalsCard, "MountBonus", "EQUIPMENT_MOUNT_BONUS", FontRole::Small, ui::colors::Muted);
+        kit::Term(*totalsCard, "MountBonus", "EQUIPMENT_MOUNT_BONUS", FontRole::Small, kit::colors::Muted);
 
     auto* open =
-        ui::TermButton(*panel, "Inventory", "EQUIPMENT_OPEN_INVENTORY", "UI/Tabs/Inventory", "primary");
+        kit::TermButton(*panel, "Inventory", "EQUIPMENT_OPEN_INVENTORY", "UI/Tabs/Inventory", "primary");
     open->node()->layout.height = 52;
     auto* opener = open->node()->Add<OpenInventory>();
     opener->manager = &inventory;
@@ -248,23 +248,21 @@ void Build(Node& root, CanvasManager& canvas) {
         icon->layout.width += 2 * kFullMarkSize * 0.75f;
         icon->layout.align = Layout::Align::End;
         icon->layout.justify = Layout::Align::Start;
-        auto* mark = ui::Box(*icon, "Full", Layout::Kind::Horizontal, "badge");
+        auto* mark = kit::Box(*icon, "Full", Layout::Kind::Horizontal, "badge");
         mark->layout.width = kFullMarkSize;
         mark->layout.height = kFullMarkSize;
         mark->layout.align = Layout::Align::Center;
         mark->layout.justify = Layout::Align::Center;
-        ui::Term(*mark, "Text", "INVENTORY_FULL_MARK", FontRole::Small, ui::colors::Text, TextAlign::Center);
+        kit::Term(*mark, "Text", "INVENTORY_FULL_MARK", FontRole::Small, kit::colors::Text,
+                  TextAlign::Center);
         mark->Hide();
         inv->FullMark = mark;
     }
     inv->RefreshFill();
 
-    PanelHooks::populateInventory = [inv] { inv->Populate(); };
+    GameHooks::Running().populateInventory = [inv] { inv->Populate(); };
     if (Node* systems = root.Child("Systems"))
-        if (auto* ads = systems->FindInChildren<AdManager>()) {
-            inv->ads = ads;
-            ads->slots.doubleInventory = [inv] { inv->DoubleInventoryReward(); };
-        }
+        if (auto* ads = systems->FindInChildren<AdManager>()) inv->ads = ads;
 }
 
 }  // namespace ItemsScreen

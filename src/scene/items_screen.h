@@ -7,9 +7,7 @@
 class InventoryManager;
 class InventorySlotObject;
 class MainStatsAndItems;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 namespace ItemsScreen {
 
@@ -20,7 +18,7 @@ namespace ItemsScreen {
 // Best), InventoryGroup/Footer/Buttons/SellAll and SellAd, InventoryGroup/Header/Tools/Equipment;
 // HeroEquipment/Equipment/Slots/<Weapon|Armor|Boots|Ring|Book|Luck|Mount>/Slot, .../Power,
 // .../Totals/<Damage|Armor|Intelect|Speed|Luck|Health>/Value, .../Inventory (button).
-void Build(engine::Node& root, CanvasZeziduv::CanvasManager& canvas);
+void Build(engine::Node& root, CanvasManager& canvas);
 
 // The parts, for tests that need only one of them.
 InventoryManager* BuildInventory(engine::Node& group);

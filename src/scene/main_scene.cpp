@@ -5,6 +5,7 @@
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
 #include "engine/log.h"
+#include "kit/widgets.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
 #include "scene/away_screens.h"
@@ -19,24 +20,21 @@
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/treasure_screens.h"
-#include "scene/widgets_builder.h"
-#include "state/data_loader.h"
-#include "state/date.h"
-#include "state/player_main_panel.h"
-#include "state/quit_game_manager.h"
-#include "state/save_load_data.h"
-#include "state/scene_start_manager.h"
+#include "session/data_loader.h"
+#include "session/date.h"
+#include "session/quit_game_manager.h"
+#include "session/save_load_data.h"
+#include "session/scene_start_manager.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/daily_rewards.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
+#include "ui/player_main_panel.h"
 #include "ui/pop_up_manager.h"
-#include "ui/popup_hooks.h"
 
 namespace MainScene {
 namespace {
 
-using CanvasZeziduv::CanvasManager;
 using engine::FontRole;
 using engine::Layout;
 using engine::Node;
@@ -48,96 +46,96 @@ constexpr float kNavBarHeight = 84;
 
 // A screen group inside the screen area, hidden or shown.
 engine::Group* ScreenGroup(Node& screen, const std::string& name, bool visible) {
-    auto* n = ui::Box(screen, name, Layout::Kind::Vertical, "panel");
+    auto* n = kit::Box(screen, name, Layout::Kind::Vertical, "panel");
     n->layout.padding = 12;
     n->layout.spacing = 10;
-    return ui::AddGroup(*n, visible);
+    return kit::AddGroup(*n, visible);
 }
 
 // A card that names a screen still to come: its picture, title and a "coming soon" line.
 Node* ComingSoon(Node& parent, const std::string& titleTerm, const std::string& picture) {
-    auto* card = ui::Box(parent, "ComingSoon", Layout::Kind::Vertical, "card");
+    auto* card = kit::Box(parent, "ComingSoon", Layout::Kind::Vertical, "card");
     card->layout.padding = 18;
     card->layout.spacing = 10;
     card->layout.align = Layout::Align::Center;
-    ui::Icon(*card, "Icon", picture, 72);
-    ui::Term(*card, "Title", titleTerm, FontRole::Title, ui::colors::Gold, TextAlign::Center);
-    ui::Term(*card, "Text", "COMING_SOON", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    kit::Icon(*card, "Icon", picture, 72);
+    kit::Term(*card, "Title", titleTerm, FontRole::Title, kit::colors::Gold, TextAlign::Center);
+    kit::Term(*card, "Text", "COMING_SOON", FontRole::Body, kit::colors::Muted, TextAlign::Center);
     return card;
 }
 
 void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
-    auto* bar = ui::Box(canvas, "TopBar", Layout::Kind::Vertical, "topbar");
+    auto* bar = kit::Box(canvas, "TopBar", Layout::Kind::Vertical, "topbar");
     bar->layout.height = kTopBarHeight;
     bar->layout.padding = 10;
     bar->layout.spacing = 6;
     auto* panel = bar->Add<PlayerMainPanel>();
     panelOut = panel;
 
-    auto* row = ui::Box(*bar, "Row", Layout::Kind::Horizontal);
+    auto* row = kit::Box(*bar, "Row", Layout::Kind::Horizontal);
     row->layout.spacing = 10;
     row->layout.align = Layout::Align::Center;
-    panel->Portrait = ui::Icon(*row, "Portrait", {}, 60);
+    panel->Portrait = kit::Icon(*row, "Portrait", {}, 60);
     panel->Portrait->node()->layout.style = "portrait";
 
-    auto* who = ui::Box(*row, "Who", Layout::Kind::Vertical);
+    auto* who = kit::Box(*row, "Who", Layout::Kind::Vertical);
     who->layout.grow = 1;
-    panel->PlayerNameLabel = ui::Text(*who, "Name", "", FontRole::Title, ui::colors::Text);
-    auto* lvl = ui::Box(*who, "Level", Layout::Kind::Horizontal);
+    panel->PlayerNameLabel = kit::Text(*who, "Name", "", FontRole::Title, kit::colors::Text);
+    auto* lvl = kit::Box(*who, "Level", Layout::Kind::Horizontal);
     lvl->layout.spacing = 4;
-    ui::Icon(*lvl, "Icon", "UI/Stats/Level", 18);
-    ui::Term(*lvl, "Caption", "LEVEL_SHORT", FontRole::Small, ui::colors::Muted);
-    panel->PlayerLevelLabel = ui::Text(*lvl, "Value", "", FontRole::Number, ui::colors::Text);
-    panel->LevelUpIndicator = ui::Box(*lvl, "LevelUpIndicator", Layout::Kind::Horizontal, "badge");
-    ui::Icon(*panel->LevelUpIndicator, "Icon", "UI/LevelUp", 18);
+    kit::Icon(*lvl, "Icon", "UI/Stats/Level", 18);
+    kit::Term(*lvl, "Caption", "LEVEL_SHORT", FontRole::Small, kit::colors::Muted);
+    panel->PlayerLevelLabel = kit::Text(*lvl, "Value", "", FontRole::Number, kit::colors::Text);
+    panel->LevelUpIndicator = kit::Box(*lvl, "LevelUpIndicator", Layout::Kind::Horizontal, "badge");
+    kit::Icon(*panel->LevelUpIndicator, "Icon", "UI/LevelUp", 18);
     panel->LevelUpIndicator->Hide();
 
-    auto* gift = ui::TermButton(*row, "DailyReward", {}, "UI/Daily", "secondary");
+    auto* gift = kit::TermButton(*row, "DailyReward", {}, "UI/Daily", "secondary");
     gift->node()->layout.width = 48;
     gift->node()->layout.height = 48;
     gift->node()->Add<ButtonManager>(CanvasManager::SubPanels::DailyRewards);
 
-    auto* gear = ui::TermButton(*row, "Options", {}, "UI/Options", "secondary");
+    auto* gear = kit::TermButton(*row, "Options", {}, "UI/Options", "secondary");
     gear->node()->layout.width = 48;
     gear->node()->layout.height = 48;
     gear->node()->Add<ButtonManager>(CanvasManager::MainPanels::Options);
 
-    auto* money = ui::Box(*row, "Money", Layout::Kind::Vertical);
+    auto* money = kit::Box(*row, "Money", Layout::Kind::Vertical);
     money->layout.spacing = 4;
     money->layout.width = 130;
-    auto* gold = ui::Box(*money, "Gold", Layout::Kind::Horizontal, "chip");
+    auto* gold = kit::Box(*money, "Gold", Layout::Kind::Horizontal, "chip");
     gold->layout.spacing = 6;
-    ui::Icon(*gold, "Icon", "UI/Currency/Gold", 22);
-    panel->PlayerGoldLabel = ui::Text(*gold, "Value", "", FontRole::Number, ui::colors::Gold);
-    auto* silver = ui::Box(*money, "Silver", Layout::Kind::Horizontal, "chip");
+    kit::Icon(*gold, "Icon", "UI/Currency/Gold", 22);
+    panel->PlayerGoldLabel = kit::Text(*gold, "Value", "", FontRole::Number, kit::colors::Gold);
+    auto* silver = kit::Box(*money, "Silver", Layout::Kind::Horizontal, "chip");
     silver->layout.spacing = 6;
-    ui::Icon(*silver, "Icon", "UI/Currency/Silver", 22);
-    panel->PlayerSilverLabel = ui::Text(*silver, "Value", "", FontRole::Number, ui::colors::Silver);
+    kit::Icon(*silver, "Icon", "UI/Currency/Silver", 22);
+    panel->PlayerSilverLabel = kit::Text(*silver, "Value", "", FontRole::Number, kit::colors::Silver);
 
     // Health bar with its label on top.
-    auto* health = ui::Box(*bar, "Health", Layout::Kind::Horizontal);
+    auto* health = kit::Box(*bar, "Health", Layout::Kind::Horizontal);
     health->layout.spacing = 6;
     health->layout.align = Layout::Align::Center;
-    ui::Icon(*health, "Icon", "UI/Stats/Health", 20);
-    panel->PlayerHealthBar = ui::Bar(*health, "Bar", ui::colors::Health, 16);
+    kit::Icon(*health, "Icon", "UI/Stats/Health", 20);
+    panel->PlayerHealthBar = kit::Bar(*health, "Bar", kit::colors::Health, 16);
     panel->PlayerHealthBar->node()->parent()->layout.grow = 1;
-    panel->PlayerHealthLabel = ui::Text(*health, "Value", "", FontRole::Small, ui::colors::Text);
+    panel->PlayerHealthLabel = kit::Text(*health, "Value", "", FontRole::Small, kit::colors::Text);
     panel->PlayerHealthLabel->node()->layout.width = 70;
 
-    auto* exp = ui::Box(*bar, "Exp", Layout::Kind::Horizontal);
+    auto* exp = kit::Box(*bar, "Exp", Layout::Kind::Horizontal);
     exp->layout.spacing = 6;
-    ui::Icon(*exp, "Icon", "UI/Currency/Experience", 20);
+    kit::Icon(*exp, "Icon", "UI/Currency/Experience", 20);
     panel->PlayerExperienceLabel =
-        ui::Term(*exp, "Value", "EXP_LABEL", FontRole::Number, ui::colors::Experience);
+        kit::Term(*exp, "Value", "EXP_LABEL", FontRole::Number, kit::colors::Experience);
 
-    auto* hero = ui::Box(*bar, "HeroLevel", Layout::Kind::Horizontal);
+    auto* hero = kit::Box(*bar, "HeroLevel", Layout::Kind::Horizontal);
     hero->layout.spacing = 6;
     hero->layout.align = Layout::Align::Center;
-    ui::Icon(*hero, "Icon", "UI/Stats/HeroLevel", 20);
-    panel->PlayerCurrentLevelExperianceBar = ui::Bar(*hero, "Bar", ui::colors::HeroLevel, 12);
+    kit::Icon(*hero, "Icon", "UI/Stats/HeroLevel", 20);
+    panel->PlayerCurrentLevelExperianceBar = kit::Bar(*hero, "Bar", kit::colors::HeroLevel, 12);
     panel->PlayerCurrentLevelExperianceBar->node()->parent()->layout.grow = 1;
     panel->PlayerCurrentLevelExperienceLabel =
-        ui::Text(*hero, "Value", "", FontRole::Small, ui::colors::Muted);
+        kit::Text(*hero, "Value", "", FontRole::Small, kit::colors::Muted);
     panel->PlayerCurrentLevelExperienceLabel->node()->layout.width = 110;
 }
 
@@ -145,19 +143,19 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
     canvas.WorldCanvas = ScreenGroup(screen, "WorldCanvas", true);
     Node& world = *canvas.WorldCanvas->node();
 
-    auto* explore = ui::Box(world, "ExploreCanvas", Layout::Kind::Vertical);
+    auto* explore = kit::Box(world, "ExploreCanvas", Layout::Kind::Vertical);
     explore->layout.grow = 1;
     explore->layout.spacing = 8;
     canvas.ExploreCanvas = explore;
 
     // The skills drawer below the exploration: four tabs over four groups.
-    auto* drawer = ui::Box(world, "SkillDrawer", Layout::Kind::Vertical, "card");
+    auto* drawer = kit::Box(world, "SkillDrawer", Layout::Kind::Vertical, "card");
     drawer->layout.height = 270;
     drawer->layout.padding = 8;
     drawer->layout.spacing = 8;
-    auto* tabs = ui::Box(*drawer, "Tabs", Layout::Kind::Horizontal, "tabs");
+    auto* tabs = kit::Box(*drawer, "Tabs", Layout::Kind::Horizontal, "tabs");
     tabs->layout.spacing = 6;
-    auto* pages = ui::Box(*drawer, "Pages", Layout::Kind::Overlay);
+    auto* pages = kit::Box(*drawer, "Pages", Layout::Kind::Overlay);
     pages->layout.grow = 1;
     const struct {
         const char* name;
@@ -175,11 +173,11 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
     };
     bool first = true;
     for (const auto& p : pagesList) {
-        auto* b = ui::TermButton(*tabs, p.name, p.term, p.picture, "tab");
+        auto* b = kit::TermButton(*tabs, p.name, p.term, p.picture, "tab");
         b->node()->layout.grow = 1;
         b->node()->Add<ButtonManager>(p.sub);
-        auto* page = ui::Box(*pages, p.name, Layout::Kind::Vertical);
-        canvas.*(p.slot) = ui::AddGroup(*page, first);
+        auto* page = kit::Box(*pages, p.name, Layout::Kind::Vertical);
+        canvas.*(p.slot) = kit::AddGroup(*page, first);
         if (p.sub != CanvasManager::SubPanels::MainSkills && p.sub != CanvasManager::SubPanels::SpecialSkills)
             ComingSoon(*page, p.term, p.picture);
         first = false;
@@ -189,7 +187,7 @@ void BuildWorldCanvas(Node& screen, CanvasManager& canvas) {
 void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
     canvas.HeroCanvas = ScreenGroup(screen, "HeroCanvas", false);
     Node& hero = *canvas.HeroCanvas->node();
-    auto* tabs = ui::Box(hero, "Tabs", Layout::Kind::Horizontal, "tabs");
+    auto* tabs = kit::Box(hero, "Tabs", Layout::Kind::Horizontal, "tabs");
     tabs->layout.spacing = 6;
     const struct {
         const char* name;
@@ -203,19 +201,19 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
         {"HeroSkills", "TAB_TALENTS", "UI/Tabs/Talents", CanvasManager::SubPanels::Skills},
         {"Orb", "TAB_ORB", "UI/Tabs/Orb", CanvasManager::SubPanels::Orb},
     };
-    auto* pages = ui::Box(hero, "Pages", Layout::Kind::Overlay);
+    auto* pages = kit::Box(hero, "Pages", Layout::Kind::Overlay);
     pages->layout.grow = 1;
     for (const auto& t : tabList) {
-        auto* b = ui::TermButton(*tabs, t.name, t.term, t.picture, "tab");
+        auto* b = kit::TermButton(*tabs, t.name, t.term, t.picture, "tab");
         b->node()->layout.grow = 1;
         // Five captions side by side: the icon goes above its caption, so Polish words fit whole.
         b->node()->layout.kind = Layout::Kind::Vertical;
         b->node()->layout.spacing = 2;
         b->node()->layout.padding = 6;
         b->node()->Add<ButtonManager>(t.sub);
-        auto* page = ui::Box(*pages, t.name, Layout::Kind::Vertical);
+        auto* page = kit::Box(*pages, t.name, Layout::Kind::Vertical);
         // The hero main page stays shown under the statistics page, so the others cover it whole.
-        if (t.sub != CanvasManager::SubPanels::HeroMain) page->layout.background = ui::colors::Background;
+        if (t.sub != CanvasManager::SubPanels::HeroMain) page->layout.background = kit::colors::Background;
         if (t.sub != CanvasManager::SubPanels::HeroMain && t.sub != CanvasManager::SubPanels::HeroStats &&
             t.sub != CanvasManager::SubPanels::Equipment)
             ComingSoon(*page, t.term, t.picture);
@@ -225,12 +223,12 @@ void BuildHeroCanvas(Node& screen, CanvasManager& canvas) {
     canvas.HeroStats = pages->Child("HeroStats");
     canvas.HeroEquipment = pages->Child("HeroEquipment");
     canvas.HeroSkills = pages->Child("HeroSkills");
-    canvas.Orb = ui::AddGroup(*pages->Child("Orb"), false);
+    canvas.Orb = kit::AddGroup(*pages->Child("Orb"), false);
     pages->Child("Orb")->Show();
     // Inventory and collections inside the hero screen are reached through the inventory tab.
-    canvas.HeroInventory = ui::Box(*pages, "HeroInventory");
+    canvas.HeroInventory = kit::Box(*pages, "HeroInventory");
     canvas.HeroInventory->Hide();
-    canvas.HeroCollections = ui::Box(*pages, "HeroCollections");
+    canvas.HeroCollections = kit::Box(*pages, "HeroCollections");
     canvas.HeroCollections->Hide();
 }
 
@@ -240,11 +238,11 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     canvas.Inventory = ScreenGroup(screen, "Inventory", false);
     // The inventory and the collections take turns in the same place.
     canvas.Inventory->node()->layout.kind = Layout::Kind::Overlay;
-    auto* inv = ui::Box(*canvas.Inventory->node(), "InventoryGroup");
+    auto* inv = kit::Box(*canvas.Inventory->node(), "InventoryGroup");
     inv->layout.grow = 1;
-    canvas.InventoryGroup = ui::AddGroup(*inv, true);
-    auto* col = ui::Box(*canvas.Inventory->node(), "Collections");
-    canvas.Collections = ui::AddGroup(*col, false);
+    canvas.InventoryGroup = kit::AddGroup(*inv, true);
+    auto* col = kit::Box(*canvas.Inventory->node(), "Collections");
+    canvas.Collections = kit::AddGroup(*col, false);
     ComingSoon(*col, "TAB_COLLECTIONS", "UI/Tabs/Collections");
 
     canvas.Shop = ScreenGroup(screen, "Shop", false);
@@ -259,7 +257,7 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
 }
 
 void BuildNavBar(Node& canvas) {
-    auto* nav = ui::Box(canvas, "NavBar", Layout::Kind::Horizontal, "navbar");
+    auto* nav = kit::Box(canvas, "NavBar", Layout::Kind::Horizontal, "navbar");
     nav->layout.height = kNavBarHeight;
     nav->layout.padding = 6;
     nav->layout.spacing = 4;
@@ -276,7 +274,7 @@ void BuildNavBar(Node& canvas) {
         {"Shop", "NAV_SHOP", "UI/Tabs/Shop", CanvasManager::MainPanels::Shop},
     };
     for (const auto& it : items) {
-        auto* b = ui::TermButton(*nav, it.name, it.term, it.picture, "navbutton");
+        auto* b = kit::TermButton(*nav, it.name, it.term, it.picture, "navbutton");
         b->node()->layout.kind = Layout::Kind::Vertical;
         b->node()->layout.grow = 1;
         b->node()->Add<ButtonManager>(it.panel);
@@ -284,18 +282,18 @@ void BuildNavBar(Node& canvas) {
 }
 
 Node* BuildLoadingScreen(Node& parent) {
-    auto* screen = ui::Box(parent, "LoadingScreen", Layout::Kind::Vertical, "loading");
+    auto* screen = kit::Box(parent, "LoadingScreen", Layout::Kind::Vertical, "loading");
     screen->layout.popup = true;
     screen->layout.align = Layout::Align::Center;
     screen->layout.justify = Layout::Align::Center;
     screen->layout.spacing = 16;
-    screen->layout.background = ui::colors::Background;
-    ui::AddGroup(*screen, true);
+    screen->layout.background = kit::colors::Background;
+    kit::AddGroup(*screen, true);
     auto* anim = screen->Add<engine::Animation>();
     anim->AddClip("FadeOut", 1.0);
-    ui::Icon(*screen, "Logo", "UI/Logo", 120);
-    ui::Term(*screen, "Title", "GAME_TITLE", FontRole::Large, ui::colors::Gold, TextAlign::Center);
-    ui::Term(*screen, "Loading", "LOADING", FontRole::Body, ui::colors::Muted, TextAlign::Center);
+    kit::Icon(*screen, "Logo", "UI/Logo", 120);
+    kit::Term(*screen, "Title", "GAME_TITLE", FontRole::Large, kit::colors::Gold, TextAlign::Center);
+    kit::Term(*screen, "Loading", "LOADING", FontRole::Body, kit::colors::Muted, TextAlign::Center);
     screen->Add<DataLoader>();
     return screen;
 }
@@ -306,20 +304,20 @@ void Build(Node& root) {
     auto* systems = root.AddChild("Systems");
     auto* save = systems->Add<SaveLoadData>();
     auto* start = systems->Add<SceneStartManager>();
-    AdsBuilder::Build(*systems, start);
+    AdsBuilder::Build(*systems);
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string());
         !err.empty())
         engine::ContentFaults::Report(err);
 
-    auto* main = ui::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
-    main->layout.background = ui::colors::Background;
+    auto* main = kit::Box(root, "MainCanvas", Layout::Kind::Vertical, "background");
+    main->layout.background = kit::colors::Background;
     PlayerMainPanel* panel = nullptr;
     BuildTopBar(*main, panel);
     canvas->PlayerMainPanel = panel->node();
 
-    auto* screen = ui::Box(*main, "Screen", Layout::Kind::Overlay);
+    auto* screen = kit::Box(*main, "Screen", Layout::Kind::Overlay);
     screen->layout.grow = 1;
     BuildWorldCanvas(*screen, *canvas);
     BuildHeroCanvas(*screen, *canvas);
@@ -332,7 +330,7 @@ void Build(Node& root) {
     if (auto err = SkillsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = BooksScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
-    auto* popups = ui::Box(root, "Popups", Layout::Kind::Overlay);
+    auto* popups = kit::Box(root, "Popups", Layout::Kind::Overlay);
     // Windows take the size of their content, in the middle of the screen.
     popups->layout.align = Layout::Align::Center;
     popups->layout.justify = Layout::Align::Center;
@@ -347,8 +345,7 @@ void Build(Node& root) {
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) {
         return PopupWindow::Build(parent, &daily->database);
     };
-    PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
-    PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    GameHooks::Running().showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     auto* quit = systems->Add<QuitGameManager>();
     quit->saveLoadData = save;
     quit->sceneStartManager = start;

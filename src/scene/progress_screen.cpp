@@ -13,21 +13,20 @@
 #include "engine/runtime.h"
 #include "exploration/current_progress_manager.h"
 #include "exploration/explore_manager.h"
+#include "exploration/explore_tresure_manager.h"
 #include "exploration/world_location_prefab.h"
 #include "exploration/world_manager.h"
+#include "kit/widgets.h"
 #include "platform/local_game_services.h"
-#include "scene/widgets_builder.h"
-#include "state/startup_hooks.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/pop_up_manager.h"
 
 namespace ProgressScreen {
 namespace {
 
-using CanvasZeziduv::CanvasManager;
 using engine::FontRole;
 using engine::Layout;
 using engine::Node;
@@ -39,39 +38,39 @@ constexpr float kArrowSize = 52;
 constexpr int kLockIconSize = 28;
 
 engine::Button* ArrowButton(Node& parent, const std::string& name, const std::string& picture) {
-    auto* b = ui::TermButton(parent, name, {}, picture, "secondary");
+    auto* b = kit::TermButton(parent, name, {}, picture, "secondary");
     b->node()->layout.width = kArrowSize;
     b->node()->layout.height = kArrowSize;
     return b;
 }
 
 void BuildLevelRow(Node& screen, CurrentProgressManager& progress) {
-    auto* row = ui::Box(screen, "LevelProgress", Layout::Kind::Horizontal);
+    auto* row = kit::Box(screen, "LevelProgress", Layout::Kind::Horizontal);
     row->layout.spacing = 8;
     row->layout.align = Layout::Align::Center;
 
     progress.GoToPrevLoc = ArrowButton(*row, "Prev", "UI/Progress/Prev");
     progress.GoToPrevLoc->AddListener([p = &progress] { p->LoadPrevLocation(); });
 
-    auto* level = ui::Box(*row, "Level", Layout::Kind::Vertical, "chip");
+    auto* level = kit::Box(*row, "Level", Layout::Kind::Vertical, "chip");
     level->layout.width = 70;
     level->layout.align = Layout::Align::Center;
-    ui::Term(*level, "Caption", "PROGRESS_LEVEL", FontRole::Small, ui::colors::Muted, TextAlign::Center);
+    kit::Term(*level, "Caption", "PROGRESS_LEVEL", FontRole::Small, kit::colors::Muted, TextAlign::Center);
     progress.CurrentNumberLabel =
-        ui::Text(*level, "Number", "0", FontRole::Title, ui::colors::Gold, TextAlign::Center);
+        kit::Text(*level, "Number", "0", FontRole::Title, kit::colors::Gold, TextAlign::Center);
 
-    auto* points = ui::Box(*row, "Points", Layout::Kind::Vertical);
+    auto* points = kit::Box(*row, "Points", Layout::Kind::Vertical);
     points->layout.grow = 1;
     points->layout.spacing = 4;
-    auto* caption = ui::Box(*points, "Caption", Layout::Kind::Horizontal);
+    auto* caption = kit::Box(*points, "Caption", Layout::Kind::Horizontal);
     caption->layout.spacing = 6;
-    progress.PrevNumberLabel = ui::Text(*caption, "PrevNumber", "", FontRole::Small, ui::colors::Muted);
+    progress.PrevNumberLabel = kit::Text(*caption, "PrevNumber", "", FontRole::Small, kit::colors::Muted);
     progress.PrevNumberLabel->node()->Hide();
-    progress.CurrentLevelProgress = ui::Text(*caption, "Value", "", FontRole::Number, ui::colors::Text);
+    progress.CurrentLevelProgress = kit::Text(*caption, "Value", "", FontRole::Number, kit::colors::Text);
     progress.CurrentLevelProgress->node()->layout.grow = 1;
-    progress.NextNumberLabel = ui::Text(*caption, "NextNumber", "", FontRole::Small, ui::colors::Muted);
+    progress.NextNumberLabel = kit::Text(*caption, "NextNumber", "", FontRole::Small, kit::colors::Muted);
     progress.NextNumberLabel->node()->Hide();
-    progress.ProgressFill = ui::Bar(*points, "Bar", ui::colors::Gold, 8);
+    progress.ProgressFill = kit::Bar(*points, "Bar", kit::colors::Gold, 8);
     progress.ProgressFill->SetFill(0);
 
     progress.GoToNextLoc = ArrowButton(*row, "Next", "UI/Progress/Next");
@@ -80,7 +79,7 @@ void BuildLevelRow(Node& screen, CurrentProgressManager& progress) {
     progress.NextArrowAnimator = progress.GoToNextLoc->node()->Add<engine::Animation>();
     progress.NextArrowAnimator->AddClip("Glow", 1.0);
 
-    auto* map = ui::TermButton(*row, "Map", "PROGRESS_MAP", "UI/Tabs/Map", "secondary");
+    auto* map = kit::TermButton(*row, "Map", "PROGRESS_MAP", "UI/Tabs/Map", "secondary");
     map->node()->layout.kind = Layout::Kind::Vertical;
     map->node()->layout.width = 64;
     map->node()->layout.padding = 4;
@@ -88,33 +87,34 @@ void BuildLevelRow(Node& screen, CurrentProgressManager& progress) {
 }
 
 Node* BuildCard(Node& parent, CanvasManager* canvas) {
-    auto* card = ui::Box(parent, "Location", Layout::Kind::Horizontal, "card");
+    auto* card = kit::Box(parent, "Location", Layout::Kind::Horizontal, "card");
     card->layout.padding = 12;
     card->layout.spacing = 12;
     card->layout.align = Layout::Align::Center;
     auto* p = card->Add<WorldLocationPrefab>();
 
-    p->crystalIcon = ui::Icon(*card, "Crystal", {}, 56);
+    p->crystalIcon = kit::Icon(*card, "Crystal", {}, 56);
     p->crystalIcon->node()->layout.style = "portrait";
 
-    auto* body = ui::Box(*card, "Body", Layout::Kind::Vertical);
+    auto* body = kit::Box(*card, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 4;
-    p->LocationName = ui::Text(*body, "Name", "", FontRole::Title, ui::colors::Gold);
-    auto* progress = ui::Box(*body, "Progress", Layout::Kind::Horizontal);
+    p->LocationName = kit::Text(*body, "Name", "", FontRole::Title, kit::colors::Gold);
+    auto* progress = kit::Box(*body, "Progress", Layout::Kind::Horizontal);
     progress->layout.spacing = 6;
-    ui::Icon(*progress, "Icon", "UI/Stats/Level", 18);
-    p->progressLabel = ui::Term(*progress, "Value", "WORLD_PROGRESS", FontRole::Body, ui::colors::Text);
-    p->lockParent = ui::Box(*body, "Lock", Layout::Kind::Horizontal, "chip");
+    kit::Icon(*progress, "Icon", "UI/Stats/Level", 18);
+    p->progressLabel = kit::Term(*progress, "Value", "WORLD_PROGRESS", FontRole::Body, kit::colors::Text);
+    p->lockParent = kit::Box(*body, "Lock", Layout::Kind::Horizontal, "chip");
     p->lockParent->layout.spacing = 6;
-    ui::Icon(*p->lockParent, "Icon", "UI/Lock", 18);
-    p->unlockLevelParam = ui::Term(*p->lockParent, "Text", "WORLD_LOCKED", FontRole::Small, ui::colors::Bad);
+    kit::Icon(*p->lockParent, "Icon", "UI/Lock", 18);
+    p->unlockLevelParam =
+        kit::Term(*p->lockParent, "Text", "WORLD_LOCKED", FontRole::Small, kit::colors::Bad);
     p->lockParent->Hide();
 
-    auto* buttons = ui::Box(*card, "Buttons", Layout::Kind::Vertical);
+    auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Vertical);
     buttons->layout.spacing = 6;
     buttons->layout.width = 120;
-    p->exploreButton = ui::TermButton(*buttons, "Travel", "WORLD_TRAVEL", "UI/World/Travel", "primary");
+    p->exploreButton = kit::TermButton(*buttons, "Travel", "WORLD_TRAVEL", "UI/World/Travel", "primary");
     p->exploreButton->AddListener([p, canvas] {
         p->GoToLocation();
         // Back to exploring, now in the new place.
@@ -124,7 +124,7 @@ Node* BuildCard(Node& parent, CanvasManager* canvas) {
         }
     });
     auto* board =
-        ui::TermButton(*buttons, "Leaderboard", "WORLD_LEADERBOARD", "UI/Tabs/Leaderboard", "secondary");
+        kit::TermButton(*buttons, "Leaderboard", "WORLD_LEADERBOARD", "UI/Tabs/Leaderboard", "secondary");
     board->AddListener([p] { p->showLeaderboard(); });
     return card;
 }
@@ -137,24 +137,24 @@ void BuildWorldMap(Node& systems, CanvasManager& canvas, ExploreManager* explore
     Node& panel = *canvas.WorldLog->node();
     if (auto* soon = panel.Child("ComingSoon")) soon->Destroy();
     // The map covers the exploration it is opened from.
-    panel.layout.background = ui::colors::Background;
+    panel.layout.background = kit::colors::Background;
 
-    auto* header = ui::Box(panel, "Header", Layout::Kind::Horizontal);
+    auto* header = kit::Box(panel, "Header", Layout::Kind::Horizontal);
     header->layout.spacing = 8;
     header->layout.align = Layout::Align::Center;
-    ui::Icon(*header, "Icon", "UI/Tabs/Map", 32);
-    auto* title = ui::Term(*header, "Title", "TAB_MAP", FontRole::Large, ui::colors::Gold);
+    kit::Icon(*header, "Icon", "UI/Tabs/Map", 32);
+    auto* title = kit::Term(*header, "Title", "TAB_MAP", FontRole::Large, kit::colors::Gold);
     title->node()->layout.grow = 1;
-    auto* close = ui::TermButton(*header, "Close", {}, "UI/Close", "secondary");
+    auto* close = kit::TermButton(*header, "Close", {}, "UI/Close", "secondary");
     close->node()->layout.width = 44;
     close->node()->layout.height = 44;
     close->AddListener([c = &canvas] {
         c->ChangePanel(CanvasManager::MainPanels::World);
         CanvasManager::Hide(c->WorldLog);
     });
-    ui::Term(panel, "Hint", "WORLD_HINT", FontRole::Small, ui::colors::Muted);
+    kit::Term(panel, "Hint", "WORLD_HINT", FontRole::Small, kit::colors::Muted);
 
-    auto* list = ui::Box(panel, "Cards", Layout::Kind::Scroll);
+    auto* list = kit::Box(panel, "Cards", Layout::Kind::Scroll);
     list->layout.grow = 1;
     list->layout.spacing = 10;
     world->parent = list;
@@ -262,14 +262,15 @@ std::string Build(Node& root, CanvasManager& canvas) {
     auto* locker = systems.Add<ContentLocker>();
     locker->LockedIconSize = kLockIconSize;
     progress->contentLocker = locker;
+    if (auto* n = systems.Find("Treasures")) progress->tresureManager = n->Get<ExploreTresureManager>();
     std::string fault = LoadLocks(*locker, root);
 
     InstallLeaderboardWindow();
-    StartupHooks::loadCurrentProgress = [progress] { progress->LoadCurrentProgress(); };
-    StartupHooks::populateWorldMap = [world] { world->Populate(); };
-    PanelHooks::populateWorldMap = [world] { world->Populate(); };
-    StartupHooks::checkContentLocks = [locker] { locker->CheckItems(); };
-    PanelHooks::checkTutorial = [progress] { progress->checkTutorial(); };
+    auto& hooks = GameHooks::Running();
+    hooks.loadCurrentProgress = [progress] { progress->LoadCurrentProgress(); };
+    hooks.populateWorldMap = [world] { world->Populate(); };
+    hooks.checkContentLocks = [locker] { locker->CheckItems(); };
+    hooks.checkTutorial = [progress] { progress->checkTutorial(); };
     return fault;
 }
 

@@ -5,9 +5,7 @@
 
 #include "engine/node.h"
 
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 namespace ProgressScreen {
 
@@ -15,6 +13,6 @@ namespace ProgressScreen {
 // the world map into the WorldLog screen, and the content locks of content/content_locks.json on
 // their controls; the components go on "Systems/Progress". Installs the start-up and navigation
 // entry points. Returns a content fault, or empty (the rest is built either way).
-std::string Build(engine::Node& root, CanvasZeziduv::CanvasManager& canvas);
+std::string Build(engine::Node& root, CanvasManager& canvas);
 
 }  // namespace ProgressScreen

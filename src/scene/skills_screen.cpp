@@ -7,16 +7,16 @@
 
 #include "engine/animation.h"
 #include "engine/content_dir.h"
+#include "kit/widgets.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
 #include "progression/skill_content.h"
 #include "progression/special_skill.h"
-#include "scene/widgets_builder.h"
-#include "state/scene_start_manager.h"
-#include "state/startup_hooks.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
+#include "ui/player_main_panel.h"
 
 namespace SkillsScreen {
 namespace {
@@ -33,36 +33,36 @@ const engine::Color kLockShade = engine::Color::Hex(0x0B0A10, 0.78f);
 
 engine::Template Star(const std::string& picture) {
     return [picture](Node& parent) {
-        auto* icon = ui::Icon(parent, "Star", picture, 16);
+        auto* icon = kit::Icon(parent, "Star", picture, 16);
         return icon->node();
     };
 }
 
 // A shade over its parent with a lock and a line saying what opens it.
 Node* LockOverlay(Node& parent, const std::string& name, const std::string& term) {
-    auto* lock = ui::Box(parent, name, Layout::Kind::Horizontal);
+    auto* lock = kit::Box(parent, name, Layout::Kind::Horizontal);
     lock->layout.background = kLockShade;
     lock->layout.corner = 10;
     lock->layout.align = Layout::Align::Center;
     lock->layout.justify = Layout::Align::Center;
     lock->layout.spacing = 8;
-    ui::Icon(*lock, "Icon", "UI/Skills/Lock", 24);
-    ui::Term(*lock, "Text", term, FontRole::Small, ui::colors::Muted, TextAlign::Center);
+    kit::Icon(*lock, "Icon", "UI/Skills/Lock", 24);
+    kit::Term(*lock, "Text", term, FontRole::Small, kit::colors::Muted, TextAlign::Center);
     return lock;
 }
 
 void BuildUpgradeArea(Node& content, ExplorerSkillView& view, ExplorerSkill& skill) {
-    auto* area = ui::Box(content, "Upgrade", Layout::Kind::Overlay);
+    auto* area = kit::Box(content, "Upgrade", Layout::Kind::Overlay);
     view.upgradeMainParent = area;
-    auto* row = ui::Box(*area, "Row", Layout::Kind::Horizontal, "chip");
+    auto* row = kit::Box(*area, "Row", Layout::Kind::Horizontal, "chip");
     row->layout.spacing = 8;
     row->layout.padding = 6;
     row->layout.align = Layout::Align::Center;
-    view.CurrentUpgradeIcon = ui::Icon(*row, "Icon", {}, 26);
+    view.CurrentUpgradeIcon = kit::Icon(*row, "Icon", {}, 26);
     view.CurrentBoostText =
-        ui::Term(*row, "Bonus", "SKILL_UPGRADE_BONUS", FontRole::Number, ui::colors::Good);
+        kit::Term(*row, "Bonus", "SKILL_UPGRADE_BONUS", FontRole::Number, kit::colors::Good);
     view.CurrentBoostText->node()->layout.width = 64;
-    auto* stars = ui::Box(*row, "Stars", Layout::Kind::Horizontal);
+    auto* stars = kit::Box(*row, "Stars", Layout::Kind::Horizontal);
     stars->layout.spacing = 2;
     stars->layout.grow = 1;
     stars->layout.align = Layout::Align::Center;
@@ -70,16 +70,16 @@ void BuildUpgradeArea(Node& content, ExplorerSkillView& view, ExplorerSkill& ski
     view.UpgradeStarLocked = Star("UI/Skills/StarLocked");
     view.UpgradeStarUnlocked = Star("UI/Skills/StarUnlocked");
     view.BuyUpgradeButton =
-        ui::TermButton(*row, "BuyUpgradeButton", "", "UI/Currency/Experience", "secondary");
+        kit::TermButton(*row, "BuyUpgradeButton", "", "UI/Currency/Experience", "secondary");
     view.BuyUpgradeButton->node()->layout.width = 110;
-    view.CurrentBoostCost = ui::Term(*view.BuyUpgradeButton->node(), "Cost", "SKILL_UPGRADE_COST",
-                                     FontRole::Number, ui::colors::Experience);
+    view.CurrentBoostCost = kit::Term(*view.BuyUpgradeButton->node(), "Cost", "SKILL_UPGRADE_COST",
+                                      FontRole::Number, kit::colors::Experience);
     view.BuyUpgradeButton->AddListener([&skill] { skill.BuyUpgrade(); });
     view.LockUpgrade = LockOverlay(*area, "LockUpgrade", "SKILL_UPGRADE_LOCKED");
 }
 
 ExplorerSkill* BuildEntry(Node& list, const SkillEntryData& data) {
-    auto* entry = ui::Box(list, data.SkillID, Layout::Kind::Overlay, "card");
+    auto* entry = kit::Box(list, data.SkillID, Layout::Kind::Overlay, "card");
     entry->layout.corner = 10;
     ExplorerSkill* skill = data.isSpecial ? entry->Add<SpecialSkill>() : entry->Add<ExplorerSkill>();
     skill->SkillID = data.SkillID;
@@ -98,31 +98,31 @@ ExplorerSkill* BuildEntry(Node& list, const SkillEntryData& data) {
     view->LevelUpAnim = entry->Add<engine::Animation>();
     view->LevelUpAnim->AddClip(ExplorerSkillView::kLevelUpClip, kLevelUpClipSeconds);
 
-    auto* content = ui::Box(*entry, "Content", Layout::Kind::Vertical);
+    auto* content = kit::Box(*entry, "Content", Layout::Kind::Vertical);
     content->layout.padding = 10;
     content->layout.spacing = 8;
-    auto* row = ui::Box(*content, "Row", Layout::Kind::Horizontal);
+    auto* row = kit::Box(*content, "Row", Layout::Kind::Horizontal);
     row->layout.spacing = 10;
     row->layout.align = Layout::Align::Center;
-    view->SkillIcon = ui::Icon(*row, "Icon", data.SkillIcon, kSkillIconSize);
-    auto* text = ui::Box(*row, "Text", Layout::Kind::Vertical);
+    view->SkillIcon = kit::Icon(*row, "Icon", data.SkillIcon, kSkillIconSize);
+    auto* text = kit::Box(*row, "Text", Layout::Kind::Vertical);
     text->layout.grow = 1;
     text->layout.spacing = 2;
-    auto* head = ui::Box(*text, "Head", Layout::Kind::Horizontal);
+    auto* head = kit::Box(*text, "Head", Layout::Kind::Horizontal);
     head->layout.spacing = 8;
-    view->NameLabel = ui::Term(*head, "Name", data.SkillName, FontRole::Title, ui::colors::Text);
+    view->NameLabel = kit::Term(*head, "Name", data.SkillName, FontRole::Title, kit::colors::Text);
     view->NameLabel->node()->layout.grow = 1;
     view->CurrentLevel =
-        ui::Term(*head, "Level", "SKILL_LEVEL", FontRole::Number, ui::colors::Gold, TextAlign::Right);
+        kit::Term(*head, "Level", "SKILL_LEVEL", FontRole::Number, kit::colors::Gold, TextAlign::Right);
     view->DescriptionLabel =
-        ui::Term(*text, "Description", data.Desctiption, FontRole::Small, ui::colors::Muted);
+        kit::Term(*text, "Description", data.Desctiption, FontRole::Small, kit::colors::Muted);
 
     const bool special = data.isSpecial;
-    view->LevelUpButton = ui::TermButton(*row, "LevelUpButton", "",
-                                         special ? "UI/Currency/Gold" : "UI/Currency/Experience", "primary");
+    view->LevelUpButton = kit::TermButton(*row, "LevelUpButton", "",
+                                          special ? "UI/Currency/Gold" : "UI/Currency/Experience", "primary");
     view->LevelUpButton->node()->layout.width = 112;
-    view->CostLabel = ui::Text(*view->LevelUpButton->node(), "Cost", "", FontRole::Number,
-                               special ? ui::colors::Gold : ui::colors::Text);
+    view->CostLabel = kit::Text(*view->LevelUpButton->node(), "Cost", "", FontRole::Number,
+                                special ? kit::colors::Gold : kit::colors::Text);
     if (special) {
         auto* s = static_cast<SpecialSkill*>(skill);
         view->LevelUpButton->AddListener([s] { s->LevelUpSpecial(); });
@@ -137,7 +137,7 @@ ExplorerSkill* BuildEntry(Node& list, const SkillEntryData& data) {
 
 void BuildPanel(Node& page, const std::vector<SkillEntryData>& entries, const SkillContent& content,
                 std::map<std::string, ExplorerSkill*>& byKey, std::vector<ExplorerSkill*>& all) {
-    auto* list = ui::Box(page, "List", Layout::Kind::Scroll);
+    auto* list = kit::Box(page, "List", Layout::Kind::Scroll);
     list->layout.grow = 1;
     list->layout.spacing = 8;
     list->layout.padding = 2;
@@ -152,11 +152,11 @@ void BuildPanel(Node& page, const std::vector<SkillEntryData>& entries, const Sk
 
 }  // namespace
 
-std::string Build(Node& root, CanvasZeziduv::CanvasManager& canvas) {
+std::string Build(Node& root, CanvasManager& canvas) {
     Node* systems = root.Child("Systems");
     if (!systems) systems = root.AddChild("Systems");
     auto* manager = systems->AddChild("Skills")->Add<ExplorerSkillManager>();
-    StartupHooks::checkSkillCosts = [manager] { manager->CheckCost(); };
+    GameHooks::Running().checkSkillCosts = [manager] { manager->CheckCost(); };
 
     SkillContent content;
     const std::string error = content.Load(engine::ContentDir::File("skills.json").string());
@@ -168,7 +168,7 @@ std::string Build(Node& root, CanvasZeziduv::CanvasManager& canvas) {
     if (canvas.SpecialSkills)
         BuildPanel(*canvas.SpecialSkills->node(), content.SpecialSkills, content, byKey, all);
 
-    auto* sceneStart = root.FindInChildren<SceneStartManager>();
+    auto* topBar = root.FindInChildren<PlayerMainPanel>();
     auto* heroLevel = root.FindInChildren<HeroLevelUP>();
     for (ExplorerSkill* skill : all) {
         const auto* data = content.Find(skill->SkillID);
@@ -176,7 +176,7 @@ std::string Build(Node& root, CanvasZeziduv::CanvasManager& canvas) {
             auto it = byKey.find(data->SkillToUnlock);
             if (it != byKey.end()) skill->SkillToUnlock = it->second;
         }
-        skill->sceneStartManager = sceneStart;
+        skill->playerMainPanel = topBar;
         skill->HeroLevelUP = heroLevel;
         skill->skillManager = manager;
     }

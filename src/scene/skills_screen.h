@@ -5,15 +5,13 @@
 
 #include "engine/node.h"
 
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 namespace SkillsScreen {
 
 // Reads content/skills.json and fills the MainSkills and SpecialSkills pages; the manager goes on
 // "Systems/Skills". Returns the content fault, or empty. Even with a broken file the manager still
 // creates every skill record, so nothing that reads them fails.
-std::string Build(engine::Node& root, CanvasZeziduv::CanvasManager& canvas);
+std::string Build(engine::Node& root, CanvasManager& canvas);
 
 }  // namespace SkillsScreen

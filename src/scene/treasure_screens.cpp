@@ -7,9 +7,8 @@
 #include "exploration/explore_tresure_manager.h"
 #include "exploration/item_tresure_popup.h"
 #include "exploration/pop_up_explore_tresure_manager.h"
-#include "monetisation/ad_manager.h"
-#include "scene/widgets_builder.h"
-#include "state/startup_hooks.h"
+#include "kit/widgets.h"
+#include "ui/game_hooks.h"
 
 namespace TreasureScreens {
 namespace {
@@ -24,13 +23,13 @@ constexpr float kCardWidth = 440;
 // A full-screen layer that dims the game and takes all input, with a card in its middle. The layer is
 // built hidden: its component rolls when shown, once its widgets are wired.
 Node* Layer(Node& parent, const char* name, Node*& card) {
-    auto* layer = ui::Box(parent, name, Layout::Kind::Vertical);
+    auto* layer = kit::Box(parent, name, Layout::Kind::Vertical);
     layer->Hide();
     layer->layout.popup = true;
     layer->layout.align = Layout::Align::Center;
     layer->layout.justify = Layout::Align::Center;
-    ui::AddGroup(*layer, true);
-    card = ui::Box(*layer, "Card", Layout::Kind::Vertical, "popup");
+    kit::AddGroup(*layer, true);
+    card = kit::Box(*layer, "Card", Layout::Kind::Vertical, "popup");
     card->layout.width = kCardWidth;
     card->layout.padding = 22;
     card->layout.spacing = 14;
@@ -39,15 +38,15 @@ Node* Layer(Node& parent, const char* name, Node*& card) {
 }
 
 void Header(Node& card, const char* picture, const char* title, const char* text) {
-    ui::Term(card, "Title", title, FontRole::Title, ui::colors::Gold, TextAlign::Center);
-    auto* chest = ui::Icon(card, "Chest", picture, 130);
+    kit::Term(card, "Title", title, FontRole::Title, kit::colors::Gold, TextAlign::Center);
+    auto* chest = kit::Icon(card, "Chest", picture, 130);
     chest->node()->layout.style = "portrait";
-    ui::Term(card, "Text", text, FontRole::Body, ui::colors::Text, TextAlign::Center);
+    kit::Term(card, "Text", text, FontRole::Body, kit::colors::Text, TextAlign::Center);
 }
 
 engine::Button* WideButton(Node& parent, const char* name, const char* term, const std::string& picture,
                            const char* style) {
-    auto* b = ui::TermButton(parent, name, term, picture, style);
+    auto* b = kit::TermButton(parent, name, term, picture, style);
     b->node()->layout.height = 54;
     return b;
 }
@@ -61,18 +60,18 @@ Node* BuildTresurePopup(Node& parent, ExploreTresureManager* manager) {
     popup->manager = manager;
     Header(*card, "UI/Treasure/Chest", "TREASURE_POPUP_TITLE", "TREASURE_POPUP_TEXT");
 
-    auto* reward = ui::Box(*card, "Reward", Layout::Kind::Horizontal, "card");
+    auto* reward = kit::Box(*card, "Reward", Layout::Kind::Horizontal, "card");
     reward->layout.padding = 12;
     reward->layout.spacing = 10;
     reward->layout.align = Layout::Align::Center;
     reward->layout.justify = Layout::Align::Center;
     reward->layout.width = kCardWidth - 120;
-    popup->SilverImage = ui::Icon(*reward, "Silver", "UI/Currency/Silver", 40)->node();
-    popup->GoldImage = ui::Icon(*reward, "Gold", "UI/Currency/Gold", 40)->node();
-    popup->ExpImage = ui::Icon(*reward, "Exp", "UI/Currency/Experience", 40)->node();
-    popup->rewardText = ui::Text(*reward, "Value", "0", FontRole::Large, ui::colors::Gold);
+    popup->SilverImage = kit::Icon(*reward, "Silver", "UI/Currency/Silver", 40)->node();
+    popup->GoldImage = kit::Icon(*reward, "Gold", "UI/Currency/Gold", 40)->node();
+    popup->ExpImage = kit::Icon(*reward, "Exp", "UI/Currency/Experience", 40)->node();
+    popup->rewardText = kit::Text(*reward, "Value", "0", FontRole::Large, kit::colors::Gold);
 
-    auto* buttons = ui::Box(*card, "Buttons", Layout::Kind::Vertical);
+    auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Vertical);
     buttons->layout.spacing = 10;
     buttons->layout.width = kCardWidth - 60;
     popup->OpenButton = WideButton(*buttons, "Open", "TREASURE_OPEN", "UI/Treasure/Open", "primary");
@@ -94,19 +93,18 @@ Node* BuildItemTresurePopup(Node& parent, ExploreTresureManager* manager) {
     Node* card = nullptr;
     Node* layer = Layer(parent, "ItemTresurePopup", card);
     auto* popup = layer->Add<ItemTresurePopup>();
-    popup->manager = manager;
     Header(*card, "UI/Treasure/ItemChest", "ITEM_TREASURE_POPUP_TITLE", "ITEM_TREASURE_POPUP_TEXT");
 
-    auto* prize = ui::Box(*card, "Prize", Layout::Kind::Horizontal, "rarity-rare");
+    auto* prize = kit::Box(*card, "Prize", Layout::Kind::Horizontal, "rarity-rare");
     prize->layout.padding = 10;
     prize->layout.spacing = 8;
     prize->layout.align = Layout::Align::Center;
     prize->layout.justify = Layout::Align::Center;
     prize->layout.width = kCardWidth - 160;
-    ui::Icon(*prize, "Icon", "UI/Treasure/RareItem", 32);
-    ui::Term(*prize, "Text", "ITEM_TREASURE_RARE", FontRole::Title, ui::colors::Text, TextAlign::Center);
+    kit::Icon(*prize, "Icon", "UI/Treasure/RareItem", 32);
+    kit::Term(*prize, "Text", "ITEM_TREASURE_RARE", FontRole::Title, kit::colors::Text, TextAlign::Center);
 
-    auto* buttons = ui::Box(*card, "Buttons", Layout::Kind::Vertical);
+    auto* buttons = kit::Box(*card, "Buttons", Layout::Kind::Vertical);
     buttons->layout.spacing = 10;
     buttons->layout.width = kCardWidth - 60;
     popup->OpenButton = WideButton(*buttons, "Open", "ITEM_TREASURE_OPEN_AD", "UI/Ad", "primary");
@@ -134,31 +132,7 @@ ExploreTresureManager* Build(Node& root) {
     };
     manager->ItemExploreTresure = [manager](Node& parent) { return BuildItemTresurePopup(parent, manager); };
 
-    StartupHooks::refreshTreasureRewards = [manager] { manager->RefreshRewards(); };
-
-    AdManager* ads = nullptr;
-    if (auto* n = systems->Find("Ads")) ads = n->Get<AdManager>();
-    if (!ads) {
-        engine::Log::Warning("TreasureScreens: no AdManager; treasure ads grant nothing");
-        return manager;
-    }
-    // A popup that went away before its ad ended is paid nothing (it cannot be closed during the ad).
-    ads->slots.tresureReward = [manager] {
-        auto* popup = manager->adPopup();
-        return popup ? popup->Reward : 0;
-    };
-    ads->slots.closeTresurePopup = [manager] {
-        if (auto* popup = manager->adPopup()) {
-            manager->ForgetPopup(popup);
-            popup->Close();
-        }
-    };
-    ads->slots.closeItemTresurePopup = [manager] {
-        if (auto* popup = manager->itemAdPopup()) {
-            manager->ForgetPopup(popup);
-            popup->Close();
-        }
-    };
+    GameHooks::Running().refreshTreasureRewards = [manager] { manager->RefreshRewards(); };
     return manager;
 }
 

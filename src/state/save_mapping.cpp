@@ -1,7 +1,6 @@
 // Copies between Player and PlayerSave, and the new-game values.
 #include "state/save_mapping.h"
 
-#include "progression/hero_level_up.h"
 #include "state/player.h"
 
 namespace {
@@ -36,7 +35,8 @@ void CopySaveToPlayer(const PlayerSave& save) {
 #undef WAYFARER_COPY_TO_PLAYER
 }
 
-void SetStartData(PlayerSave& save, const std::string& appVersion, engine::DateTime localNow) {
+void SetStartData(PlayerSave& save, const std::string& appVersion, engine::DateTime localNow,
+                  std::int64_t firstLevelExpToLevelUp) {
     save.GameVersion = appVersion;
     save.isGPGSuccess = true;
     save.CurrentHealth = 10;
@@ -53,7 +53,7 @@ void SetStartData(PlayerSave& save, const std::string& appVersion, engine::DateT
     if (!save.locationData) save.locationData = NewDict<Ref<LocationSaveData>>();
     (*save.locationData)["Murgia"] = murgia;
     save.CurrentWorldLocationLevel = std::string("Murgia");
-    save.PlayerCurrentLevelEpxToLevelUp = HeroLevelUP::GetCurrentLevelExpToLevelUp(1);
+    save.PlayerCurrentLevelEpxToLevelUp = firstLevelExpToLevelUp;
     if (!save.PlayerMissions) save.PlayerMissions = NewList<Ref<PlayerMissionData>>();
     save.PlayerMissions->push_back(std::make_shared<PlayerMissionData>());
     auto book = std::make_shared<BookSaveData>();

@@ -10,7 +10,7 @@ void ButtonManager::Awake() {
 
 void ButtonManager::Change() {
     if (isLocked) return;
-    auto* canvas = engine::Runtime::Current().FindObjectOfType<CanvasZeziduv::CanvasManager>();
+    auto* canvas = engine::Runtime::Current().FindObjectOfType<CanvasManager>();
     if (!canvas) return;
     if (!isSubPanel) {
         canvas->ChangePanel(ThisPanel);

@@ -7,8 +7,8 @@
 
 class ButtonManager : public engine::Component {
   public:
-    using MainPanels = CanvasZeziduv::CanvasManager::MainPanels;
-    using SubPanels = CanvasZeziduv::CanvasManager::SubPanels;
+    using MainPanels = CanvasManager::MainPanels;
+    using SubPanels = CanvasManager::SubPanels;
 
     ButtonManager() = default;
     explicit ButtonManager(MainPanels panel) : ThisPanel(panel) {}

@@ -5,8 +5,6 @@
 #include "engine/group.h"
 #include "engine/node.h"
 
-namespace CanvasZeziduv {
-
 class CanvasManager : public engine::Component {
   public:
     enum class MainPanels {
@@ -98,5 +96,3 @@ class CanvasManager : public engine::Component {
     void HideHeroObjects(engine::Node* except = nullptr);
     void CommonTail();
 };
-
-}  // namespace CanvasZeziduv

@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "progress_fixture.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -166,11 +167,12 @@ TEST_F(CurrentProgressScene, RestartRestoresTheLevelAndTheLitArrow) {
     EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[2]);
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "2");
     EXPECT_TRUE(Btn(std::string(kRow) + "Next")->interactable);
+    EXPECT_EQ(progress->ProgressFill->fillAmount, 1.f) << "a complete level shows a full bar";
 }
 
 TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     int started = 0;
-    CurrentProgressManager::startTutorial = [&] { ++started; };
+    GameHooks::Running().startTutorial = [&] { ++started; };
     Player::isTutorialFinish = false;
     Player::TutorialCurrentStep = 3;
     EXPECT_TRUE(progress->checkTutorial());
@@ -179,7 +181,6 @@ TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     Player::TutorialCurrentStep = 3;
     progress->canvas->isMain = false;
     EXPECT_FALSE(progress->checkTutorial());
-    CurrentProgressManager::startTutorial = nullptr;
     EXPECT_EQ(started, 1);
 }
 

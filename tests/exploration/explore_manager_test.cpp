@@ -85,7 +85,7 @@ TEST_F(ExploreManagerTest, HealthOffTheMaximumAlwaysRestsAndTintsTheLogGreen) {
 
 // ---- step actions ----------------------------------------------------------------------------
 
-TEST_F(ExploreManagerTest, JunkLootIsStoredAndShownAlsoWhenTheInventoryIsFull) {
+TEST_F(ExploreManagerTest, JunkLootIsStoredOrSaidToStayBehindWhenTheInventoryIsFull) {
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "full inventory" : "room left");
         Player::Inventory->clear();
@@ -100,11 +100,12 @@ TEST_F(ExploreManagerTest, JunkLootIsStoredAndShownAlsoWhenTheInventoryIsFull) {
             << "the last junk item is never drawn";
         EXPECT_TRUE(story->ItemPreviewPrefab->node()->activeSelf());
         const std::string& found = story->StoryText->term();
-        EXPECT_TRUE(found == "FOUND_1" || found == "FOUND_2") << found;
         EXPECT_EQ(RewardOf(explore->template_), "+3");
         if (full) {
+            EXPECT_EQ(found, ExploreManager::kJunkBagFullTerm) << "a find that is not kept says so";
             EXPECT_TRUE(Player::Inventory->empty());
         } else {
+            EXPECT_TRUE(found == "FOUND_1" || found == "FOUND_2") << found;
             ASSERT_EQ(Player::Inventory->size(), 1u);
             const auto& item = *Player::Inventory->front();
             EXPECT_EQ(item.id, 7);

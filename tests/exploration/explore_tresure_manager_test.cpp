@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "exploration/treasure_fixture.h"
-#include "state/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(ExploreTresureManagerTest, TheStartUpHookRefreshesTheMaxima) {
     Level().MaxGoldTresure = 8;
     Level().MaxSilverTresure = 60;
     Player::OrbRewardFromChestBonus = 50.f;
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    GameHooks::Call(&GameHooks::refreshTreasureRewards);
     EXPECT_EQ(manager->CurrentMaxGoldReward, 12);
     EXPECT_EQ(manager->CurrentMaxSilverReward, 90);
 }

@@ -22,7 +22,7 @@
 #include "exploration/location_data.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"
-#include "items/portrait_database.h"
+#include "progression/portrait_database.h"
 #include "missions/mission_database.h"
 #include "progression/book_database.h"
 #include "progression/orb_database.h"

@@ -14,7 +14,7 @@
 #include "state/save_cipher.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "state/save_load_data.h"
+#include "session/save_load_data.h"
 
 namespace fs = std::filesystem;
 

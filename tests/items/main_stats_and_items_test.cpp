@@ -5,7 +5,7 @@
 #include "items/attribute_item.h"
 #include "items_fixture.h"
 #include "progression/get_player_stats.h"
-#include "state/player_main_panel.h"
+#include "ui/player_main_panel.h"
 
 namespace {
 

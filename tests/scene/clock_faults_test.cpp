@@ -26,9 +26,9 @@
 #include "progression/get_player_stats.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "state/quit_game_manager.h"
-#include "state/save_load_data.h"
-#include "state/welcome_back.h"
+#include "session/quit_game_manager.h"
+#include "session/save_load_data.h"
+#include "session/welcome_back.h"
 #include "support/temp_dir.h"
 #include "ui/canvas_manager.h"
 

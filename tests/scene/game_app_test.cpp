@@ -10,10 +10,10 @@
 #include "engine/group.h"
 #include "engine/label.h"
 #include "engine/localization.h"
+#include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "state/save_load_data.h"
 #include "support/temp_dir.h"
 #include "ui/canvas_manager.h"
 

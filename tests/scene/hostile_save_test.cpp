@@ -10,10 +10,10 @@
 #include "exploration/explore_manager.h"
 #include "items/inventory_manager.h"
 #include "scene/game_app.h"
+#include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "state/save_load_data.h"
 #include "state/save_normaliser.h"
 #include "support/temp_dir.h"
 

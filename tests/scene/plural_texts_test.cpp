@@ -8,8 +8,8 @@
 #include "engine/label.h"
 #include "engine/localization.h"
 #include "scene/game_app.h"
+#include "session/welcome_back.h"
 #include "state/player.h"
-#include "state/welcome_back.h"
 #include "support/temp_dir.h"
 
 namespace {

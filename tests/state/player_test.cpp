@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "progression/hero_level_up.h"
 #include "state/player_save.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
@@ -11,7 +12,8 @@ namespace {
 
 TEST(Player, ResetToStartRestoresEveryStartValue) {
     PlayerSave scrambled;
-    SetStartData(scrambled, "9.9", engine::DateTime::FromParts(2026, 1, 2));
+    SetStartData(scrambled, "9.9", engine::DateTime::FromParts(2026, 1, 2),
+                 HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
     scrambled.PlayerName = std::string("Someone");
     scrambled.Inventory->push_back(std::make_shared<InventoryItem>());
     scrambled.PromoCodes->insert("X");

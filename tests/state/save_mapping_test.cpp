@@ -17,7 +17,7 @@ TEST(SaveMapping, NewGameValues) {
     EXPECT_EQ(Player::NumberOfSlotsInInventory, 40);
     PlayerSave save;
     const DateTime now = DateTime::FromParts(2026, 12, 23, 7, 30, 0, 0, DateTimeKind::Local);
-    SetStartData(save, "1.2.3", now);
+    SetStartData(save, "1.2.3", now, HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
     EXPECT_EQ(save.GameVersion, "1.2.3");
     EXPECT_TRUE(save.isGPGSuccess);
     EXPECT_EQ(save.CurrentHealth, 10);
@@ -101,7 +101,7 @@ TEST(SaveMapping, StartingItems) {
 TEST(SaveMapping, LoadSharesTheObjectsWithTheRecord) {
     Player::ResetToStart();
     PlayerSave save;
-    SetStartData(save, "1.0", DateTime::Zero());
+    SetStartData(save, "1.0", DateTime::Zero(), HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
     CopySaveToPlayer(save);
     EXPECT_EQ(Player::Inventory, save.Inventory);
     EXPECT_EQ(Player::WeaponItem, save.WeaponItem);

@@ -16,18 +16,15 @@
 #include "progression/explorer_skill_view.h"
 #include "progression/hero_level_up.h"
 #include "progression/special_skill.h"
+#include "session/scene_start_manager.h"
 #include "state/player.h"
-#include "state/player_main_panel.h"
-#include "state/scene_start_manager.h"
-#include "state/startup_hooks.h"
+#include "ui/player_main_panel.h"
 
 namespace testing_support {
 
 class SkillScene {
   public:
     SkillScene() {
-        // A scene of an earlier test may have left its hooks behind.
-        StartupHooks::Clear();
         Player::ResetToStart();
         engine::Log::Clear();
         Player::PlayerLevel = 1;
@@ -94,7 +91,7 @@ class SkillScene {
         else
             v->LevelUpButton->AddListener([s] { s->LevelUp(); });
         v->BuyUpgradeButton->AddListener([s] { s->BuyUpgrade(); });
-        s->sceneStartManager = start;
+        s->playerMainPanel = panel;
         s->HeroLevelUP = hero;
         s->skillManager = manager;
         manager->SkillsAvaiable.push_back(s);

@@ -31,9 +31,7 @@ struct ContentLockScene : ProgressApp {
     }
     bool IsLocked(const std::string& path) { return Find(path)->Get<ButtonManager>()->isLocked; }
     std::string Icon(const std::string& path) { return Find(path + "/Icon")->Get<engine::Image>()->picture; }
-    CanvasZeziduv::CanvasManager* Canvas() {
-        return app->runtime().FindObjectOfType<CanvasZeziduv::CanvasManager>();
-    }
+    CanvasManager* Canvas() { return app->runtime().FindObjectOfType<CanvasManager>(); }
 };
 
 TEST_F(ContentLockScene, EveryRuleHasItsControlAndATranslatedText) {
@@ -83,7 +81,7 @@ TEST_F(ContentLockScene, ReachingTheLevelUnlocksWithOneRewardPopupOnce) {
 
     // Unlocked controls navigate, and their old press handler shows nothing any more.
     ASSERT_TRUE(Press(kSpecial));
-    EXPECT_EQ(Canvas()->CurrentSubPanel, CanvasZeziduv::CanvasManager::SubPanels::SpecialSkills);
+    EXPECT_EQ(Canvas()->CurrentSubPanel, CanvasManager::SubPanels::SpecialSkills);
     EXPECT_TRUE(Popups().empty());
 
     // Walking down and up again, or a later check, announces nothing twice.

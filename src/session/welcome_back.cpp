@@ -1,9 +1,10 @@
 // Offline reward computation and claims.
-#include "state/welcome_back.h"
+#include "session/welcome_back.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/random.h"
@@ -12,10 +13,10 @@
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
 #include "progression/get_player_stats.h"
+#include "session/quit_game_manager.h"
+#include "session/scene_start_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
-#include "state/quit_game_manager.h"
-#include "state/scene_start_manager.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 
@@ -76,7 +77,7 @@ void WelcomeBack::LoadWelcomeBack() {
 
     const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
                                        away.Minutes() * 60 + away.Seconds());
-    // In long: a saved skill level near the top of the int range gives a long cap, not a wrapped one.
+    // In long: a saved skill level may sit anywhere in the int range.
     const std::int64_t capSeconds = 1200 * std::int64_t{BoughtSkillLevel("Special_Skill_1")} + 7200;
     const float c = static_cast<float>(capSeconds);
     if (capPara) {
@@ -85,7 +86,7 @@ void WelcomeBack::LoadWelcomeBack() {
         capPara->SetParameter("HOURS", std::to_string(capSeconds / 3600));
         capPara->SetParameter("MINUTES", std::to_string(capSeconds % 3600 / 60));
     }
-    const int n = Wallet::Clamp(std::int64_t{Player::MaxFightsOffline} + BoughtSkillLevel("Special_Skill_4"));
+    const int n = Wallet::Add(Player::MaxFightsOffline, BoughtSkillLevel("Special_Skill_4"));
     float t = 0;
     if (e <= c) {
         numberOfFight = engine::Random::Range(1, n);
@@ -140,29 +141,18 @@ void WelcomeBack::ClaimReward() {
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
     if (popupManager) popupManager->ShowReward("REWARD_PANEL_TITLE_EXP", ExpIcon, reward, "");
-    if (startManager) startManager->RefreshData();
     Close();
 }
 
 void WelcomeBack::ClamRewardWithAd() {
     if (!adManager) return;
-    adManager->adType = AdManager::AdType::Back;
-    adManager->backMultiplier = 2;
-    adManager->BackReward = reward;
-    adManager->bonusCart = 0;
-    adManager->slots.welcomeBackFightItems = [this] { return numberOfFightItems; };
-    adManager->slots.closeWelcomeBack = [this] { Close(); };
-    slotsInstalled_ = true;
-    adManager->ShowRewardedAd("backDouble");
-}
-
-void WelcomeBack::OnDestroy() {
-    // A completed ad after the window is gone must not reach it.
-    if (slotsInstalled_ && engine::Runtime::HasCurrent())
-        if (auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>()) {
-            ads->slots.welcomeBackFightItems = nullptr;
-            ads->slots.closeWelcomeBack = nullptr;
-        }
+    AdManager::Reward doubled;
+    doubled.backMultiplier = 2;
+    doubled.BackReward = reward;
+    doubled.bonusCart = 0;
+    doubled.numberOfFightItems = numberOfFightItems;
+    doubled.grant = [this] { Close(); };
+    adManager->ShowRewardedAd(AdManager::AdType::Back, "backDouble", *this, std::move(doubled));
 }
 
 void WelcomeBack::check() {

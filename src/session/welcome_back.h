@@ -9,13 +9,14 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "ui/welcome_back_window.h"
 
 class AdManager;
 class ExploreManager;
 class PopUpManager;
 class SceneStartManager;
 
-class WelcomeBack : public engine::Component {
+class WelcomeBack : public engine::Component, public WelcomeBackWindow {
   public:
     // No offer for absences up to this many seconds.
     static constexpr float kShortAbsenceSeconds = 15.f;
@@ -55,10 +56,8 @@ class WelcomeBack : public engine::Component {
     // The seconds t counted by the last computation.
     float countedSeconds = 0;
 
-    void OnDestroy() override;
     std::string kindName() const override { return "WelcomeBack"; }
 
   private:
     void Close();
-    bool slotsInstalled_ = false;
 };

@@ -1,4 +1,4 @@
-// Small helpers the scene builder uses to make common widget nodes with their layout hints.
+// Small helpers that make common widget nodes with their layout hints, and the shared palette.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "engine/label.h"
 #include "engine/node.h"
 
-namespace ui {
+namespace kit {
 
 // Palette shared by all screens.
 namespace colors {
@@ -43,4 +43,4 @@ engine::Button* TermButton(engine::Node& parent, const std::string& name, const 
                            const std::string& picture = {}, const std::string& style = "primary");
 engine::Group* AddGroup(engine::Node& node, bool visible);
 
-}  // namespace ui
+}  // namespace kit

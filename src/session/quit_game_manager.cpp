@@ -1,5 +1,5 @@
 // Focus and pause handling.
-#include "state/quit_game_manager.h"
+#include "session/quit_game_manager.h"
 
 #include <algorithm>
 
@@ -8,10 +8,10 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
+#include "session/save_load_data.h"
+#include "session/scene_start_manager.h"
+#include "session/welcome_back.h"
 #include "state/player.h"
-#include "state/save_load_data.h"
-#include "state/scene_start_manager.h"
-#include "state/welcome_back.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Widget node helpers.
-#include "scene/widgets_builder.h"
+#include "kit/widgets.h"
 
-namespace ui {
+namespace kit {
 
 engine::Node* Box(engine::Node& parent, const std::string& name, engine::Layout::Kind kind,
                   const std::string& style) {
@@ -72,4 +72,4 @@ engine::Group* AddGroup(engine::Node& node, bool visible) {
     return g;
 }
 
-}  // namespace ui
+}  // namespace kit

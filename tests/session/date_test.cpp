@@ -1,5 +1,5 @@
 // The web server's date header, and the daily kill count restarting with the UTC day.
-#include "state/date.h"
+#include "session/date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // Save component: load at start-up, copies between the state and the record, autosave.
-#include "state/save_load_data.h"
+#include "session/save_load_data.h"
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "state/data_loader.h"
+#include "progression/hero_level_up.h"
+#include "session/data_loader.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
@@ -65,7 +66,8 @@ void SaveLoadData::OnLoad() {
 }
 
 void SaveLoadData::SetStartData() {
-    ::SetStartData(*playerSave, appVersion(), engine::LocalNow());
+    ::SetStartData(*playerSave, appVersion(), engine::LocalNow(),
+                   HeroLevelUP::GetCurrentLevelExpToLevelUp(1));
 }
 void SaveLoadData::AddEq() {
     ::AddEq(*playerSave);
@@ -115,10 +117,21 @@ void SaveLoadData::LoadGameData() {
         playerSave = std::make_shared<PlayerSave>();
         SetStartData();
     }
+    loadNoticePath.clear();
     if (report.outcome == SaveLoadOutcome::RecoveredFromBackup ||
         report.outcome == SaveLoadOutcome::UnreadableStartedNew) {
-        loadNotice = report.message;
         engine::Log::Warning(report.message);
+        if (File().LastError()) {
+            // It could not be moved aside, so it stays where it is and nothing is saved over it.
+            loadNotice = "SAVE_UNREADABLE_IN_PLACE_NOTICE";
+            loadNoticePath = File().Path().string();
+        } else if (!report.keptAsidePath.empty()) {
+            loadNotice = "SAVE_UNREADABLE_NOTICE";
+            loadNoticePath = report.keptAsidePath;
+        } else {
+            loadNotice = "SAVE_MISSING_NOTICE";
+            loadNoticePath = File().BackupPath().string();
+        }
     }
 }
 

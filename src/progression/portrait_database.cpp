@@ -1,5 +1,5 @@
 // Portrait list loading.
-#include "items/portrait_database.h"
+#include "progression/portrait_database.h"
 
 #include <nlohmann/json.hpp>
 #include <set>

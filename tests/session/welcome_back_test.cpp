@@ -1,6 +1,6 @@
 // Leaving and coming back through the whole game as the runners drive it: a run ends with Quit,
 // the next launch brings the offline reward; notifications, the ad flag, focus changes.
-#include "state/welcome_back.h"
+#include "session/welcome_back.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
 #include "scene/game_app.h"
+#include "session/quit_game_manager.h"
+#include "session/save_load_data.h"
 #include "state/player.h"
-#include "state/quit_game_manager.h"
 #include "state/save_file.h"
-#include "state/save_load_data.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Network time and the daily score check.
-#include "state/date.h"
+#include "session/date.h"
 
 #include <array>
 #include <cstdio>

@@ -5,9 +5,7 @@
 
 class SaveLoadData;
 class SceneStartManager;
-namespace CanvasZeziduv {
 class CanvasManager;
-}
 
 class DataLoader : public engine::Component {
   public:
@@ -29,5 +27,5 @@ class DataLoader : public engine::Component {
     void CheckContentLocks();
     void AddElixirExpAfter();
 
-    CanvasZeziduv::CanvasManager* canvas = nullptr;
+    CanvasManager* canvas = nullptr;
 };

@@ -1,0 +1,2 @@
+// Part of the layer-check fixture.
+#pragma once
