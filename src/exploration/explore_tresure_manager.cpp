@@ -38,11 +38,9 @@ void ExploreTresureManager::Wire() {
 
 void ExploreTresureManager::RefreshRewards() {
     Wire();
-    if (explore && explore->CurrentData) {
-        CurrentMaxGoldReward =
-            WithBonus(explore->CurrentData->MaxGoldTresure, Player::OrbRewardFromChestBonus);
-        CurrentMaxSilverReward =
-            WithBonus(explore->CurrentData->MaxSilverTresure, Player::OrbRewardFromChestBonus);
+    if (const ExplorerLevelData* level = explore ? explore->CurrentData() : nullptr) {
+        CurrentMaxGoldReward = WithBonus(level->MaxGoldTresure, Player::OrbRewardFromChestBonus);
+        CurrentMaxSilverReward = WithBonus(level->MaxSilverTresure, Player::OrbRewardFromChestBonus);
     } else {
         CurrentMaxGoldReward = 10;
         CurrentMaxSilverReward = 100;
@@ -51,9 +49,9 @@ void ExploreTresureManager::RefreshRewards() {
 
 void ExploreTresureManager::LoadData() {
     Wire();
-    if (!explore || !explore->CurrentData) return;
-    CurrentMaxGoldReward = explore->CurrentData->MaxGoldTresure;
-    CurrentMaxSilverReward = explore->CurrentData->MaxSilverTresure;
+    if (!explore || !explore->CurrentData()) return;
+    CurrentMaxGoldReward = explore->CurrentData()->MaxGoldTresure;
+    CurrentMaxSilverReward = explore->CurrentData()->MaxSilverTresure;
 }
 
 engine::Node* ExploreTresureManager::ShowPopup(const engine::Template& popup) {
@@ -63,7 +61,7 @@ engine::Node* ExploreTresureManager::ShowPopup(const engine::Template& popup) {
         return nullptr;
     }
     engine::Node* node = Parent->Instantiate(popup);
-    if (explore) explore->isOpenTresure = true;
+    if (explore) explore->SetTreasureOpen(true);
     return node;
 }
 
@@ -94,5 +92,5 @@ void ExploreTresureManager::DropCommon() {
 
 void ExploreTresureManager::CloseWithout() {
     Wire();
-    if (explore) explore->isOpenTresure = false;
+    if (explore) explore->SetTreasureOpen(false);
 }
