@@ -11,10 +11,10 @@
 #include "engine/log.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"
+#include "session/save_load_data.h"
 #include "state/save_cipher.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "session/save_load_data.h"
 
 namespace fs = std::filesystem;
 

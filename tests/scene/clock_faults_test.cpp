@@ -25,10 +25,10 @@
 #include "progression/explorer_skill.h"
 #include "progression/get_player_stats.h"
 #include "scene/game_app.h"
-#include "state/player.h"
 #include "session/quit_game_manager.h"
 #include "session/save_load_data.h"
 #include "session/welcome_back.h"
+#include "state/player.h"
 #include "support/temp_dir.h"
 #include "ui/canvas_manager.h"
 
@@ -278,7 +278,7 @@ const std::string kBook = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/Books
 struct BookClock : ClockFaults {
     BookParent* Books() {
         // What the Books tab does once its content lock has opened.
-        Find<CanvasZeziduv::CanvasManager>()->ChangeSubPanel(CanvasZeziduv::CanvasManager::SubPanels::Books);
+        Find<CanvasManager>()->ChangeSubPanel(CanvasManager::SubPanels::Books);
         app->Advance(0.05);
         auto* books = Find<BookParent>();
         if (books) books->data.Books[0].TimeInSec = static_cast<float>(kBookSeconds);
@@ -370,10 +370,10 @@ constexpr double kElixirSeconds = kHour;
 struct ElixirClock : ClockFaults {
     void Drink() {
         Player::ExpPermanentBonus = 1;  // a payment of one experience a second
-        Find<CanvasZeziduv::CanvasManager>()->ChangeSubPanel(CanvasZeziduv::CanvasManager::SubPanels::Elixir);
+        Find<CanvasManager>()->ChangeSubPanel(CanvasManager::SubPanels::Elixir);
         app->Advance(0.05);
         ASSERT_TRUE(Press("Popups/UniversalPopup/ElixirPanel/Drink"));
-        ASSERT_EQ(Find<AdManager>()->adType, AdManager::AdType::ElixirBoost);
+        ASSERT_EQ(Find<AdManager>()->adType(), AdManager::AdType::ElixirBoost);
         // The sponsor break is watched to its end.
         for (int s = 0; s < 60 && !Player::isBoostElixirActive; ++s) Play(1);
         ASSERT_TRUE(Player::isBoostElixirActive);
