@@ -10,5 +10,8 @@ if [ "${WAYFARER_SANITIZE:-0}" = "1" ]; then
     flags=(-DWAYFARER_SANITIZE=ON -DWAYFARER_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)
 fi
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
+# Line tables only (-g1): stack traces and sanitizer reports keep file and line, and a build takes
+# about 0.5 GB instead of 2.5 GB (CI machines can have little disk).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
