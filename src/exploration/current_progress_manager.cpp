@@ -188,8 +188,7 @@ void CurrentProgressManager::LoadNextLocation() {
         }
         if (CurrentLevelProgress) CurrentLevelProgress->SetLocalize(false);
         r->currentPoints = 0;
-        r->currentMaxPoints = GetCurrentLevelExpToLevelUpLocation(
-            Wallet::Clamp(std::int64_t{r->currentLocation} + location.expStartPoint + 1));
+        r->currentMaxPoints = PointsOfLevel(location, Wallet::Clamp(std::int64_t{r->currentLocation} + 1));
         if (missionManager) missionManager->CheckNewQuestAvaiable();
         auto& services = engine::Platform::Instance().gameServices;
         if (services && InternetChecker::isInternetConnected())
