@@ -47,7 +47,10 @@ void HeroLevelUP::LevelUp() {
     Player::MaxHealth = Wallet::Add(Player::MaxHealth, 10);
     // The base field on purpose: item and fame bonuses are not refilled by a level-up.
     Player::CurrentHealth = Player::MaxHealth;
-    Player::PlayerCurrentLevelExp -= Player::PlayerCurrentLevelEpxToLevelUp;
+    // Never below zero here; a requirement saved below zero can leave more than the long range holds.
+    if (__builtin_sub_overflow(Player::PlayerCurrentLevelExp, Player::PlayerCurrentLevelEpxToLevelUp,
+                               &Player::PlayerCurrentLevelExp))
+        Player::PlayerCurrentLevelExp = INT64_MAX;
     Player::PlayerCurrentLevelEpxToLevelUp = GetCurrentLevelExpToLevelUp(Player::PlayerLevel);
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRewardForLevel);
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRewardForLevel);

@@ -119,6 +119,24 @@ TEST_F(HeroLevelUP, TheSilverRewardOfLevelsAtTheEndsOfTheRangeIsNeitherADebtNorA
     }
 }
 
+TEST_F(HeroLevelUP, TheSurplusOverARequirementSavedBelowZeroStopsAtTheTopOfTheRange) {
+    const struct {
+        std::int64_t exp, need, left;
+    } cases[] = {{5, -10, 15},
+                 {INT64_MAX, -1, INT64_MAX},
+                 {INT64_MAX, INT64_MIN, INT64_MAX},
+                 {-1, INT64_MIN, INT64_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        SetUp();
+        Player::PlayerCurrentLevelExp = c.exp;
+        Player::PlayerCurrentLevelEpxToLevelUp = c.need;
+        hero->LevelUp();
+        EXPECT_EQ(Player::PlayerLevel, 2);
+        EXPECT_EQ(Player::PlayerCurrentLevelExp, c.left);
+    }
+}
+
 TEST_F(HeroLevelUP, RefillsToTheBaseMaximumNotTheRealOne) {
     Player::ItemHealthBonus = 40;
     Player::FameHealthBonus = 5;
