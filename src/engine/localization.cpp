@@ -72,6 +72,8 @@ std::string Localization::LoadFolder(const std::filesystem::path& langDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(langDir, ec)) return "no language folder at " + langDir.string();
     std::unordered_map<std::string, Table> loaded;
+    // The file of each term per language: a term defined twice names both files, either may be at fault.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> definedIn;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(langDir, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
@@ -93,8 +95,9 @@ std::string Localization::LoadFolder(const std::filesystem::path& langDir) {
             Term term;
             if (auto fault = parseTerm(it.value(), language, term); !fault.empty())
                 return path.string() + ": term \"" + it.key() + "\": " + fault;
-            if (table.contains(it.key()))
-                return path.string() + ": term \"" + it.key() + "\" is already defined in another file";
+            auto [first, fresh] = definedIn[language].try_emplace(it.key(), path.filename().string());
+            if (!fresh)
+                return path.string() + ": term \"" + it.key() + "\" is already defined in " + first->second;
             table[it.key()] = std::move(term);
         }
     }

@@ -172,6 +172,17 @@ TEST(Localization, ABadLanguageFileNamesTheFileTheTermAndTheFaultAndLoadsNothing
         EXPECT_NE(fault.find((dir.path() / c.file).string()), std::string::npos) << fault;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     }
+    {
+        // A term in two files of a language: either may be the faulty one, so both are named.
+        testing_support::TempDir dir;
+        WriteFile(dir.path() / "en.fight.json", R"({"A": "x"})");
+        WriteFile(dir.path() / "en.progress.json", R"({"B": "y", "A": "z"})");
+        WriteFile(dir.path() / "pl.json", R"({"A": "x"})");
+        const std::string fault = loc.LoadFolder(dir.path());
+        EXPECT_NE(fault.find((dir.path() / "en.progress.json").string() + ": term \"A\""), std::string::npos)
+            << fault;
+        EXPECT_NE(fault.find("already defined in en.fight.json"), std::string::npos) << fault;
+    }
     // The tables the game had stay as they were.
     AddTerms("en", R"({"TEST_KEPT": "kept"})");
     testing_support::TempDir dir;
