@@ -102,7 +102,8 @@ struct ClockFaults : ::testing::TestWithParam<ClockMove> {
         Launch();
         Player::PlayerSilver = 1000000;
         Player::PlayerGold = 1000;
-        Player::isNextStart = true;
+        Player::isNextStart = true;  // the profile is made and the guide done: restarts skip both
+        Player::isTutorialFinish = true;
     }
     void TearDown() override {
         app.reset();
