@@ -135,9 +135,9 @@ void SetTimeZone(std::shared_ptr<TimeZoneProvider> zone) {
     ZoneSlot() = zone ? std::move(zone) : std::make_shared<SystemTimeZone>();
 }
 
-const TimeZoneProvider& CurrentTimeZone() {
+std::shared_ptr<const TimeZoneProvider> CurrentTimeZone() {
     std::lock_guard<std::mutex> lock(ZoneMutex());
-    return *ZoneSlot();
+    return ZoneSlot();
 }
 
 TimeSpan TimeSpan::FromSeconds(double seconds) {
@@ -236,7 +236,7 @@ namespace {
 int64_t OffsetOfLocal(const DateTime& local) {
     if (local.kind == DateTimeKind::Local && local.offsetSeconds != DateTime::kNoOffset)
         return local.offsetSeconds;
-    return CurrentTimeZone().OffsetSecondsForLocal(local.ticks);
+    return CurrentTimeZone()->OffsetSecondsForLocal(local.ticks);
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ DateTime DateTime::ToUniversalTime() const {
 
 DateTime DateTime::ToLocalTime() const {
     if (kind == DateTimeKind::Local) return *this;
-    const int64_t offset = CurrentTimeZone().OffsetSecondsForUtc(ticks);
+    const int64_t offset = CurrentTimeZone()->OffsetSecondsForUtc(ticks);
     return DateTime{Clamp(ticks + offset * TimeSpan::TicksPerSecond), DateTimeKind::Local,
                     static_cast<int32_t>(offset)};
 }
@@ -349,7 +349,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view s) {
     const int64_t utc = base.ticks - offset;
     if (utc < 0 || utc > MaxTicks) {
         const int64_t local =
-            utc + CurrentTimeZone().OffsetSecondsForLocal(Clamp(utc)) * TimeSpan::TicksPerSecond;
+            utc + CurrentTimeZone()->OffsetSecondsForLocal(Clamp(utc)) * TimeSpan::TicksPerSecond;
         return DateTime{Clamp(local), DateTimeKind::Local};
     }
     return DateTime{utc, DateTimeKind::Utc}.ToLocalTime();

@@ -17,6 +17,7 @@
 #include "exploration/world_location_prefab.h"
 #include "exploration/world_manager.h"
 #include "kit/widgets.h"
+#include "online/platform_leaderboards.h"
 #include "platform/local_game_services.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
@@ -220,9 +221,48 @@ std::string LoadLocks(ContentLocker& locker, Node& root) {
     return {};
 }
 
+// A board of the service: its rows, this player's marked.
+void ShowLandBoard(const std::vector<online::LeaderboardEntry>& rows, const std::string& own) {
+    if (!engine::Runtime::HasCurrent()) return;
+    Node* popups = engine::Runtime::Current().root().Child("Popups");
+    if (!popups) return;
+    if (Node* old = popups->Child("LandBoard")) old->Destroy();
+    auto* w = kit::Box(*popups, "LandBoard", Layout::Kind::Vertical, "popup");
+    w->layout.popup = true;
+    w->layout.padding = 20;
+    w->layout.spacing = 8;
+    w->layout.width = 440;
+    kit::AddGroup(*w, true);
+    kit::Term(*w, "Title", "LEADERBOARD_LAND_TITLE", FontRole::Title, kit::colors::Gold, TextAlign::Center);
+    auto* list = kit::Box(*w, "Rows", Layout::Kind::Vertical);
+    list->layout.spacing = 4;
+    if (rows.empty())
+        kit::Term(*list, "Empty", "LEADERBOARD_LAND_EMPTY", FontRole::Body, kit::colors::Muted,
+                  TextAlign::Center);
+    int index = 0;
+    for (const auto& r : rows) {
+        auto* row = kit::Box(*list, "Row" + std::to_string(index++), Layout::Kind::Horizontal, "card");
+        row->layout.padding = 8;
+        row->layout.spacing = 8;
+        const engine::Color color = r.player_id == own ? kit::colors::Gold : kit::colors::Text;
+        auto* name = kit::Term(
+            *row, "Name", r.display_name.empty() ? "LEADERBOARD_LAND_ROW_UNNAMED" : "LEADERBOARD_LAND_ROW",
+            FontRole::Body, color);
+        name->SetParameter("POSITION", std::to_string(r.position + 1));
+        name->SetParameter("NAME", r.display_name);
+        name->node()->layout.grow = 1;
+        // The score is the index of the highest level unlocked; levels are shown counted from 1.
+        auto* level =
+            kit::Term(*row, "Level", "LEADERBOARD_LAND_LEVEL", FontRole::Number, color, TextAlign::Right);
+        level->SetParameter("LEVEL", std::to_string(static_cast<long long>(r.stat_value) + 1));
+    }
+    auto* close = kit::TermButton(*w, "Close", "CLOSE", {}, "secondary");
+    close->AddListener([w] { w->Destroy(); });
+}
+
 void InstallLeaderboardWindow() {
-    auto local =
-        std::dynamic_pointer_cast<platform::LocalGameServices>(engine::Platform::Instance().gameServices);
+    auto& services = engine::Platform::Instance().gameServices;
+    auto local = std::dynamic_pointer_cast<platform::LocalGameServices>(services);
     if (!local) return;
     local->show = [](const std::string&, std::int64_t best) {
         if (!engine::Runtime::HasCurrent()) return;
@@ -233,6 +273,11 @@ void InstallLeaderboardWindow() {
         else
             popups->ShowUniversalPopup("LEADERBOARD_LOCAL_BEST", static_cast<int>(best));
     };
+    // On the desktop the platform's boards are the service's; the device's bests stay the fallback.
+    auto boards = std::make_shared<PlatformLeaderboards>(local);
+    boards->showRows = [](const std::string&, const std::vector<online::LeaderboardEntry>& rows,
+                          const std::string& own) { ShowLandBoard(rows, own); };
+    services = boards;
 }
 
 }  // namespace

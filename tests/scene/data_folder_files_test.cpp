@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "exploration/explore_manager.h"
+#include "online/platform_leaderboards.h"
 #include "platform/file_notifications.h"
 #include "platform/local_game_services.h"
 #include "platform/local_platform.h"
@@ -108,7 +109,12 @@ TEST_P(DataFolderFile, IsIgnoredWithALogLineAndTheGameGoesOnFromItsSave) {
     const std::string_view f = file;
     EXPECT_EQ(engine::Localization::Instance().CurrentLanguage(), f == GameSettings::kFileName ? "en" : "pl");
     EXPECT_GE(platform.deviceId->DeviceId().size(), 16u);
-    auto& services = static_cast<platform::LocalGameServices&>(*platform.gameServices);
+    // The service's boards wrap the device's own bests.
+    auto* boards = dynamic_cast<PlatformLeaderboards*>(platform.gameServices.get());
+    ASSERT_NE(boards, nullptr);
+    auto* local = dynamic_cast<platform::LocalGameServices*>(boards->local().get());
+    ASSERT_NE(local, nullptr);
+    auto& services = *local;
     EXPECT_EQ(services.Best("MonsterKilled"),
               f == platform::LocalGameServices::kFileName ? std::nullopt : std::optional<std::int64_t>(7));
     EXPECT_TRUE(platform.notifications->Pending().empty()) << "the launch cancelled the reminders";
