@@ -231,16 +231,26 @@ int DateTime::DayOfWeek() const {
     return static_cast<int>((ticks / TimeSpan::TicksPerDay + 1) % 7);
 }
 
+namespace {
+
+int64_t OffsetOfLocal(const DateTime& local) {
+    if (local.kind == DateTimeKind::Local && local.offsetSeconds != DateTime::kNoOffset)
+        return local.offsetSeconds;
+    return CurrentTimeZone()->OffsetSecondsForLocal(local.ticks);
+}
+
+}  // namespace
+
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
-    const int64_t offset = CurrentTimeZone()->OffsetSecondsForLocal(ticks);
-    return DateTime{Clamp(ticks - offset * TimeSpan::TicksPerSecond), DateTimeKind::Utc};
+    return DateTime{Clamp(ticks - OffsetOfLocal(*this) * TimeSpan::TicksPerSecond), DateTimeKind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (kind == DateTimeKind::Local) return *this;
     const int64_t offset = CurrentTimeZone()->OffsetSecondsForUtc(ticks);
-    return DateTime{Clamp(ticks + offset * TimeSpan::TicksPerSecond), DateTimeKind::Local};
+    return DateTime{Clamp(ticks + offset * TimeSpan::TicksPerSecond), DateTimeKind::Local,
+                    static_cast<int32_t>(offset)};
 }
 
 std::string DateTime::ToIsoString() const {
@@ -274,7 +284,7 @@ std::string DateTime::ToIsoString() const {
     if (kind == DateTimeKind::Utc) {
         out.push_back('Z');
     } else if (kind == DateTimeKind::Local) {
-        const int64_t offset = CurrentTimeZone()->OffsetSecondsForLocal(ticks);
+        const int64_t offset = OffsetOfLocal(*this);
         const int64_t abs = offset < 0 ? -offset : offset;
         out.push_back(offset < 0 ? '-' : '+');
         Append2(out, static_cast<int>(abs / 3600));

@@ -78,8 +78,15 @@ std::shared_ptr<const TimeZoneProvider> CurrentTimeZone();
 // Date and time of day in ticks since 0001-01-01T00:00:00, with a kind. Like the platform's
 // value type: comparisons and subtraction look at ticks only and ignore the kind.
 struct DateTime {
+    static constexpr int32_t kNoOffset = INT32_MIN;
+
     int64_t ticks = 0;
     DateTimeKind kind = DateTimeKind::Unspecified;
+    // For a local value taken from an instant (LocalNow, ToLocalTime, ParseIso of a text with an
+    // offset): the zone's offset from UTC at that instant, in seconds. It keeps the two readings of
+    // a local time in the hour that repeats when summer time ends apart. kNoOffset otherwise, and
+    // after any arithmetic: the zone's offset for the local time is taken then.
+    int32_t offsetSeconds = kNoOffset;
 
     static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31T23:59:59.9999999
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
@@ -119,7 +126,8 @@ struct DateTime {
     int DayOfWeek() const;
     TimeSpan TimeOfDay() const { return TimeSpan{ticks % TimeSpan::TicksPerDay}; }
 
-    // A UTC value is returned as it is; local and unspecified values are taken as local time.
+    // A UTC value is returned as it is; local and unspecified values are taken as local time (at
+    // their own offset when they carry one).
     DateTime ToUniversalTime() const;
     // A local value is returned as it is; UTC and unspecified values are taken as UTC.
     DateTime ToLocalTime() const;

@@ -72,6 +72,8 @@ std::string Localization::LoadFolder(const std::filesystem::path& langDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(langDir, ec)) return "no language folder at " + langDir.string();
     std::unordered_map<std::string, Table> loaded;
+    // The file of each term per language: a term defined twice names both files, either may be at fault.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> definedIn;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(langDir, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
@@ -93,8 +95,9 @@ std::string Localization::LoadFolder(const std::filesystem::path& langDir) {
             Term term;
             if (auto fault = parseTerm(it.value(), language, term); !fault.empty())
                 return path.string() + ": term \"" + it.key() + "\": " + fault;
-            if (table.contains(it.key()))
-                return path.string() + ": term \"" + it.key() + "\" is already defined in another file";
+            auto [first, fresh] = definedIn[language].try_emplace(it.key(), path.filename().string());
+            if (!fresh)
+                return path.string() + ": term \"" + it.key() + "\" is already defined in " + first->second;
             table[it.key()] = std::move(term);
         }
     }
@@ -190,7 +193,7 @@ std::string Localization::Resolve(const Term& term, const std::string& language,
     // One pass over the text, so a filled value is never read again as a parameter or a reference.
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < text.size() && out.size() < kLongestTranslation;) {
         const auto close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
         if (close != std::string::npos) {
             const std::string name = text.substr(i + 1, close - i - 1);
@@ -209,6 +212,12 @@ std::string Localization::Resolve(const Term& term, const std::string& language,
             }
         }
         out += text[i++];
+    }
+    if (out.size() > kLongestTranslation) {
+        // Cut between characters, not inside one.
+        std::size_t cut = kLongestTranslation;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
     }
     return out;
 }

@@ -33,6 +33,10 @@ class Localization {
         std::vector<std::string> Texts() const;
     };
 
+    // The longest text a translation gives: far beyond any of the game's, and a bound on what
+    // references repeated in a table can make (each may expand several times, four levels deep).
+    static constexpr std::size_t kLongestTranslation = 64 * 1024;
+
     static Localization& Instance();
 
     // Loads every <language>.json and <language>.<part>.json in `langDir` (parts merge into their

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/log.h"
@@ -15,6 +16,7 @@
 #include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
 #include "ui/game_hooks.h"
@@ -165,7 +167,7 @@ void CurrentProgressManager::RefreshLevelNumbers() {
 void CurrentProgressManager::UnlockNextLevelButton() {
     LocationSaveData* r = Record();
     if (!r) return;
-    const bool open = r->currentLocation < r->maxUnlockedLocation + 1;
+    const bool open = r->currentLocation <= r->maxUnlockedLocation;
     if (open) SetNextAvailable(true);
     if (GoToNextLoc) GoToNextLoc->interactable = open;
 }
@@ -186,14 +188,14 @@ void CurrentProgressManager::LoadNextLocation() {
         }
         if (CurrentLevelProgress) CurrentLevelProgress->SetLocalize(false);
         r->currentPoints = 0;
-        r->currentMaxPoints =
-            GetCurrentLevelExpToLevelUpLocation(r->currentLocation + location.expStartPoint + 1);
+        r->currentMaxPoints = PointsOfLevel(location, Wallet::Clamp(std::int64_t{r->currentLocation} + 1));
         if (missionManager) missionManager->CheckNewQuestAvaiable();
         auto& services = engine::Platform::Instance().gameServices;
         if (services && InternetChecker::isInternetConnected())
             services->ReportScore(location.leaderboardData, r->maxUnlockedLocation);
 
-        r->maxUnlockedLocation += 1;
+        // Saved levels at the top of the int range stay there.
+        r->maxUnlockedLocation = Wallet::Clamp(std::int64_t{r->maxUnlockedLocation} + 1);
         SetNextAvailable(false);
         if (contentLocker) contentLocker->CheckItems();
         if (GoToNextLoc) GoToNextLoc->interactable = false;
@@ -201,7 +203,7 @@ void CurrentProgressManager::LoadNextLocation() {
         GoToNextLoc->interactable = true;
     }
 
-    r->currentLocation += 1;
+    r->currentLocation = Wallet::Clamp(std::int64_t{r->currentLocation} + 1);
     if (r->currentLocation < static_cast<int>(location.ExloperDevelData.size())) {
         LoadLoc();
     } else {

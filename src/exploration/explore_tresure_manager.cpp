@@ -1,18 +1,26 @@
 // Treasure reward maxima and the opening of ad and item treasures.
 #include "exploration/explore_tresure_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "exploration/drop_manager.h"
 #include "exploration/explore_manager.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
-// G + trunc(bonus% x G) in single precision, as the orb bonus has always been applied.
+// G + trunc(bonus% x G) in single precision, as the orb bonus has always been applied; a saved
+// bonus or maximum at the ends of its range stops at the ends of the int range.
 std::int32_t WithBonus(int max, float bonusPercent) {
-    return max + static_cast<std::int32_t>(bonusPercent / 100.0f * static_cast<float>(max));
+    const float bonus = bonusPercent / 100.0f * static_cast<float>(max);
+    if (!(bonus == bonus)) return max;
+    const auto extra = static_cast<std::int64_t>(std::clamp(bonus, -4294967296.0f, 4294967296.0f));
+    return Wallet::Clamp(std::int64_t{max} + extra);
 }
 
 }  // namespace

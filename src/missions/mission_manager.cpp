@@ -151,11 +151,12 @@ bool MissionManager::AnyMissionRunning() const {
         if (entry && !entry->node()->destroyed() && entry->IsRunning()) return true;
     // A running mission may be unlisted: its Murgia level is above the level the hero stands on now.
     if (!Player::PlayerMissions) return false;
-    const auto now = engine::LocalNow();
+    const auto now = engine::UtcNow();
     for (std::size_t i = 0; i < Player::PlayerMissions->size(); ++i) {
         const auto& r = (*Player::PlayerMissions)[i];
         const int id = static_cast<int>(i);
-        if (r && r->isStart && !r->isComplete && !IsCollected(id) && Database.Find(id) && now < r->FinishTime)
+        if (r && r->isStart && !r->isComplete && !IsCollected(id) && Database.Find(id) &&
+            now < r->FinishTime.ToUniversalTime())
             return true;
     }
     return false;

@@ -122,7 +122,8 @@ void MissionPrefab::Quest() {
     record->isStart = true;
     record->isComplete = false;
     record->StartTime = engine::LocalNow();
-    record->FinishTime = record->StartTime.AddSeconds(MissionTime);
+    // In UTC: a change of summer time during the mission moves the local clock, but no time passes.
+    record->FinishTime = engine::UtcNow().AddSeconds(MissionTime).ToLocalTime();
     StartCountdown();
 }
 
@@ -132,6 +133,7 @@ engine::Routine MissionPrefab::MissionTimer() {
         MissionTime -= 1;
         RefreshTimer();
         if (auto* record = Record()) record->CurrentTime = MissionTime;
+        KeepFinishWithinCountdown();
         if (MissionTime == 0) {
             CompleteByCountdown();
             co_return;
@@ -169,8 +171,13 @@ void MissionPrefab::OnEnable() {
     if (!record) return;
     if (record->isStart) {
         // Whole seconds past the finish time; negative while the mission still runs.
-        const auto past = engine::LocalNow() - record->FinishTime;
-        const long long remain = past.ticks / engine::TimeSpan::TicksPerSecond;
+        const auto past = engine::UtcNow() - record->FinishTime.ToUniversalTime();
+        long long remain = past.ticks / engine::TimeSpan::TicksPerSecond;
+        // A clock set back does not lengthen the mission beyond its own time.
+        if (FullTime > 0 && remain < -static_cast<long long>(std::ceil(FullTime))) {
+            remain = -static_cast<long long>(std::ceil(FullTime));
+            record->FinishTime = engine::UtcNow().AddSeconds(static_cast<double>(-remain)).ToLocalTime();
+        }
         remainTime = static_cast<float>(remain);
         if (remain > 0) {
             // It ended while the entry was not shown: complete, so the other missions can start.
@@ -190,6 +197,14 @@ void MissionPrefab::OnEnable() {
         }
     }
     if (record->isComplete) ShowComplete();
+}
+
+void MissionPrefab::KeepFinishWithinCountdown() {
+    auto* record = Record();
+    if (!record || !record->isStart) return;
+    const engine::DateTime now = engine::UtcNow();
+    if ((record->FinishTime.ToUniversalTime() - now).TotalSeconds() > MissionTime + 2)
+        record->FinishTime = now.AddSeconds(std::max(MissionTime, 0.f)).ToLocalTime();
 }
 
 std::string MissionPrefab::FormatTime(float secondsLeft) {

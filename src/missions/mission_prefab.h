@@ -81,6 +81,9 @@ class MissionPrefab : public engine::Component {
 
   private:
     MissionManager* Manager();
+    // Brings the saved finish time back to what the countdown has left when a clock set back put
+    // it further, so the next launch does not wait for the time the clock went back.
+    void KeepFinishWithinCountdown();
     void StartCountdown();
     void ShowRunningButtons();
     void ShowComplete();

@@ -117,6 +117,7 @@ engine::Routine Book::Countdown() {
         co_await engine::wait_seconds(1);
         CurrentTimeToLevelUp -= 1;
         ShowTime();
+        KeepStartWithinCountdown();
     }
     counter_ = 0;
     CompleteReading();
@@ -186,7 +187,9 @@ void Book::ResumeSavedReading() {
         ForgetReading();
         return;
     }
-    long long elapsed = (engine::LocalNow() - *start).ticks / engine::TimeSpan::TicksPerSecond;
+    // In UTC: a change of summer time moves the local clock, but no time passes.
+    long long elapsed =
+        (engine::UtcNow() - start->ToUniversalTime()).ticks / engine::TimeSpan::TicksPerSecond;
     // A clock set back does not lengthen the reading beyond its own time.
     if (elapsed < 0) elapsed = 0;
     const long long left = static_cast<long long>(saved.counter) - elapsed;
@@ -198,6 +201,7 @@ void Book::ResumeSavedReading() {
     }
     CurrentTimeToLevelUp = static_cast<float>(left);
     reading_ = true;
+    KeepStartWithinCountdown();
     if (bookView) {
         if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;
         if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(true);
@@ -224,4 +228,20 @@ void Book::ForgetReading() {
     const std::string prefix = ReadingPrefix(ConnectSkill->SkillID);
     std::erase_if(*Player::Quests,
                   [&prefix](const Ref<Quest>& q) { return q && q->Title && q->Title->starts_with(prefix); });
+}
+
+void Book::KeepStartWithinCountdown() {
+    if (!ConnectSkill || !Player::Quests || !reading_) return;
+    const std::string prefix = ReadingPrefix(ConnectSkill->SkillID);
+    for (auto& q : *Player::Quests) {
+        if (!q || !q->Title || !q->Title->starts_with(prefix)) continue;
+        const auto start = engine::DateTime::ParseIso(q->Title->substr(prefix.size()));
+        if (!start) return;
+        const engine::DateTime now = engine::UtcNow();
+        const double wallLeft = q->counter - (now - start->ToUniversalTime()).TotalSeconds();
+        if (wallLeft > CurrentTimeToLevelUp + 2)
+            q->Title =
+                prefix + now.AddSeconds(-(q->counter - CurrentTimeToLevelUp)).ToLocalTime().ToIsoString();
+        return;
+    }
 }

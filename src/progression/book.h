@@ -57,6 +57,9 @@ class Book : public engine::Component {
     void ResumeSavedReading();
     void SaveReading();
     void ForgetReading();
+    // Moves the saved start of the running reading to what the countdown has left when a clock set
+    // back made the wall clock count less, so the next launch does not wait for that time.
+    void KeepStartWithinCountdown();
 
     bool reading_ = false;
     engine::RoutineId counter_ = 0;

@@ -59,11 +59,13 @@ bool BookParent::isOffered() const {
 void BookParent::Start() {
     BookSaveData& r = Reading();
     if (r.isStart && !r.isFinished) {
-        const auto span = engine::LocalNow() - r.StartTime;
+        // In UTC: a change of summer time moves the local clock, but no time passes.
+        const auto span = engine::UtcNow() - r.StartTime.ToUniversalTime();
         long long elapsed = span.ticks / engine::TimeSpan::TicksPerSecond;
         // A clock set back does not lengthen the reading beyond its own time.
         if (elapsed < 0) elapsed = 0;
         currentTime = r.TimeInSec - static_cast<float>(elapsed);
+        KeepStartWithinCountdown();
         if (currentTime >= 0) {
             OnShow();
             RefreshTimer(currentTime);
@@ -160,10 +162,19 @@ engine::Routine BookParent::ReadCounter() {
         if (ProgressBar) ProgressBar->SetFill(whole > 0 ? currentTime / whole : 0.f);
         currentTime -= 1;
         RefreshTimer(currentTime);
+        KeepStartWithinCountdown();
     }
     counter_ = 0;
     // A skip has already finished it.
     if (currentTime <= 0 && !Reading().isFinished) FinishReading();
+}
+
+void BookParent::KeepStartWithinCountdown() {
+    BookSaveData& r = Reading();
+    if (!r.isStart || r.isFinished) return;
+    const engine::DateTime now = engine::UtcNow();
+    const double wallLeft = r.TimeInSec - (now - r.StartTime.ToUniversalTime()).TotalSeconds();
+    if (wallLeft > currentTime + 2) r.StartTime = now.AddSeconds(-(r.TimeInSec - currentTime)).ToLocalTime();
 }
 
 void BookParent::RefreshTimer(float CurrentTimeToLevelUp) {

@@ -56,6 +56,9 @@ class BookParent : public engine::Component {
     std::string kindName() const override { return "BookParent"; }
 
   private:
+    // Brings the saved start of the reading to what the countdown has left when a clock set back
+    // made the wall clock count less, so the next launch does not wait for the time it went back.
+    void KeepStartWithinCountdown();
     void FinishReading();
     void ShowClaim();
     void ShowIdle();

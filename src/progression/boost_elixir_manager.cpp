@@ -18,7 +18,14 @@ constexpr double kElixirHours = 1.0;
 }  // namespace
 
 engine::TimeSpan BoostElixirManager::Remaining() {
-    return Player::boostElixirEndTime - engine::LocalNow();
+    // In UTC: a change of summer time moves the local clock, but no time passes.
+    return Player::boostElixirEndTime.ToUniversalTime() - engine::UtcNow();
+}
+
+void BoostElixirManager::KeepWithinItsHour() {
+    // A clock set back must not stretch the elixir beyond the hour it lasts.
+    if (Remaining() > engine::TimeSpan::FromSeconds(kElixirHours * 3600))
+        Player::boostElixirEndTime = engine::UtcNow().AddHours(kElixirHours).ToLocalTime();
 }
 
 std::string BoostElixirManager::RemainingText(engine::TimeSpan remaining) {
@@ -31,7 +38,7 @@ std::string BoostElixirManager::RemainingText(engine::TimeSpan remaining) {
 }
 
 void BoostElixirManager::StartElixir() {
-    Player::boostElixirEndTime = engine::LocalNow().AddHours(kElixirHours);
+    Player::boostElixirEndTime = engine::UtcNow().AddHours(kElixirHours).ToLocalTime();
     Player::isBoostElixirActive = true;
     // One countdown only, or the payments would double.
     StopAllCoroutines();
@@ -45,7 +52,8 @@ void BoostElixirManager::AddExpAfter() {
 }
 
 void BoostElixirManager::CheckTimeUp() {
-    if (Player::isBoostElixirActive && Player::boostElixirEndTime > engine::LocalNow()) {
+    KeepWithinItsHour();
+    if (Player::isBoostElixirActive && Remaining().ticks > 0) {
         StopAllCoroutines();
         StartCoroutine(ElixirTimer());
         ShowLabel(true);
@@ -56,8 +64,17 @@ void BoostElixirManager::CheckTimeUp() {
 }
 
 engine::Routine BoostElixirManager::ElixirTimer() {
+    KeepWithinItsHour();
+    engine::TimeSpan last = Remaining();
     while (Player::isBoostElixirActive) {
-        const engine::TimeSpan remaining = Remaining();
+        engine::TimeSpan remaining = Remaining();
+        // Only a clock set back makes the time left grow while the game runs: the elixir keeps
+        // what it had, and does not run that time again.
+        if (remaining > last) {
+            Player::boostElixirEndTime = (engine::UtcNow() + last).ToLocalTime();
+            remaining = last;
+        }
+        last = remaining;
         if (elixirTimerLabel) elixirTimerLabel->SetText(RemainingText(remaining));
         co_await engine::wait_seconds(1);
         if (elixirTimerLabel) elixirTimerLabel->SetText(RemainingText(remaining));

@@ -37,6 +37,8 @@ class BoostElixirManager : public engine::Component {
     std::string kindName() const override { return "BoostElixirManager"; }
 
   private:
+    // Brings the end back to an hour from now when a clock set back put it further.
+    static void KeepWithinItsHour();
     void ShowLabel(bool shown);
     void EndElixir();
     ElixirManager* Page();

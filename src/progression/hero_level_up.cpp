@@ -1,6 +1,7 @@
 // Hero level curve, level-up and the hero-level block.
 #include "progression/hero_level_up.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,16 +13,29 @@
 #include "state/player.h"
 #include "state/wallet.h"
 
+namespace {
+
+// Truncation toward zero, saturated: the curve of a level beyond some 80 000 leaves the long range.
+std::int64_t TruncToLong(float x) {
+    if (!(x == x)) return 0;
+    if (x >= 9223372036854775808.0f) return INT64_MAX;
+    if (x <= -9223372036854775808.0f) return INT64_MIN;
+    return static_cast<std::int64_t>(x);
+}
+
+}  // namespace
+
 std::int64_t HeroLevelUP::GetCurrentLevelExpToLevelUp(int level) {
     // Every step is single precision on purpose: the stored requirements of existing saves
     // were computed this way, so the last digits of large levels must match.
     const float c = std::pow(static_cast<float>(level), 3.0f);
-    const auto q = static_cast<std::int64_t>(c * 18000.0f);
+    const auto q = TruncToLong(c * 18000.0f);
     const std::int64_t a = q / 3;
     const float b = std::pow(static_cast<float>(level), 3.0f) * -300.0f;
-    const int d = (level * 1300) / 3;
+    // In long: the same as in int for every level below 1.6 million, and defined above.
+    const std::int64_t d = (std::int64_t{level} * 1300) / 3;
     const float s = ((static_cast<float>(a) + b) + static_cast<float>(d)) + -200.0f;
-    return static_cast<std::int64_t>(s);
+    return TruncToLong(s);
 }
 
 void HeroLevelUP::LevelUp() {
@@ -29,11 +43,15 @@ void HeroLevelUP::LevelUp() {
         engine::Log::Debug("Niewystarczająca ilość expa");
         return;
     }
-    Player::PlayerLevel += 1;
-    Player::MaxHealth += 10;
+    // Saved values at the top of the range stay there.
+    Player::PlayerLevel = Wallet::Clamp(std::int64_t{Player::PlayerLevel} + 1);
+    Player::MaxHealth = Wallet::Add(Player::MaxHealth, 10);
     // The base field on purpose: item and fame bonuses are not refilled by a level-up.
     Player::CurrentHealth = Player::MaxHealth;
-    Player::PlayerCurrentLevelExp -= Player::PlayerCurrentLevelEpxToLevelUp;
+    // Never below zero here; a requirement saved below zero can leave more than the long range holds.
+    if (__builtin_sub_overflow(Player::PlayerCurrentLevelExp, Player::PlayerCurrentLevelEpxToLevelUp,
+                               &Player::PlayerCurrentLevelExp))
+        Player::PlayerCurrentLevelExp = INT64_MAX;
     Player::PlayerCurrentLevelEpxToLevelUp = GetCurrentLevelExpToLevelUp(Player::PlayerLevel);
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRewardForLevel);
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRewardForLevel);
@@ -50,8 +68,8 @@ void HeroLevelUP::RefreshData() {
 }
 
 int HeroLevelUP::GetSilverReward() const {
-    // Held within the int range: a saved level may sit anywhere in it.
-    return Wallet::Clamp(std::int64_t{Player::PlayerLevel} * 200 + 500);
+    // In long, within 0 and the int range: a saved level at either end pays neither debt nor a wrap.
+    return static_cast<int>(std::clamp<int64_t>(int64_t{Player::PlayerLevel} * 200 + 500, 0, INT32_MAX));
 }
 
 void HeroLevelUP::ShowLevel() {

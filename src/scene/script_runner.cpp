@@ -120,6 +120,13 @@ std::string ScriptRunner::Parse(std::string_view text) {
     }
     std::stable_sort(parsed.begin(), parsed.end(),
                      [](const Action& x, const Action& y) { return x.at < y.at; });
+    double moved = 0;
+    for (const Action& a : parsed) {
+        if (a.kind != Action::Kind::Clock) continue;
+        moved += a.seconds;
+        if (std::abs(moved) > kFurthestClockMove)
+            return lineError(a.line, "the clock would be more than 200 years from the start of the run");
+    }
     actions_ = std::move(parsed);
     next_ = 0;
     return {};

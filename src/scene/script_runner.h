@@ -6,7 +6,8 @@
 //   at SECONDS key KEY                  press a hotkey: space, enter, 1 .. 5, escape
 //   at SECONDS focus lost|gained
 //   at SECONDS pause on|off
-//   at SECONDS clock +SECONDS           move the wall clock forwards (or back with -SECONDS)
+//   at SECONDS clock +SECONDS           move the wall clock forwards (or back with -SECONDS); all the
+//                                       moves together stay within 200 years of the start
 //   at SECONDS dump FILE                write the scene dump
 //   at SECONDS quit                     leave the game: the window closes, a headless run ends
 //   at SECONDS wait online              hold game time until the game service has answered every
@@ -55,6 +56,10 @@ class ScriptRunner {
         // Actions that ran but had no effect (a click on a button that cannot be pressed).
         std::function<void(const std::string& message)> warn;
     };
+
+    // How far the clock lines may take the clock from where the run starts, forwards or back: far
+    // enough for any test of time, and the date stays well inside the calendar.
+    static constexpr double kFurthestClockMove = 200 * 365.25 * 86400;
 
     // Parses the whole script; on the first bad line returns "script line N: ..." and keeps nothing.
     std::string Parse(std::string_view text);

@@ -1,6 +1,8 @@
 // Focus and pause handling.
 #include "session/quit_game_manager.h"
 
+#include <algorithm>
+
 #include "engine/clock.h"
 #include "engine/localization.h"
 #include "engine/platform.h"
@@ -22,7 +24,11 @@ void schedule(const char* titleTerm, const char* textTerm, double delaySeconds) 
     const auto& loc = engine::Localization::Instance();
     note.title = loc.Translate(titleTerm);
     note.text = loc.Translate(textTerm);
-    note.dueUtc = engine::UtcNow().AddSeconds(delaySeconds);
+    // A saved skill level at either end of its range asks for a reminder outside the calendar.
+    const engine::DateTime now = engine::UtcNow();
+    const double latest =
+        static_cast<double>(engine::DateTime::MaxTicks - now.ticks) / engine::TimeSpan::TicksPerSecond - 1;
+    note.dueUtc = now.AddSeconds(std::clamp(delaySeconds, 0.0, std::max(latest, 0.0)));
     n->Schedule(note);
 }
 

@@ -89,6 +89,10 @@ void SaveLoadData::startSave() {
 engine::Routine SaveLoadData::SaveInGame() {
     for (;;) {
         co_await engine::wait_seconds(kAutosaveSeconds);
+        // The game was playing until now: if it ends without leaving (killed, a crash, power), the
+        // next launch counts the time away from here, not from the last quit, which the welcome
+        // back of this run has already paid.
+        Player::SessionQuitTime = engine::LocalNow();
         // A failed write is logged by the writer; the next autosave tries again.
         OnSave();
     }

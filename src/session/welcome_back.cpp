@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -24,6 +25,19 @@
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 
+namespace {
+
+// Truncation toward zero, saturated: saved bonuses and skill levels at the top of their range
+// make amounts beyond the long range, which must stop there rather than be undefined.
+std::int64_t TruncToLong(double x) {
+    if (!(x == x)) return 0;
+    if (x >= 9223372036854775808.0) return INT64_MAX;
+    if (x <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<std::int64_t>(x);
+}
+
+}  // namespace
+
 void WelcomeBack::Close() {
     if (Canvas)
         Canvas->Destroy();
@@ -38,7 +52,8 @@ void WelcomeBack::LoadWelcomeBack() {
     startManager = rt.FindObjectOfType<SceneStartManager>();
     adManager = rt.FindObjectOfType<AdManager>();
 
-    TimeFromLastLogin = Player::SessionQuitTime - engine::LocalNow();
+    // In UTC: a change of summer time moves the local clock, but no time passes.
+    TimeFromLastLogin = Player::SessionQuitTime.ToUniversalTime() - engine::UtcNow();
     const engine::TimeSpan away = -TimeFromLastLogin;
     if (timePara) {
         // Whole days too: "3 d 2 h" must not read as "2 h".
@@ -102,14 +117,15 @@ void WelcomeBack::LoadWelcomeBack() {
     if (levelData) {
         timeOfStep = GetPlayerStats::GetPlayerExplorerStepSpeed(levelData->StartExplorationStepTime);
         const float stepsF = t / timeOfStep;
-        const auto steps = static_cast<std::int64_t>(stepsF);
+        const auto steps = TruncToLong(stepsF);
         const float factor = Player::OrbExpForBackBonus / 100.f + 0.19f;
-        const float base =
-            factor * static_cast<float>(static_cast<std::int64_t>(levelData->ExpForStep) * steps);
-        const auto skill = static_cast<std::int64_t>(BoughtSkillLevel("Special_Skill_3") * 0.03 *
-                                                     static_cast<double>(steps));
+        std::int64_t stepExp = 0;
+        if (__builtin_mul_overflow(std::int64_t{levelData->ExpForStep}, steps, &stepExp)) stepExp = INT64_MAX;
+        const float base = factor * static_cast<float>(stepExp);
+        const auto skill =
+            TruncToLong(BoughtSkillLevel("Special_Skill_3") * 0.03 * static_cast<double>(steps));
         const float total = base + static_cast<float>(skill);
-        reward = static_cast<std::int64_t>(total);
+        reward = TruncToLong(total);
     }
     if (RewardText) RewardText->SetText(CurrencyConverter::CurrencyToString(reward));
     if (NormalButton) NormalButton->interactable = true;
@@ -151,7 +167,8 @@ void WelcomeBack::ClaimReward() {
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward);
     if (explore && explore->CurrentLocation()) {
         if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName); rec && *rec)
-            (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
+            (*rec)->currentPoints =
+                std::min(Wallet::AddLong((*rec)->currentPoints, reward), (*rec)->currentMaxPoints);
     }
     PayCartography(1);
     if (auto* drops = rt.FindObjectOfType<DropManager>())

@@ -210,9 +210,9 @@ std::string WriteText(const SaveSnapshot& snapshot) {
                 AppendQuoted(text, snapshot.TextOf(t));
                 break;
             case Kind::Date:
-                AppendQuoted(
-                    text,
-                    engine::DateTime{t.integer, static_cast<engine::DateTimeKind>(t.dateKind)}.ToIsoString());
+                AppendQuoted(text, engine::DateTime{t.integer, static_cast<engine::DateTimeKind>(t.dateKind),
+                                                    static_cast<std::int32_t>(t.length)}
+                                       .ToIsoString());
                 break;
             case Kind::Null:
             default:

@@ -82,6 +82,8 @@ class SaveSnapshotBuilder {
         Token& t = Push(Kind::Date);
         t.integer = v.ticks;
         t.dateKind = static_cast<std::uint8_t>(v.kind);
+        // The offset keeps the two readings of a local time in the hour that repeats apart.
+        t.length = static_cast<std::uint32_t>(v.offsetSeconds);
     }
     void Value(const record_members::Image&) { Push(Kind::Null); }
     template <class E>

@@ -28,7 +28,7 @@ class SaveSnapshot {
         Float,
         Text,
         Null,
-        Date,  // `integer` ticks, `dateKind`
+        Date,  // `integer` ticks, `dateKind`, `length` the offset in seconds (DateTime::offsetSeconds)
     };
     // Plain data, so the buffer is never cleared before it is filled.
     struct Token {

@@ -1,6 +1,7 @@
 // Popup window contents and the daily reward.
 #include "ui/universal_popup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -91,7 +92,7 @@ void UniversalPopup::ShowDailyReward() {
     if (Player::NewDailyRewardShow.Date().ticks < today.ticks && Player::isTodayRewardTaken)
         Player::isTodayRewardTaken = false;
     const int day = Player::DailyDayNumber;
-    if (DayMainLabel) DayMainLabel->SetParameter("DAY", std::to_string(day + 1));
+    if (DayMainLabel) DayMainLabel->SetParameter("DAY", std::to_string(std::int64_t{day} + 1));
     if (RewardValue && dailyRewardDatabase && day >= 0 &&
         static_cast<std::size_t>(day) < dailyRewardDatabase->Missions.size())
         RewardValue->SetText(

@@ -90,6 +90,29 @@ TEST(DateTime, SystemZoneHonoursTZ) {
     tzset();
 }
 
+TEST(DateTime, ALocalTimeInTheHourThatRepeatsKeepsItsInstantThroughItsText) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    engine::SetTimeZone(nullptr);
+    // 31 October 2027: 02:30 happens at 00:30 UTC in summer time and again at 01:30 UTC after it.
+    const DateTime first = DateTime::FromParts(2027, 10, 31, 0, 30, 0, 0, DateTimeKind::Utc);
+    const DateTime second = first.AddHours(1);
+    const DateTime a = first.ToLocalTime(), b = second.ToLocalTime();
+    EXPECT_EQ(a.ticks, b.ticks) << "the same reading of the clock";
+    EXPECT_EQ(a.ToUniversalTime().ticks, first.ticks);
+    EXPECT_EQ(b.ToUniversalTime().ticks, second.ticks);
+    EXPECT_EQ(a.ToIsoString(), "2027-10-31T02:30:00+02:00");
+    EXPECT_EQ(b.ToIsoString(), "2027-10-31T02:30:00+01:00");
+    EXPECT_EQ(DateTime::ParseIso(b.ToIsoString())->ToUniversalTime().ticks, second.ticks);
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 TEST(DateTime, IsoText) {
     ZoneScope zone(-(9 * 3600 + 30 * 60));
     struct Case {

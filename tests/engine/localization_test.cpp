@@ -132,6 +132,18 @@ TEST(Localization, ASentenceWithTwoCountsGivesEachItsFormsThroughTermReferences)
     EXPECT_TRUE(loop.ends_with("{@TEST_LOOP}")) << "a circular reference stops";
 }
 
+TEST(Localization, ReferencesRepeatedInATableStopAtTheLongestTranslation) {
+    std::string many;
+    for (int i = 0; i < 600; ++i) many += "{@TEST_WIDE}é";
+    AddTerms("en", R"({"TEST_WIDE": ")" + many + R"("})");
+    LanguageScope en("en");
+    // 600 references four levels deep would be 10^11 copies.
+    const std::string text = Localization::Instance().Translate("TEST_WIDE");
+    EXPECT_LE(text.size(), Localization::kLongestTranslation);
+    EXPECT_GE(text.size(), Localization::kLongestTranslation - 1);
+    EXPECT_NE(static_cast<unsigned char>(text.back()) & 0xE0, 0xC0) << "a character cut in two";
+}
+
 TEST(Localization, ABadLanguageFileNamesTheFileTheTermAndTheFaultAndLoadsNothing) {
     struct Case {
         const char* file;
@@ -159,6 +171,17 @@ TEST(Localization, ABadLanguageFileNamesTheFileTheTermAndTheFaultAndLoadsNothing
         const std::string fault = loc.LoadFolder(dir.path());
         EXPECT_NE(fault.find((dir.path() / c.file).string()), std::string::npos) << fault;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+    {
+        // A term in two files of a language: either may be the faulty one, so both are named.
+        testing_support::TempDir dir;
+        WriteFile(dir.path() / "en.fight.json", R"({"A": "x"})");
+        WriteFile(dir.path() / "en.progress.json", R"({"B": "y", "A": "z"})");
+        WriteFile(dir.path() / "pl.json", R"({"A": "x"})");
+        const std::string fault = loc.LoadFolder(dir.path());
+        EXPECT_NE(fault.find((dir.path() / "en.progress.json").string() + ": term \"A\""), std::string::npos)
+            << fault;
+        EXPECT_NE(fault.find("already defined in en.fight.json"), std::string::npos) << fault;
     }
     // The tables the game had stay as they were.
     AddTerms("en", R"({"TEST_KEPT": "kept"})");

@@ -137,6 +137,18 @@ TEST_F(CurrentProgressScene, PastTheLastLevelTheCountsGoOnWithTheLastLevelsData)
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), std::to_string(last + 1));
 }
 
+TEST_F(CurrentProgressScene, LevelsSavedAtTheTopOfTheRangeStayThereWhenTheNextIsOpened) {
+    auto& r = Record();
+    r.currentLocation = INT32_MAX;
+    r.maxUnlockedLocation = INT32_MAX;
+    Restart();
+    FillPoints();
+    EXPECT_TRUE(Btn(std::string(kRow) + "Next")->interactable) << "the highest level, its points full";
+    ASSERT_TRUE(Press(std::string(kRow) + "Next"));
+    EXPECT_EQ(Record().currentLocation, INT32_MAX);
+    EXPECT_EQ(Record().maxUnlockedLocation, INT32_MAX);
+}
+
 TEST_F(CurrentProgressScene, LargePointsShowInShortNumbers) {
     auto& r = Record();
     r.currentPoints = 1500;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "exploration/treasure_fixture.h"
 #include "ui/game_hooks.h"
 
@@ -22,6 +24,9 @@ TEST_F(ExploreTresureManagerTest, RewardMaximaAddTheOrbBonusTruncatedInSinglePre
         {5, 100, 10.f, 5, 110},  // 0.5 gold truncates away
         {10, 100, 12.5f, 11, 112},
         {100, 1000, 29.f, 129, 1290},  // 0.29f x 100 rounds up to 29 in floats (28.99... in doubles)
+        // A saved bonus at the end of the float range, or not a number: the int range, or no bonus.
+        {100, 1000, 3.4e38f, INT32_MAX, INT32_MAX},
+        {100, 1000, std::numeric_limits<float>::quiet_NaN(), 100, 1000},
         {0, 0, 50.f, 0, 0},
     };
     for (const auto& c : cases) {

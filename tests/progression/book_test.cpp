@@ -279,3 +279,11 @@ TEST_F(BookTest, ASavedReadingThatNoLongerFitsItsBookIsDropped) {
         Player::Quests->clear();
     }
 }
+
+TEST_F(BookTest, ABookLevelSavedAtTheTopOfItsRangeStillTakesTimeToRead) {
+    book->ConnectSkill->Record()->booklevel = INT32_MAX;
+    Restart();
+    Grab();
+    ASSERT_EQ(book->ConnectSkill->BookLevel, INT32_MAX);
+    EXPECT_GT(book->TimeToLevelUp, 0.f) << "ten seconds a level, worked out without wrapping";
+}

@@ -101,6 +101,42 @@ TEST_F(HeroLevelUP, SilverRewardIsWhatTheLastRefreshComputed) {
     EXPECT_EQ(Player::PlayerGold, 25);
 }
 
+TEST_F(HeroLevelUP, TheSilverRewardOfLevelsAtTheEndsOfTheRangeIsNeitherADebtNorAWrap) {
+    const struct {
+        int level;
+        int silver;
+    } cases[] = {{3, 4 * 200 + 500}, {INT32_MAX - 1, INT32_MAX}, {INT32_MIN, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Player::PlayerLevel = c.level;
+        Player::PlayerCurrentLevelExp = 0;
+        Player::PlayerCurrentLevelEpxToLevelUp = 0;
+        hero->LevelUp();  // refreshes the reward of the next level
+        Player::PlayerSilver = 0;
+        Player::PlayerCurrentLevelEpxToLevelUp = 0;
+        hero->LevelUp();
+        EXPECT_EQ(Player::PlayerSilver, c.silver);
+    }
+}
+
+TEST_F(HeroLevelUP, TheSurplusOverARequirementSavedBelowZeroStopsAtTheTopOfTheRange) {
+    const struct {
+        std::int64_t exp, need, left;
+    } cases[] = {{5, -10, 15},
+                 {INT64_MAX, -1, INT64_MAX},
+                 {INT64_MAX, INT64_MIN, INT64_MAX},
+                 {-1, INT64_MIN, INT64_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        SetUp();
+        Player::PlayerCurrentLevelExp = c.exp;
+        Player::PlayerCurrentLevelEpxToLevelUp = c.need;
+        hero->LevelUp();
+        EXPECT_EQ(Player::PlayerLevel, 2);
+        EXPECT_EQ(Player::PlayerCurrentLevelExp, c.left);
+    }
+}
+
 TEST_F(HeroLevelUP, RefillsToTheBaseMaximumNotTheRealOne) {
     Player::ItemHealthBonus = 40;
     Player::FameHealthBonus = 5;

@@ -81,6 +81,10 @@ TEST_F(ScriptRunner, RejectsMalformedLinesNamingTheLine) {
         {"at 1 wait", "script line 1: wait takes \"online\""},
         {"at 1 wait online now", "script line 1: wait takes \"online\""},
         {"at 1 click A\r\nat 2 pause maybe\r\n", "script line 2: pause takes off or on"},
+        {"at 1 clock +1e300", "script line 1: the clock would be more than 200 years from the start"},
+        // The moves add up in the order they run.
+        {"at 3 clock -4e9\nat 1 clock +4e9\nat 2 clock +4e9\n",
+         "script line 3: the clock would be more than 200 years from the start"},
     };
     for (const auto& c : cases) {
         scene::ScriptRunner s;

@@ -213,6 +213,25 @@ TEST_F(WelcomeBackTest, FirstReminderArrivesWhenTheOfflineRewardStopsGrowing) {
     EXPECT_EQ(pending.front().title, "Your hero is waiting");
 }
 
+TEST_F(WelcomeBackTest, ACapSkillSavedAtTheEndsOfItsRangeNeitherWrapsTheCapNorTheReminder) {
+    const double kThreeDays = 3 * 86400;
+    // At the top the cap is beyond any absence; at the bottom it is below none, so nothing is paid.
+    Skill("Special_Skill_1").level = INT32_MAX;
+    auto* wb = AwayFor(kThreeDays);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_FLOAT_EQ(wb->countedSeconds, static_cast<float>(kThreeDays));
+    app->Quit();
+    const auto pending = engine::Platform::Instance().notifications->Pending();
+    ASSERT_FALSE(pending.empty());
+    EXPECT_GT((pending.front().dueUtc - engine::UtcNow()).TotalDays(), 365 * 1000.0)
+        << "the reminder comes when the reward stops growing, which is never";
+
+    Skill("Special_Skill_1").level = INT32_MIN;
+    EXPECT_EQ(AwayFor(kThreeDays), nullptr);
+    app->Quit();
+    ASSERT_FALSE(engine::Platform::Instance().notifications->Pending().empty());
+}
+
 TEST_F(WelcomeBackTest, FocusBackFromAnAdShowsNothingAndClearsTheFlag) {
     auto* ads = app->runtime().FindObjectOfType<AdManager>();
     ASSERT_NE(ads, nullptr);

@@ -122,6 +122,15 @@ TEST_F(PopupTest, DailyRewardPaysOncePerDayAndFollowsTheCycle) {
     }
 }
 
+TEST_F(PopupTest, ADayNumberSavedAtTheTopOfItsRangeShowsItsNextDayAndRestartsTheCycle) {
+    Player::DailyDayNumber = INT32_MAX;
+    auto* w = OpenDaily();
+    EXPECT_EQ(Text(w, "DailyRewardPanel/Day"), "Day 2147483648");
+    const int before = Player::PlayerSilver;
+    ASSERT_TRUE(Btn(w, "DailyRewardPanel/Buttons/Claim")->Click());
+    EXPECT_EQ(Player::PlayerSilver - before, 100) << "a day outside the list is the cycle's second";
+}
+
 TEST_F(PopupTest, DoubledClaimPaysTwiceThenPlainAgain) {
     auto* w = OpenDaily();
     auto* p = w->Get<UniversalPopup>();
