@@ -30,7 +30,10 @@ class Component {
     void StopAllCoroutines();
     std::size_t RunningCoroutines() const;
 
-    // Lifecycle, called by the engine.
+    // Lifecycle, called by the engine. Update and FixedUpdate bring things in line with the state:
+    // one run again with nothing changed changes nothing, so the engine may pass over frames in
+    // which nothing happens (Runtime::SkipQuietFrames). A component whose Update moves things by
+    // time asks for every frame meanwhile (RequestFrames).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -48,11 +51,18 @@ class Component {
 
   protected:
     Component() = default;
+    // While on (and the component active), no frame is passed over.
+    void RequestFrames(bool on);
 
   private:
     friend class Node;
     friend class Runtime;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     Node* node_ = nullptr;
+    std::size_t slot_ = kNoSlot;  // place in the engine's component list
+    bool updates_ = false;        // has an Update of its own
+    bool fixedUpdates_ = false;   // has a FixedUpdate of its own
+    bool framesRequested_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

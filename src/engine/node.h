@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -40,7 +41,8 @@ class Node {
 
     void SetActive(bool active);
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void Show() { SetActive(true); }
     void Hide() { SetActive(false); }
     // Removed at the end of the frame, with its subtree; its components' routines end with it.
@@ -57,7 +59,10 @@ class Node {
     T* Add(Args&&... args) {
         auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* raw = c.get();
-        Attach(std::move(c));
+        // The frame loop visits only the components that have an Update or a FixedUpdate of their own.
+        constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        constexpr bool fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        Attach(std::move(c), update, fixedUpdate);
         return raw;
     }
 
@@ -84,7 +89,9 @@ class Node {
 
   private:
     friend class Runtime;
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, bool update, bool fixedUpdate);
+    // Sets activeInHierarchy_ of this node and of the active part of its subtree.
+    void RefreshActiveInHierarchy();
     void HierarchyActivated();
     void HierarchyDeactivated();
     void DestroyNow();
@@ -92,6 +99,7 @@ class Node {
     std::string name_;
     Node* parent_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

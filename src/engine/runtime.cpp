@@ -34,16 +34,36 @@ bool Runtime::HasCurrent() {
     return g_runtime != nullptr;
 }
 
-void Runtime::Register(Component* c) {
+void Runtime::Register(Component* c, bool update, bool fixedUpdate) {
+    c->slot_ = components_.size();
+    c->updates_ = update;
+    c->fixedUpdates_ = fixedUpdate;
     components_.push_back(c);
+    if (update) updaters_.push_back(c);
+    if (fixedUpdate) fixedUpdaters_.push_back(c);
+    ++activity_;
 }
 
 void Runtime::Unregister(Component* c) {
-    for (auto& p : components_)
-        if (p == c) p = nullptr;
+    // Lists are only nulled here (a pass may be walking them) and compacted after destruction.
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    c->slot_ = Component::kNoSlot;
+    if (c->updates_) std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
+    if (c->fixedUpdates_)
+        std::replace(fixedUpdaters_.begin(), fixedUpdaters_.end(), c, static_cast<Component*>(nullptr));
+    if (c->framesRequested_) std::erase(frameRequests_, c);
     for (auto& p : pendingStart_)
         if (p == c) p = nullptr;
     compactComponents_ = true;
+    ++activity_;
+}
+
+void Runtime::SetFramesRequested(Component* c, bool on) {
+    if (on)
+        frameRequests_.push_back(c);
+    else
+        std::erase(frameRequests_, c);
+    ++activity_;
 }
 
 void Runtime::RequestStart(Component* c) {
@@ -62,6 +82,7 @@ void Runtime::RunStarts() {
         for (Component* c : batch) {
             if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            ++activity_;
             c->Start();
         }
     }
@@ -76,6 +97,7 @@ void Runtime::ForEachActive(const std::function<void(Component&)>& fn) {
 }
 
 void Runtime::DestroyQueued() {
+    if (!pendingDestroy_.empty()) ++activity_;
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -97,24 +119,51 @@ void Runtime::DestroyQueued() {
     }
     if (compactComponents_) {
         std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        std::erase(updaters_, nullptr);
+        std::erase(fixedUpdaters_, nullptr);
         std::erase(pendingStart_, nullptr);
         compactComponents_ = false;
     }
 }
 
+void Runtime::NoteResumes() {
+    const std::uint64_t r = scheduler_.resumes();
+    activity_ += r - resumesNoted_;
+    resumesNoted_ = r;
+}
+
+bool Runtime::anyActive(const std::vector<Component*>& list) {
+    for (Component* c : list)
+        if (c && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void Runtime::Frame(double realDelta) {
+    NoteResumes();  // routines started between frames
+    const std::uint64_t before = activity_;
+    const bool clean = updateSeen_ == activity_ && (fixedSeen_ == activity_ || !anyActive(fixedUpdaters_));
     time_.Advance(realDelta);
     RunStarts();
     if (!launched_) {
         launched_ = true;
         auto held = std::move(heldEvents_);
         heldEvents_.clear();
+        if (!held.empty()) ++activity_;
         for (auto& event : held) ForEachActive(event);
     }
-    ForEachActive([](Component& c) { c.Update(); });
+    NoteResumes();
+    updateSeen_ = activity_;
+    // Index loops over the size at the start: components added meanwhile wait for the next pass.
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
     scheduler_.ResumeDue();
+    if (tweens_.Count() > 0) ++activity_;
     tweens_.Update(time_);
     RunStarts();
+    NoteResumes();
     fixedAccumulator_ += time_.deltaTime();
     int ticks = 0;
     // The tolerance keeps sums like ten frames of 0.1 s from losing a tick to rounding.
@@ -124,10 +173,17 @@ void Runtime::Frame(double realDelta) {
             fixedAccumulator_ = 0;
             break;
         }
-        ForEachActive([](Component& c) { c.FixedUpdate(); });
+        fixedSeen_ = activity_;
+        for (std::size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        NoteResumes();
     }
     scheduler_.ResumeEndOfFrame();
+    NoteResumes();
     DestroyQueued();
+    lastFrameQuiet_ = clean && activity_ == before;
     if (onDraw) onDraw();
 }
 
@@ -135,10 +191,75 @@ void Runtime::Advance(double seconds, double step) {
     if (step <= 0) step = kDefaultFrameStep;
     // Whole frames only, with a small tolerance so 1.0 / (1/60) runs 60 frames.
     const auto frames = static_cast<long long>(seconds / step + 1e-6);
-    for (long long i = 0; i < frames; ++i) Frame(step);
+    // Whatever the caller did since the last frame is news to the passes.
+    MarkChanged();
+    for (long long i = 0; i < frames;) {
+        if (fastForward_) {
+            i += SkipQuietFrames(step, frames - i);
+            if (i >= frames) break;
+        }
+        Frame(step);
+        ++i;
+    }
+}
+
+bool Runtime::Quiet() const {
+    if (!launched_ || !heldEvents_.empty() || !pendingStart_.empty() || !pendingDestroy_.empty())
+        return false;
+    if (scheduler_.resumes() != resumesNoted_ || updateSeen_ != activity_) return false;
+    for (Component* c : frameRequests_)
+        if (c->isActiveAndEnabled()) return false;
+    // While frames are drawn a tween shows a new value in each; otherwise only its end counts.
+    return !(drawing_ && tweens_.Count() > 0);
+}
+
+long long Runtime::SkipQuietFrames(double step, long long maxFrames, double stopAt) {
+    NoteResumes();
+    if (maxFrames <= 0 || step <= 0 || !Quiet()) return 0;
+    const Scheduler::NextWake wake = scheduler_.Next();
+    if (wake.everyFrame) return 0;
+    // A fixed tick must run when the fixed pass has not seen the latest change.
+    const bool tickDue = fixedSeen_ != activity_ && anyActive(fixedUpdaters_);
+    long long n = 0;
+    for (; n < maxFrames; ++n) {
+        // The next frame's clocks and ticks, computed as Frame computes them.
+        GameTime next = time_;
+        next.Advance(step);
+        if (next.time() >= wake.game || next.realtime() >= wake.real || stopAt <= next.time() + 1e-9) break;
+        double accumulator = fixedAccumulator_ + next.deltaTime();
+        int ticks = 0;
+        while (fixedStep_ > 0 && accumulator + 1e-9 >= fixedStep_) {
+            accumulator -= fixedStep_;
+            if (++ticks > kMaxFixedTicksPerFrame) {
+                accumulator = 0;
+                break;
+            }
+        }
+        if (ticks > 0 && tickDue) break;
+        if (!tweens_.PassFrame(next.deltaTime(), next.unscaledDeltaTime())) break;
+        time_ = next;
+        fixedAccumulator_ = accumulator;
+    }
+    if (n > 0) lastFrameQuiet_ = true;
+    return n;
+}
+
+double Runtime::QuietFor() const {
+    if (!Quiet()) return 0;
+    const Scheduler::NextWake wake = scheduler_.Next();
+    if (wake.everyFrame) return 0;
+    const bool ticking = !time_.paused() && time_.timeScale() > 0 && fixedStep_ > 0;
+    if (ticking && fixedSeen_ != activity_ && anyActive(fixedUpdaters_)) return 0;
+    double left = wake.real - time_.realtime();
+    const double scale = time_.paused() ? 0.0 : static_cast<double>(time_.timeScale());
+    if (scale > 0 && wake.game < std::numeric_limits<double>::infinity())
+        left = std::min(left, (wake.game - time_.time()) / scale);
+    if (!drawing_ && tweens_.Count() > 0) return 0;
+    return std::max(0.0, left);
 }
 
 void Runtime::Deliver(std::function<void(Component&)> event) {
+    ++activity_;
     if (launched_)
         ForEachActive(event);
     else

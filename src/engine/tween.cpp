@@ -6,6 +6,13 @@
 #include "engine/game_time.h"
 
 namespace engine {
+namespace {
+
+float progress(double elapsed, double duration) {
+    return duration <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed / duration));
+}
+
+}  // namespace
 
 TweenId Tweens::Add(const void* owner, double duration, bool realtime, std::function<void(float)> apply,
                     std::function<void()> onComplete) {
@@ -38,7 +45,7 @@ void Tweens::Update(const GameTime& time) {
         Item& i = items_[k];
         if (i.cancelled) continue;
         i.elapsed += i.realtime ? time.unscaledDeltaTime() : time.deltaTime();
-        const float t = i.duration <= 0 ? 1.f : static_cast<float>(std::min(1.0, i.elapsed / i.duration));
+        const float t = progress(i.elapsed, i.duration);
         if (i.apply) i.apply(t);
         if (t >= 1.f) {
             i.cancelled = true;
@@ -47,6 +54,15 @@ void Tweens::Update(const GameTime& time) {
     }
     std::erase_if(items_, [](const Item& i) { return i.cancelled; });
     for (auto& c : completions) c();
+}
+
+bool Tweens::PassFrame(double gameDelta, double realDelta) {
+    for (const Item& i : items_)
+        if (!i.cancelled && progress(i.elapsed + (i.realtime ? realDelta : gameDelta), i.duration) >= 1.f)
+            return false;
+    for (Item& i : items_)
+        if (!i.cancelled) i.elapsed += i.realtime ? realDelta : gameDelta;
+    return true;
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ class Tweens {
     bool Active(TweenId id) const;
     std::size_t Count() const { return items_.size(); }
     void Update(const GameTime& time);
+    // A frame passed over while nothing draws: its time goes to every tween, nothing is applied.
+    // Returns false, changing nothing, when a tween would end in that frame (the frame must run).
+    bool PassFrame(double gameDelta, double realDelta);
 
   private:
     struct Item {

@@ -93,10 +93,13 @@ void Animation::Play(const std::string& name) {
     }
     current_ = last_ = name;
     elapsed_ = 0;
+    // Its clock moves with every frame until the clip ends.
+    RequestFrames(true);
 }
 
 void Animation::Stop() {
     current_.clear();
+    RequestFrames(false);
 }
 
 float Animation::progress() const {
@@ -108,7 +111,7 @@ float Animation::progress() const {
 void Animation::Update() {
     if (current_.empty()) return;
     elapsed_ += Runtime::Current().time().deltaTime();
-    if (elapsed_ >= clips_[current_]) current_.clear();
+    if (elapsed_ >= clips_[current_]) Stop();
 }
 
 }  // namespace engine
