@@ -54,12 +54,6 @@ void Component::StopAllCoroutines() {
     if (Runtime::HasCurrent()) Runtime::Current().scheduler().StopAll(this);
 }
 
-void Component::RequestFrames(bool on) {
-    if (framesRequested_ == on) return;
-    framesRequested_ = on;
-    if (Runtime::HasCurrent()) Runtime::Current().SetFramesRequested(this, on);
-}
-
 std::size_t Component::RunningCoroutines() const {
     return Runtime::Current().scheduler().CountOwnedBy(this);
 }

@@ -32,8 +32,8 @@ class Component {
 
     // Lifecycle, called by the engine. Update and FixedUpdate bring things in line with the state:
     // one run again with nothing changed changes nothing, so the engine may pass over frames in
-    // which nothing happens (Runtime::SkipQuietFrames). A component whose Update moves things by
-    // time asks for every frame meanwhile (RequestFrames).
+    // which nothing happens (Runtime::SkipQuietFrames). What moves by time alone works its place
+    // out from the clock when asked (as Animation does) or waits in a routine.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -51,8 +51,6 @@ class Component {
 
   protected:
     Component() = default;
-    // While on (and the component active), no frame is passed over.
-    void RequestFrames(bool on);
 
   private:
     friend class Node;
@@ -62,7 +60,6 @@ class Component {
     std::size_t slot_ = kNoSlot;  // place in the engine's component list
     bool updates_ = false;        // has an Update of its own
     bool fixedUpdates_ = false;   // has a FixedUpdate of its own
-    bool framesRequested_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -51,18 +51,10 @@ void Runtime::Unregister(Component* c) {
     if (c->updates_) std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
     if (c->fixedUpdates_)
         std::replace(fixedUpdaters_.begin(), fixedUpdaters_.end(), c, static_cast<Component*>(nullptr));
-    if (c->framesRequested_) std::erase(frameRequests_, c);
     for (auto& p : pendingStart_)
         if (p == c) p = nullptr;
     compactComponents_ = true;
-    ++activity_;
-}
-
-void Runtime::SetFramesRequested(Component* c, bool on) {
-    if (on)
-        frameRequests_.push_back(c);
-    else
-        std::erase(frameRequests_, c);
+    ++removedComponents_;
     ++activity_;
 }
 
@@ -117,7 +109,9 @@ void Runtime::DestroyQueued() {
             }
         }
     }
-    if (compactComponents_) {
+    // The lists are compacted once a good part of them is gaps, not after every destruction.
+    if (compactComponents_ && removedComponents_ * 4 >= components_.size()) {
+        removedComponents_ = 0;
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
         std::erase(updaters_, nullptr);
@@ -160,8 +154,9 @@ void Runtime::Frame(double realDelta) {
         if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     scheduler_.ResumeDue();
-    if (tweens_.Count() > 0) ++activity_;
-    tweens_.Update(time_);
+    // A tween's values in between only show; its end is news to the passes.
+    if (drawing_ && tweens_.Count() > 0) ++activity_;
+    if (tweens_.Update(time_)) ++activity_;
     RunStarts();
     NoteResumes();
     fixedAccumulator_ += time_.deltaTime();
@@ -207,8 +202,6 @@ bool Runtime::Quiet() const {
     if (!launched_ || !heldEvents_.empty() || !pendingStart_.empty() || !pendingDestroy_.empty())
         return false;
     if (scheduler_.resumes() != resumesNoted_ || updateSeen_ != activity_) return false;
-    for (Component* c : frameRequests_)
-        if (c->isActiveAndEnabled()) return false;
     // While frames are drawn a tween shows a new value in each; otherwise only its end counts.
     return !(drawing_ && tweens_.Count() > 0);
 }
@@ -220,27 +213,34 @@ long long Runtime::SkipQuietFrames(double step, long long maxFrames, double stop
     if (wake.everyFrame) return 0;
     // A fixed tick must run when the fixed pass has not seen the latest change.
     const bool tickDue = fixedSeen_ != activity_ && anyActive(fixedUpdaters_);
+    const double gameDelta = time_.DeltaFor(step);
+    long long limit = maxFrames;
+    if (tweens_.Count() > 0) limit = tweens_.FramesBeforeAnEnd(gameDelta, step, limit);
+    // The clocks and the accumulator frame by frame, summed as Frame sums them.
+    double t = time_.time(), real = time_.realtime(), accumulator = fixedAccumulator_;
     long long n = 0;
-    for (; n < maxFrames; ++n) {
-        // The next frame's clocks and ticks, computed as Frame computes them.
-        GameTime next = time_;
-        next.Advance(step);
-        if (next.time() >= wake.game || next.realtime() >= wake.real || stopAt <= next.time() + 1e-9) break;
-        double accumulator = fixedAccumulator_ + next.deltaTime();
+    for (; n < limit; ++n) {
+        const double nextT = t + gameDelta, nextReal = real + step;
+        if (nextT >= wake.game || nextReal >= wake.real || stopAt <= nextT + 1e-9) break;
+        double a = accumulator + gameDelta;
         int ticks = 0;
-        while (fixedStep_ > 0 && accumulator + 1e-9 >= fixedStep_) {
-            accumulator -= fixedStep_;
+        while (fixedStep_ > 0 && a + 1e-9 >= fixedStep_) {
+            a -= fixedStep_;
             if (++ticks > kMaxFixedTicksPerFrame) {
-                accumulator = 0;
+                a = 0;
                 break;
             }
         }
         if (ticks > 0 && tickDue) break;
-        if (!tweens_.PassFrame(next.deltaTime(), next.unscaledDeltaTime())) break;
-        time_ = next;
-        fixedAccumulator_ = accumulator;
+        t = nextT;
+        real = nextReal;
+        accumulator = a;
     }
-    if (n > 0) lastFrameQuiet_ = true;
+    if (n == 0) return 0;
+    for (long long k = 0; k < n; ++k) time_.Advance(step);
+    fixedAccumulator_ = accumulator;
+    tweens_.PassFrames(n, gameDelta, step);
+    lastFrameQuiet_ = true;
     return n;
 }
 

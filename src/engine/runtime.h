@@ -8,7 +8,7 @@
 // that frame right after the Starts, so a launch's events reach components that have started.
 //
 // Quiet frames. Update and FixedUpdate only bring things in line with the state, so a frame in
-// which no Start, event, routine, tween end, requested frame or destruction is due, and after which
+// which no Start, event, routine, tween end or destruction is due, and after which
 // both passes have already seen every change, would change nothing but the clocks. Advance and
 // SkipQuietFrames pass over such frames: the clocks and the fixed-tick accumulator move exactly as
 // running them would (same frame grid, same sums), so every wake comes in the same frame and order.
@@ -107,7 +107,6 @@ class Runtime {
     friend class Component;
     void Register(Component* c, bool update, bool fixedUpdate);
     void Unregister(Component* c);
-    void SetFramesRequested(Component* c, bool on);
     // Counts the routine resumes since the last call as activity.
     void NoteResumes();
     static bool anyActive(const std::vector<Component*>& list);
@@ -128,13 +127,13 @@ class Runtime {
     std::vector<Component*> components_;  // creation order; null where destroyed
     std::vector<Component*> updaters_;    // the components with an Update, in creation order
     std::vector<Component*> fixedUpdaters_;
-    std::vector<Component*> frameRequests_;
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     double fixedStep_ = kDefaultFixedStep;
     double fixedAccumulator_ = 0;
     bool compactComponents_ = false;
-    bool launched_ = false;  // the first frame's Starts have run
+    std::size_t removedComponents_ = 0;  // gaps in components_ since the last compaction
+    bool launched_ = false;              // the first frame's Starts have run
     std::vector<std::function<void(Component&)>> heldEvents_;
     bool fastForward_ = true;
     bool drawing_ = true;

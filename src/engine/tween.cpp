@@ -37,10 +37,11 @@ bool Tweens::Active(TweenId id) const {
                        [id](const Item& i) { return i.id == id && !i.cancelled; });
 }
 
-void Tweens::Update(const GameTime& time) {
+bool Tweens::Update(const GameTime& time) {
     // Index loop: a completion may add new tweens.
     const std::size_t n = items_.size();
     std::vector<std::function<void()>> completions;
+    bool ended = false;
     for (std::size_t k = 0; k < n; ++k) {
         Item& i = items_[k];
         if (i.cancelled) continue;
@@ -48,21 +49,37 @@ void Tweens::Update(const GameTime& time) {
         const float t = progress(i.elapsed, i.duration);
         if (i.apply) i.apply(t);
         if (t >= 1.f) {
+            ended = true;
             i.cancelled = true;
             if (i.onComplete) completions.push_back(std::move(i.onComplete));
         }
     }
     std::erase_if(items_, [](const Item& i) { return i.cancelled; });
     for (auto& c : completions) c();
+    return ended;
 }
 
-bool Tweens::PassFrame(double gameDelta, double realDelta) {
-    for (const Item& i : items_)
-        if (!i.cancelled && progress(i.elapsed + (i.realtime ? realDelta : gameDelta), i.duration) >= 1.f)
-            return false;
-    for (Item& i : items_)
-        if (!i.cancelled) i.elapsed += i.realtime ? realDelta : gameDelta;
-    return true;
+long long Tweens::FramesBeforeAnEnd(double gameDelta, double realDelta, long long limit) const {
+    for (const Item& i : items_) {
+        if (i.cancelled) continue;
+        const double d = i.realtime ? realDelta : gameDelta;
+        double elapsed = i.elapsed;
+        long long n = 0;
+        while (n < limit && progress(elapsed + d, i.duration) < 1.f) {
+            elapsed += d;
+            ++n;
+        }
+        limit = n;
+    }
+    return limit;
+}
+
+void Tweens::PassFrames(long long frames, double gameDelta, double realDelta) {
+    for (Item& i : items_) {
+        if (i.cancelled) continue;
+        const double d = i.realtime ? realDelta : gameDelta;
+        for (long long k = 0; k < frames; ++k) i.elapsed += d;
+    }
 }
 
 }  // namespace engine

@@ -92,26 +92,30 @@ void Animation::Play(const std::string& name) {
         return;
     }
     current_ = last_ = name;
-    elapsed_ = 0;
-    // Its clock moves with every frame until the clip ends.
-    RequestFrames(true);
+    startedAt_ = Runtime::HasCurrent() ? Runtime::Current().time().time() : 0.0;
 }
 
 void Animation::Stop() {
     current_.clear();
-    RequestFrames(false);
+}
+
+double Animation::Elapsed() const {
+    return Runtime::HasCurrent() ? Runtime::Current().time().time() - startedAt_ : 0.0;
+}
+
+bool Animation::isPlaying() const {
+    return !current_.empty() && Elapsed() < clips_.at(current_);
+}
+
+const std::string& Animation::current() const {
+    static const std::string none;
+    return isPlaying() ? current_ : none;
 }
 
 float Animation::progress() const {
-    if (current_.empty()) return 0.f;
+    if (!isPlaying()) return 0.f;
     const double len = clips_.at(current_);
-    return len <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed_ / len));
-}
-
-void Animation::Update() {
-    if (current_.empty()) return;
-    elapsed_ += Runtime::Current().time().deltaTime();
-    if (elapsed_ >= clips_[current_]) Stop();
+    return len <= 0 ? 1.f : static_cast<float>(std::min(1.0, Elapsed() / len));
 }
 
 }  // namespace engine

@@ -54,8 +54,10 @@ GameApp::GameApp(const GameOptions& options) {
 
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->time().setTimeScale(options.timeScale);
+    runtime_->setDrawing(!options.headless);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
+    if (auto* save = runtime_->FindObjectOfType<SaveLoadData>()) save->autosaveByRealTime = options.headless;
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;
     // The launch: the engine holds it until the components have started.

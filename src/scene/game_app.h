@@ -20,6 +20,9 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;
     bool offline = false;
     float timeScale = 1.f;
+    // Nothing draws the frames (a headless run): display-only work is left out and the autosave
+    // counts real time rather than game time.
+    bool headless = false;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;
 };
