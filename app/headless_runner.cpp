@@ -2,6 +2,7 @@
 #include "headless_runner.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "engine/clock.h"
@@ -13,6 +14,8 @@ namespace app {
 
 int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& out, std::ostream& err) {
     StopSignal::Install();
+    const bool fast = !options.frameByFrame;
+    game.headless = fast;
     scene::ScriptRunner script;
     std::shared_ptr<engine::FakeClock> clock;
     if (auto e = scene::PrepareScriptedRun(options.script, script, game, clock); !e.empty()) {
@@ -38,9 +41,22 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
     // Actions at time 0 run before the first frame.
     std::string failure = script.RunDue(0, app.root(), hooks);
     long long ran = 0;
-    for (; ran < frames && failure.empty() && !quit && !StopSignal::Requested(); ++ran) {
+    auto& runtime = app.runtime();
+    runtime.setFastForward(fast);
+    runtime.MarkChanged();
+    while (ran < frames && failure.empty() && !quit && !StopSignal::Requested()) {
+        if (fast) {
+            const auto* next = script.pending();
+            ran += runtime.SkipQuietFrames(step, frames - ran,
+                                           next ? next->at : std::numeric_limits<double>::infinity());
+            if (ran >= frames) break;
+        }
         app.Frame(step);
-        failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
+        ++ran;
+        const auto* before = script.pending();
+        failure = script.RunDue(runtime.time().time(), app.root(), hooks);
+        // A script action acted on the scene from outside the frame loop.
+        if (script.pending() != before) runtime.MarkChanged();
     }
     const bool stopped = quit || StopSignal::Requested();
     if (failure.empty() && !stopped && script.pending()) {

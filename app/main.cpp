@@ -69,11 +69,15 @@ int main(int argc, char** argv) {
                    "Script of timed actions, headless or in the window (at SECONDS "
                    "click|type|focus|pause|clock|dump|quit ...)")
         ->check(CLI::ExistingFile);
+    auto* frameByFrame = cli.add_flag("--frame-by-frame", headlessOptions.frameByFrame,
+                                      "Headless: run every frame and all display work, as a drawn game "
+                                      "does (slower; the same results)");
     auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene,
                                 "Headless: write the scene as JSON at the end");
     auto* validateFlag =
         cli.add_flag("--validate-content", validate, "Load every content file, report faults and exit");
     runFor->needs(headlessFlag);
+    frameByFrame->needs(headlessFlag);
     dump->needs(headlessFlag);
     headlessFlag->needs(runFor);
     headlessFlag->excludes(shot);
