@@ -140,3 +140,139 @@ TEST_F(RuntimeTest, ApplicationEventsSentBeforeTheFirstFrameArriveAfterTheStarts
     rt.SendFocus(true);
     EXPECT_EQ(trace, (std::vector<std::string>{"p.focus"})) << "later events arrive at once";
 }
+
+namespace {
+
+// Waits in game and real time, and records the frame and clocks of each wake.
+class Sleeper : public engine::Component {
+  public:
+    std::vector<std::string>* wakes = nullptr;
+    int polls = 0;
+    void Start() override {
+        StartCoroutine(Game());
+        StartCoroutine(Real());
+    }
+    void Update() override { ++polls; }
+    engine::Routine Game() {
+        for (double wait : {0.3, 1.0 / 60, 1.25, 0.0, 2.7}) {
+            co_await engine::wait_seconds(wait);
+            Note("game");
+        }
+    }
+    engine::Routine Real() {
+        co_await engine::wait_realtime(0.55);
+        Note("real");
+    }
+    void Note(const std::string& what) {
+        const auto& t = engine::Runtime::Current().time();
+        wakes->push_back(what + " frame " + std::to_string(t.frameCount()) + " t " +
+                         std::to_string(t.time()) + " rt " + std::to_string(t.realtime()));
+    }
+};
+
+struct SleepRun {
+    std::vector<std::string> wakes;
+    std::uint64_t frames = 0;
+    double time = 0, realtime = 0;
+};
+
+SleepRun Sleep(bool fastForward, float scale, double step) {
+    engine::Runtime rt;
+    rt.setFastForward(fastForward);
+    rt.time().setTimeScale(scale);
+    SleepRun run;
+    rt.root().AddChild("s")->Add<Sleeper>()->wakes = &run.wakes;
+    rt.Advance(3.0, step);
+    rt.time().setPaused(true);
+    rt.Advance(1.0, step);
+    rt.time().setPaused(false);
+    rt.Advance(4.0, step);
+    run.frames = rt.time().frameCount();
+    run.time = rt.time().time();
+    run.realtime = rt.time().realtime();
+    return run;
+}
+
+}  // namespace
+
+TEST(RuntimeFastForward, WakesComeInTheSameFramesWithTheSameClocksAsFrameByFrame) {
+    const struct {
+        float scale;
+        double step;
+    } cases[] = {{1.f, 1.0 / 60}, {2.f, 0.05}, {0.5f, 1.0 / 30}, {3.f, 0.007}};
+    for (const auto& c : cases) {
+        const SleepRun slow = Sleep(false, c.scale, c.step), fast = Sleep(true, c.scale, c.step);
+        EXPECT_EQ(fast.wakes, slow.wakes) << "scale " << c.scale << " step " << c.step;
+        EXPECT_GE(fast.wakes.size(), 4u);
+        EXPECT_EQ(fast.frames, slow.frames);
+        EXPECT_EQ(fast.time, slow.time) << "the same sums, bit for bit";
+        EXPECT_EQ(fast.realtime, slow.realtime);
+    }
+}
+
+TEST(RuntimeFastForward, QuietFramesArePassedOverOnlyOnceThePassesHaveSeenTheLastChange) {
+    engine::Runtime rt;
+    auto* p = rt.root().AddChild("p")->Add<Probe>("p");
+    rt.Frame(0.02);
+    // The probe's routine waits for the next frame: nothing can be passed over.
+    EXPECT_EQ(rt.SkipQuietFrames(0.02, 10), 0);
+    p->StopAllCoroutines();
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    const int fixedBefore = p->fixed;
+    EXPECT_EQ(rt.SkipQuietFrames(0.02, 10), 10) << "nothing waits, both passes have seen everything";
+    EXPECT_EQ(p->fixed, fixedBefore) << "passed over, not run";
+    EXPECT_EQ(rt.time().frameCount(), 13u);
+    rt.MarkChanged();
+    EXPECT_EQ(rt.SkipQuietFrames(0.02, 10), 0) << "a change from outside: the next frame runs";
+    rt.Frame(0.02);
+    EXPECT_EQ(rt.SkipQuietFrames(0.02, 10), 10);
+    EXPECT_EQ(rt.SkipQuietFrames(0.02, 10, rt.time().time() + 0.05), 2) << "stops before a driver's action";
+}
+
+TEST(RuntimeFastForward, ATweenEndsInItsOwnFrameAndWhileDrawingEveryFrameRuns) {
+    for (bool drawing : {false, true}) {
+        engine::Runtime rt;
+        rt.setDrawing(drawing);
+        auto* probe = rt.root().AddChild("n")->Add<Probe>("n");
+        rt.Frame(0.1);
+        probe->StopAllCoroutines();
+        rt.Frame(0.1);
+        std::vector<float> applied;
+        bool ended = false;
+        rt.tweens().Add(
+            nullptr, 1.0, false, [&](float t) { applied.push_back(t); }, [&] { ended = true; });
+        rt.MarkChanged();
+        rt.Frame(0.1);
+        const long long passed = rt.SkipQuietFrames(0.1, 100);
+        EXPECT_EQ(passed, drawing ? 0 : 8) << "drawing " << drawing;
+        for (long long i = passed; i < 100 && !ended; ++i) rt.Frame(0.1);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(applied.back(), 1.f);
+        EXPECT_NEAR(rt.time().time(), 1.2, 1e-9)
+            << "the end came in the tenth frame of the tween, drawing " << drawing;
+    }
+}
+
+TEST(RuntimeFastForward, ActiveInHierarchyFollowsMovesAndNestedShows) {
+    engine::Runtime rt;
+    auto* a = rt.root().AddChild("a");
+    auto* b = a->AddChild("b");
+    auto* c = b->AddChild("c");
+    auto* other = rt.root().AddChild("other");
+    other->Hide();
+    c->SetParent(*other);
+    EXPECT_FALSE(c->activeInHierarchy());
+    auto* d = c->AddChild("d");
+    EXPECT_FALSE(d->activeInHierarchy()) << "a child made under an inactive node";
+    other->Show();
+    EXPECT_TRUE(d->activeInHierarchy());
+    d->Hide();
+    other->Hide();
+    other->Show();
+    EXPECT_FALSE(d->activeInHierarchy()) << "a hidden child stays hidden when its parent shows again";
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->Hide();
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_TRUE(c->activeInHierarchy()) << "moved away before its old parent was hidden";
+}
