@@ -159,15 +159,8 @@ void Runtime::Frame(double realDelta) {
     if (tweens_.Update(time_)) ++activity_;
     RunStarts();
     NoteResumes();
-    fixedAccumulator_ += time_.deltaTime();
-    int ticks = 0;
-    // The tolerance keeps sums like ten frames of 0.1 s from losing a tick to rounding.
-    while (fixedStep_ > 0 && fixedAccumulator_ + 1e-9 >= fixedStep_) {
-        fixedAccumulator_ -= fixedStep_;
-        if (++ticks > kMaxFixedTicksPerFrame) {
-            fixedAccumulator_ = 0;
-            break;
-        }
+    const int ticks = TicksIn(fixedAccumulator_, time_.deltaTime());
+    for (int tick = 0; tick < ticks; ++tick) {
         fixedSeen_ = activity_;
         for (std::size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
             Component* c = fixedUpdaters_[i];
@@ -206,6 +199,20 @@ bool Runtime::Quiet() const {
     return !(drawing_ && tweens_.Count() > 0);
 }
 
+int Runtime::TicksIn(double& accumulator, double gameDelta) const {
+    accumulator += gameDelta;
+    int ticks = 0;
+    // The tolerance keeps sums like ten frames of 0.1 s from losing a tick to rounding.
+    while (fixedStep_ > 0 && accumulator + 1e-9 >= fixedStep_) {
+        accumulator -= fixedStep_;
+        if (++ticks > kMaxFixedTicksPerFrame) {
+            accumulator = 0;
+            break;
+        }
+    }
+    return std::min(ticks, kMaxFixedTicksPerFrame);
+}
+
 long long Runtime::SkipQuietFrames(double step, long long maxFrames, double stopAt) {
     NoteResumes();
     if (maxFrames <= 0 || step <= 0 || !Quiet()) return 0;
@@ -214,32 +221,31 @@ long long Runtime::SkipQuietFrames(double step, long long maxFrames, double stop
     // A fixed tick must run when the fixed pass has not seen the latest change.
     const bool tickDue = fixedSeen_ != activity_ && anyActive(fixedUpdaters_);
     const double gameDelta = time_.DeltaFor(step);
-    long long limit = maxFrames;
-    if (tweens_.Count() > 0) limit = tweens_.FramesBeforeAnEnd(gameDelta, step, limit);
     // The clocks and the accumulator frame by frame, summed as Frame sums them.
     double t = time_.time(), real = time_.realtime(), accumulator = fixedAccumulator_;
     long long n = 0;
-    for (; n < limit; ++n) {
+    for (; n < maxFrames; ++n) {
         const double nextT = t + gameDelta, nextReal = real + step;
         if (nextT >= wake.game || nextReal >= wake.real || stopAt <= nextT + 1e-9) break;
-        double a = accumulator + gameDelta;
-        int ticks = 0;
-        while (fixedStep_ > 0 && a + 1e-9 >= fixedStep_) {
-            a -= fixedStep_;
-            if (++ticks > kMaxFixedTicksPerFrame) {
-                a = 0;
-                break;
-            }
-        }
-        if (ticks > 0 && tickDue) break;
+        double a = accumulator;
+        if (TicksIn(a, gameDelta) > 0 && tickDue) break;
         t = nextT;
         real = nextReal;
         accumulator = a;
     }
+    if (n > 0 && tweens_.Count() > 0) {
+        const long long before = tweens_.FramesBeforeAnEnd(gameDelta, step, n);
+        if (before < n) {
+            // A tween ends first: only the frames before it pass, summed again.
+            n = before;
+            accumulator = fixedAccumulator_;
+            for (long long k = 0; k < n; ++k) TicksIn(accumulator, gameDelta);
+        }
+        tweens_.PassFrames(n, gameDelta, step);
+    }
     if (n == 0) return 0;
-    for (long long k = 0; k < n; ++k) time_.Advance(step);
+    time_.PassFrames(n, step);
     fixedAccumulator_ = accumulator;
-    tweens_.PassFrames(n, gameDelta, step);
     lastFrameQuiet_ = true;
     return n;
 }

@@ -110,6 +110,9 @@ class Runtime {
     // Counts the routine resumes since the last call as activity.
     void NoteResumes();
     static bool anyActive(const std::vector<Component*>& list);
+    // Adds a frame's game time to `accumulator` and takes out the fixed ticks that are due;
+    // returns how many run (beyond kMaxFixedTicksPerFrame the rest are dropped).
+    int TicksIn(double& accumulator, double gameDelta) const;
     // True when the next frame could be passed over (see above), wakes and ticks aside.
     bool Quiet() const;
     void RequestStart(Component* c);
