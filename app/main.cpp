@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
                                      "Seconds of game time before the screenshot (default 0)")
                           ->check(CLI::NonNegativeNumber);
     shotAfter->needs(shot);
+    cli.add_flag("--report-start", desktop.reportStart,
+                 "Tell when the first frame was shown and when the game became playable");
     cli.add_option("--width", desktop.width, "Window width in pixels")->check(CLI::Range(270, 8192));
     cli.add_option("--height", desktop.height, "Window height in pixels")->check(CLI::Range(480, 8192));
     auto* headlessFlag =
