@@ -17,7 +17,6 @@
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -75,7 +74,6 @@ void ExploreManager::Start() {
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
-    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
     if (!fightManager) fightManager = rt.FindObjectOfType<FightManager>();
 }
 
@@ -381,7 +379,6 @@ void ExploreManager::GetLocationLevelExplorePoints() {
         record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
     RefreshLevelNumbers();
     RefreshCurrentProgress();
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void ExploreManager::ExploreButtonAction() {
@@ -410,7 +407,6 @@ void ExploreManager::ExploreButtonAction() {
         if (record.currentLocation == record.maxUnlockedLocation)
             record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
     }
     CheckTutorialStart();
 }
@@ -457,7 +453,6 @@ engine::Routine ExploreManager::Rest() {
             Player::CurrentLevelProgress =
                 Wallet::AddLong(Player::CurrentLevelProgress, GetPlayerStats::GetHealExp(expForStep));
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshData();
     }
 }
 
@@ -477,7 +472,6 @@ engine::Routine ExploreManager::Trap() {
     if (entryAlive && !trap->isArmed) co_return;
     const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
     Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
-    if (sceneStartManager) sceneStartManager->RefreshData();
     isTrapActive = false;
     if (entryAlive && trap->Reward) {
         trap->Reward->SetLocalize(false);
