@@ -71,7 +71,7 @@ void RunGameHours(benchmark::State& state, bool fastForward) {
 
         state.PauseTiming();
         kills = Player::MonstersKilled;
-        if (auto* explore = app.runtime().FindObjectOfType<ExploreManager>()) steps = explore->CurrentCycle;
+        if (auto* explore = app.runtime().FindObjectOfType<ExploreManager>()) steps = explore->CurrentCycle();
         app.Quit();
         state.ResumeTiming();
     }
