@@ -38,6 +38,7 @@ void RunGameHours(benchmark::State& state, bool fastForward) {
     const double hours = static_cast<double>(state.range(0));
     double wallPerHour = 0;
     long kills = 0, steps = 0;
+    double framesRun = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TempFolder dir;
@@ -71,6 +72,8 @@ void RunGameHours(benchmark::State& state, bool fastForward) {
 
         state.PauseTiming();
         kills = Player::MonstersKilled;
+        framesRun = static_cast<double>(app.runtime().framesRun());
+        frames = static_cast<double>(app.runtime().time().frameCount());
         if (auto* explore = app.runtime().FindObjectOfType<ExploreManager>()) steps = explore->CurrentCycle();
         app.Quit();
         state.ResumeTiming();
@@ -79,6 +82,8 @@ void RunGameHours(benchmark::State& state, bool fastForward) {
     state.counters["times_real_time"] = wallPerHour > 0 ? 3600.0 / wallPerHour : 0;
     state.counters["kills"] = static_cast<double>(kills);
     state.counters["steps"] = static_cast<double>(steps);
+    state.counters["frames_run"] = framesRun;
+    state.counters["frames"] = frames;
 }
 
 void BM_GameHoursHeadless(benchmark::State& state) {

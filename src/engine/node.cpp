@@ -101,11 +101,12 @@ void Node::HierarchyDeactivated() {
         if (children_[i]->active_) children_[i]->HierarchyDeactivated();
 }
 
-void Node::Attach(std::unique_ptr<Component> c, bool update, bool fixedUpdate) {
+void Node::Attach(std::unique_ptr<Component> c, Passes passes) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
-    if (Runtime::HasCurrent()) Runtime::Current().Register(raw, update, fixedUpdate);
+    if (Runtime::HasCurrent())
+        Runtime::Current().Register(raw, passes.update, passes.fixedUpdate, passes.lateUpdate);
     if (activeInHierarchy()) {
         raw->awoken_ = true;
         raw->Awake();

@@ -59,10 +59,13 @@ class Node {
     T* Add(Args&&... args) {
         auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* raw = c.get();
-        // The frame loop visits only the components that have an Update or a FixedUpdate of their own.
-        constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        constexpr bool fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-        Attach(std::move(c), update, fixedUpdate);
+        // The frame loop visits only the components that have an Update, FixedUpdate or LateUpdate
+        // of their own.
+        using Pass = void (Component::*)();
+        const Passes passes{!std::is_same_v<decltype(&T::Update), Pass>,
+                            !std::is_same_v<decltype(&T::FixedUpdate), Pass>,
+                            !std::is_same_v<decltype(&T::LateUpdate), Pass>};
+        Attach(std::move(c), passes);
         return raw;
     }
 
@@ -89,7 +92,11 @@ class Node {
 
   private:
     friend class Runtime;
-    void Attach(std::unique_ptr<Component> c, bool update, bool fixedUpdate);
+    // Which of the frame loop's passes a component takes part in.
+    struct Passes {
+        bool update, fixedUpdate, lateUpdate;
+    };
+    void Attach(std::unique_ptr<Component> c, Passes passes);
     // Sets activeInHierarchy_ of this node and of the active part of its subtree.
     void RefreshActiveInHierarchy();
     void HierarchyActivated();

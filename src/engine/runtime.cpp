@@ -34,13 +34,15 @@ bool Runtime::HasCurrent() {
     return g_runtime != nullptr;
 }
 
-void Runtime::Register(Component* c, bool update, bool fixedUpdate) {
+void Runtime::Register(Component* c, bool update, bool fixedUpdate, bool lateUpdate) {
     c->slot_ = components_.size();
     c->updates_ = update;
     c->fixedUpdates_ = fixedUpdate;
+    c->lateUpdates_ = lateUpdate;
     components_.push_back(c);
     if (update) updaters_.push_back(c);
     if (fixedUpdate) fixedUpdaters_.push_back(c);
+    if (lateUpdate) lateUpdaters_.push_back(c);
     ++activity_;
 }
 
@@ -51,6 +53,8 @@ void Runtime::Unregister(Component* c) {
     if (c->updates_) std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
     if (c->fixedUpdates_)
         std::replace(fixedUpdaters_.begin(), fixedUpdaters_.end(), c, static_cast<Component*>(nullptr));
+    if (c->lateUpdates_)
+        std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
     for (auto& p : pendingStart_)
         if (p == c) p = nullptr;
     compactComponents_ = true;
@@ -116,6 +120,7 @@ void Runtime::DestroyQueued() {
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
         std::erase(updaters_, nullptr);
         std::erase(fixedUpdaters_, nullptr);
+        std::erase(lateUpdaters_, nullptr);
         std::erase(pendingStart_, nullptr);
         compactComponents_ = false;
     }
@@ -134,6 +139,7 @@ bool Runtime::anyActive(const std::vector<Component*>& list) {
 }
 
 void Runtime::Frame(double realDelta) {
+    ++framesRun_;
     NoteResumes();  // routines started between frames
     const std::uint64_t before = activity_;
     const bool clean = updateSeen_ == activity_ && (fixedSeen_ == activity_ || !anyActive(fixedUpdaters_));
@@ -169,6 +175,13 @@ void Runtime::Frame(double realDelta) {
         NoteResumes();
     }
     scheduler_.ResumeEndOfFrame();
+    NoteResumes();
+    // Runs in every frame that runs. It needs no count of its own: it comes after the Update pass,
+    // so when that pass has seen the latest change, this one has too.
+    for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
     NoteResumes();
     DestroyQueued();
     lastFrameQuiet_ = clean && activity_ == before;

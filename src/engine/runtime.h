@@ -72,6 +72,8 @@ class Runtime {
     void MarkChanged() { ++activity_; }
     // True when the last frame was quiet: nothing in it could have changed what is shown.
     bool lastFrameQuiet() const { return lastFrameQuiet_; }
+    // Frames run (not passed over) since the start.
+    std::uint64_t framesRun() const { return framesRun_; }
     // Whether frames are drawn. A run that nothing draws leaves out display-only work (countdown
     // labels, the in-between values of tweens).
     bool drawing() const { return drawing_; }
@@ -116,7 +118,7 @@ class Runtime {
   private:
     friend class Node;
     friend class Component;
-    void Register(Component* c, bool update, bool fixedUpdate);
+    void Register(Component* c, bool update, bool fixedUpdate, bool lateUpdate);
     void Unregister(Component* c);
     // Counts the routine resumes since the last call as activity.
     void NoteResumes();
@@ -143,6 +145,7 @@ class Runtime {
     std::vector<Component*> components_;  // creation order; null where destroyed
     std::vector<Component*> updaters_;    // the components with an Update, in creation order
     std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     double fixedStep_ = kDefaultFixedStep;
@@ -154,6 +157,7 @@ class Runtime {
     bool fastForward_ = true;
     bool drawing_ = true;
     bool lastFrameQuiet_ = false;
+    std::uint64_t framesRun_ = 0;
     // Counts whatever may change the state; the passes note the count they saw.
     std::uint64_t activity_ = 1;
     std::uint64_t updateSeen_ = 0, fixedSeen_ = 0;

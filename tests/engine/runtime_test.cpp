@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,71 @@ TEST(RuntimeFastForward, ActiveInHierarchyFollowsMovesAndNestedShows) {
     a->Hide();
     EXPECT_FALSE(b->activeInHierarchy());
     EXPECT_TRUE(c->activeInHierarchy()) << "moved away before its old parent was hidden";
+}
+
+namespace {
+
+// Shows a value at the end of each frame, noting the frame in which it first showed each new one.
+class Mirror : public engine::Component {
+  public:
+    const int* source = nullptr;
+    int shown = 0;
+    std::vector<std::uint64_t> changedAt;
+    void LateUpdate() override {
+        if (g_trace) g_trace->push_back("m.late");
+        if (*source == shown) return;
+        shown = *source;
+        changedAt.push_back(engine::Runtime::Current().time().frameCount());
+    }
+};
+
+// Changes the value from a routine now and then.
+class Changer : public engine::Component {
+  public:
+    int* value = nullptr;
+    void Start() override { StartCoroutine(Run()); }
+    engine::Routine Run() {
+        for (int v : {5, 9, 2}) {
+            co_await engine::wait_seconds(0.7);
+            *value = v;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(RuntimeTest, LateUpdateComesAfterTheEndOfFrameWaits) {
+    engine::Runtime rt;
+    auto* n = rt.root().AddChild("p");
+    n->Add<Probe>("p");
+    int value = 0;
+    n->Add<Mirror>()->source = &value;
+    rt.Frame(0.02);
+    trace.clear();
+    rt.Frame(0.02);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.update", "p.routine", "p.fixed", "p.eof", "m.late"}));
+}
+
+TEST(RuntimeFastForward, AMirrorReadingAtTheEndOfFramesSeesEveryChangeInItsFrameAndLetsFramesPass) {
+    std::vector<std::uint64_t> seen[2];
+    for (bool fast : {false, true}) {
+        engine::Runtime rt;
+        rt.setFastForward(fast);
+        int value = 0;
+        auto* n = rt.root().AddChild("n");
+        auto* mirror = n->Add<Mirror>();
+        mirror->source = &value;
+        n->Add<Changer>()->value = &value;
+        rt.Advance(3.0, 1.0 / 60);
+        EXPECT_EQ(mirror->shown, 2);
+        EXPECT_EQ(rt.time().frameCount(), 180u);
+        if (fast) {
+            EXPECT_LT(rt.framesRun(), 20u) << "the frames between the changes were passed over";
+        }
+        seen[fast] = mirror->changedAt;
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[0].size(), 3u);
 }
 
 TEST_F(RuntimeTest, AWeakReferenceReadsNullOnceItsComponentIsDestroyed) {
