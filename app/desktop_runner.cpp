@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
 #include <ostream>
 
 #include "emoji_rasterizer.h"
@@ -39,12 +41,9 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << e << '\n';
         return 1;
     }
-    GameApp app(game);
-    if (!app.error().empty()) {
-        err << app.error() << '\n';
-        return 1;
-    }
-    // The font atlas is made on a thread while the window and its OpenGL context open.
+    // The game and the font atlas are made on threads while the window and its OpenGL context
+    // open (the longest part of a launch); nothing else touches the game until it is ready.
+    auto making = std::async(std::launch::async, [&game] { return std::make_unique<GameApp>(game); });
     FontSet fonts;
     fonts.BuildInBackground(
         Renderer::ScaleFor(static_cast<float>(options.width), static_cast<float>(options.height)));
@@ -54,8 +53,15 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     wo.height = options.height;
     // A screenshot run goes as fast as it can: no waiting for the display.
     wo.vsync = options.screenshot.empty();
-    if (auto e = window.Open(wo, fonts.atlas()); !e.empty()) {
-        err << e << '\n';
+    const std::string windowError = window.Open(wo, &fonts);
+    const std::unique_ptr<GameApp> made = making.get();
+    GameApp& app = *made;
+    if (!app.error().empty()) {
+        err << app.error() << '\n';
+        return 1;
+    }
+    if (!windowError.empty()) {
+        err << windowError << '\n';
         return 1;
     }
     EmojiRasterizer emoji;

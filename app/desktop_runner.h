@@ -41,8 +41,9 @@ class DesktopRunner {
     // Least time between two drawn frames while the window is behind other windows.
     static constexpr double kBackgroundDrawInterval = 0.25;
     // Most pictures a second of what the game moves by itself (bars, countdowns); input is
-    // answered in the next frame.
-    static constexpr double kAnimationDrawRate = 24.0;
+    // answered in the next frame. A software renderer fills the whole window for each picture:
+    // at 24 a second exploring took half a core.
+    static constexpr double kAnimationDrawRate = 15.0;
     // Longest sleep in the event wait, so a stop signal is seen soon.
     static constexpr double kLongestSleep = 0.25;
 };

@@ -49,7 +49,7 @@ GameWindow::~GameWindow() {
     if (window_ || gl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string GameWindow::Open(const Options& options, ImFontAtlas* fonts) {
+std::string GameWindow::Open(const Options& options, FontSet* fonts) {
     // Stop signals are the game's own (StopSignal): they end the loop the same way in every runner.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -74,7 +74,7 @@ std::string GameWindow::Open(const Options& options, ImFontAtlas* fonts) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext(fonts);
+    ImGui::CreateContext(fonts ? fonts->atlas() : nullptr);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;

@@ -28,9 +28,11 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Opens the window; returns an error message, or empty. ImGui draws with `fonts` when given
-    // (it must outlive the window), otherwise with an atlas of its own.
-    std::string Open(const Options& options, ImFontAtlas* fonts = nullptr);
+    // Opens the window; returns an error message, or empty. ImGui draws with the atlas of `fonts`
+    // when given (it must outlive the window), otherwise with one of its own. The atlas is asked
+    // for once the window and its OpenGL context are open, so a build in the background goes on
+    // meanwhile.
+    std::string Open(const Options& options, FontSet* fonts = nullptr);
     bool isOpen() const { return window_ != nullptr; }
 
     // Events of the window not consumed here; returns false when the event queue is empty.

@@ -16,9 +16,13 @@ for i in $(seq "$runs"); do
         >>"$work/report.txt" 2>&1
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+least() { sort -n | head -1; }
 first=$(awk '/^first frame shown/ { print $4 }' "$work/report.txt" | median)
+firstLeast=$(awk '/^first frame shown/ { print $4 }' "$work/report.txt" | least)
 firstRss=$(awk '/^first frame shown/ { print $(NF - 1) }' "$work/report.txt" | median)
 playable=$(awk '/^playable/ { print $5 }' "$work/report.txt" | median)
 rss=$(awk '/^playable/ { print $(NF - 1) }' "$work/report.txt" | median)
-echo "first frame ${first} ms after launch (peak RSS ${firstRss} MB), playable ${playable} ms after launch" \
-    "(peak RSS ${rss} MB); medians of ${runs} runs"
+# Other work on the machine stretches a launch: the load is part of the line.
+load=$(cut -d' ' -f1 /proc/loadavg)
+echo "first frame ${first} ms after launch (fastest ${firstLeast}; peak RSS ${firstRss} MB), playable" \
+    "${playable} ms after launch (peak RSS ${rss} MB); medians of ${runs} runs, load average ${load}"

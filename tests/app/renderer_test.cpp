@@ -1,6 +1,7 @@
 // Renderer: real frames under a virtual display (plates, popup dim) and pointer input.
 #include "renderer.h"
 
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <unistd.h>
@@ -224,6 +225,33 @@ TEST(Renderer, TheMainScreenIsOneBackgroundUnderCardsAndTheSamePictureIsNotShown
     game.root().Find("MainCanvas/TopBar/Row/Money/Gold/Value")->Get<engine::Label>()->SetText("12345");
     EXPECT_TRUE(frame(false).second) << "a changed text is a new picture";
     std::filesystem::remove_all(dir);
+}
+
+TEST(GameWindow, TheFontAtlasBuiltWhileTheWindowOpensIsOneTextureAndItsPixelsAreFreed) {
+    app::FontSet fonts;
+    fonts.BuildInBackground(1.f);
+    app::GameWindow window;
+    ASSERT_EQ(window.Open({}, &fonts), "") << "the front-end tests need a display (xvfb-run)";
+    auto liveTextures = [] {
+        int n = 0;
+        for (GLuint id = 1; id < 512; ++id) n += glIsTexture(id) ? 1 : 0;
+        return n;
+    };
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ImTextureID first = nullptr;
+    for (float scale : {1.f, 1.f, 1.f, 2.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        window.BeginFrame(fonts, scale);
+        ASSERT_TRUE(window.EndFrame(true));
+        if (!first) first = atlas.TexID;
+        EXPECT_EQ(liveTextures(), 1) << "a rebuilt atlas replaces its texture";
+        EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);
+        EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+        EXPECT_EQ(fonts.scale(), scale);
+        if (scale == 1.f) {
+            EXPECT_EQ(atlas.TexID, first) << "made once for its scale";
+        }
+    }
 }
 
 TEST(PictureTextures, EachMipmapLevelIsTheMeanOfTwoByTwoBlocks) {
