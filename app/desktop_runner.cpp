@@ -9,6 +9,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "emoji_rasterizer.h"
@@ -16,6 +17,7 @@
 #include "engine/log.h"
 #include "font_set.h"
 #include "game_window.h"
+#include "gl_driver_warmup.h"
 #include "launch_clock.h"
 #include "picture_textures.h"
 #include "renderer.h"
@@ -41,8 +43,10 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << e << '\n';
         return 1;
     }
-    // The game and the font atlas are made on threads while the window and its OpenGL context
-    // open (the longest part of a launch); nothing else touches the game until it is ready.
+    // The OpenGL driver, the game and the font atlas are made on threads while the window opens
+    // (the longest part of a launch); nothing else touches the game until it is ready.
+    std::optional<GlDriverWarmUp> driver;
+    driver.emplace();
     auto making = std::async(std::launch::async, [&game] { return std::make_unique<GameApp>(game); });
     FontSet fonts;
     fonts.BuildInBackground(
@@ -54,6 +58,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     // A screenshot run goes as fast as it can: no waiting for the display.
     wo.vsync = options.screenshot.empty();
     const std::string windowError = window.Open(wo, &fonts);
+    driver.reset();
     const std::unique_ptr<GameApp> made = making.get();
     GameApp& app = *made;
     if (!app.error().empty()) {
@@ -300,7 +305,8 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
             if (!firstFrameTold) {
                 firstFrameTold = true;
                 err << "first frame shown " << std::lround(SecondsSinceLaunch() * 1000)
-                    << " ms after launch, peak RSS " << std::lround(PeakResidentMiB()) << " MB\n";
+                    << " ms after launch, " << std::lround(ThreadCpuSeconds() * 1000)
+                    << " ms of main-thread CPU, peak RSS " << std::lround(PeakResidentMiB()) << " MB\n";
             }
             if (!playableTold && !app.root().Find("LoadingScreen")) {
                 playableTold = true;

@@ -27,6 +27,12 @@ double SecondsSinceLaunch() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double PeakResidentMiB() {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
