@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     auto* remindFlag = cli.add_flag("--remind", remind,
                                     "Without a window: show the reminders of the closed game when they fall "
                                     "due, then exit (the game starts this itself when it closes)");
+    cli.add_flag("--crash-test", game.crashTest,
+                 "Raise a test exception in the first frame, to check the crash reports (the run ends "
+                 "with a report in crash-reports/ of the data folder and a failure status)");
     remindFlag->excludes(headlessFlag)->excludes(shot)->excludes(validateFlag);
     runFor->needs(headlessFlag);
     frameByFrame->needs(headlessFlag);
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (!lang.empty()) game.language = lang;
+    game.crashReports = true;
     if (seedOpt->count() > 0) game.seed = seed;
 
     desktop.script = headlessOptions.script;

@@ -25,6 +25,11 @@ struct GameOptions {
     bool headless = false;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;
+    // Crash reports through the process's signal and terminate handlers: the program turns them
+    // on; tests leave their process's handlers alone.
+    bool crashReports = false;
+    // Adds the component that raises a test exception (it ends the run with a report).
+    bool crashTest = false;
 };
 
 class GameApp {

@@ -60,7 +60,8 @@ struct BooksScene : ::testing::Test {
         app = std::make_unique<GameApp>(o);
         ASSERT_EQ(app->error(), "");
         app->Advance(6);
-        Player::isNextStart = true;
+        Player::isNextStart = true;  // the profile is made and the guide done: restarts skip both
+        Player::isTutorialFinish = true;
     }
     void Close() {
         app->Focus(false);
