@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--crash-test", game.crashTest,
                  "Raise a test exception in the first frame, to check the crash reports (the run ends "
                  "with a report in crash-reports/ of the data folder and a failure status)");
+    cli.add_flag("--debug-panel", game.debugPanel,
+                 "Show the developer panel: buttons that change the state to reach later content quickly");
     remindFlag->excludes(headlessFlag)->excludes(shot)->excludes(validateFlag);
     runFor->needs(headlessFlag);
     frameByFrame->needs(headlessFlag);

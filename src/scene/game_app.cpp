@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "platform/local_crash_reporter.h"
 #include "platform/local_platform.h"
+#include "scene/debug_panel.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "session/save_load_data.h"
@@ -58,6 +59,7 @@ GameApp::GameApp(const GameOptions& options) {
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
     if (auto* save = runtime_->FindObjectOfType<SaveLoadData>()) save->autosaveByRealTime = options.headless;
+    if (error_.empty() && options.debugPanel) DebugPanel::Build(runtime_->root());
     if (error_.empty() && options.crashTest) runtime_->root().AddChild("CrashTest")->Add<CrashliticsTester>();
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;

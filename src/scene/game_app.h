@@ -30,6 +30,8 @@ struct GameOptions {
     bool crashReports = false;
     // Adds the component that raises a test exception (it ends the run with a report).
     bool crashTest = false;
+    // Adds the developer panel; never in a normal run.
+    bool debugPanel = false;
 };
 
 class GameApp {
