@@ -100,6 +100,9 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         SDL_PushEvent(&quit);
     };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
+    hooks.waitOnline = [&app, &err] {
+        if (!app.WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
+    };
     std::string failure;
     auto frame = [&](double dt) {
         app.Frame(dt);

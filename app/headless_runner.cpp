@@ -33,6 +33,9 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
     hooks.pause = [&app](bool p) { app.Pause(p); };
     hooks.moveClock = [clock](double s) { clock->AdvanceSeconds(s); };
     hooks.quit = [&quit] { quit = true; };
+    hooks.waitOnline = [&app, &err] {
+        if (!app.WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
+    };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
 
     const double step = engine::Runtime::kDefaultFrameStep;

@@ -7,6 +7,7 @@
 
 #include "desktop_runner.h"
 #include "headless_runner.h"
+#include "online/backend_address.h"
 #include "platform/local_platform.h"
 #include "platform/reminder_process.h"
 #include "scene/game_app.h"
@@ -53,6 +54,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"en", "pl"}));
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for repeatable runs");
     cli.add_flag("--offline", game.offline, "Behave as if no network were reachable");
+    std::string backend;
+    auto* backendOpt =
+        cli.add_option("--backend", backend,
+                       "Address of the game service for this run (http://HOST:PORT or https://...; "
+                       "\"\" for none); otherwise the one set in the options")
+            ->check([](const std::string& address) {
+                if (address.empty()) return std::string{};
+                return online::DescribeAddressFault(online::CheckBackendAddress(address));
+            });
     cli.add_option("--time-scale", game.timeScale, "Game time per real second (1 is normal speed)")
         ->check(CLI::Range(0.0f, 1000.0f));
     auto* shot = cli.add_option("--screenshot", desktop.screenshot, "Write a PNG of the window and exit");
@@ -106,6 +116,7 @@ int main(int argc, char** argv) {
     if (!lang.empty()) game.language = lang;
     game.crashReports = true;
     if (seedOpt->count() > 0) game.seed = seed;
+    if (backendOpt->count() > 0) game.backendAddress = backend;
 
     desktop.script = headlessOptions.script;
 

@@ -371,7 +371,11 @@ json BackendService::remove_members(const Caller& caller, const json& body) {
     const json& list = field(body, "Members");
     if (!list.is_array() || list.empty() || list.size() > kMaxMembersPerRemoval)
         throw invalid("Members must be a list of 1 to 50 entity keys");
-    if (!is_administrator(group, caller.entity_id))
+    // A member leaves by removing itself; removing anybody else is the administrator's.
+    const json& first = list.front();
+    const bool leaving = list.size() == 1 && first.is_object() && first.contains("Id") &&
+                         first["Id"].is_string() && first["Id"].get<std::string>() == caller.entity_id;
+    if (!leaving && !is_administrator(group, caller.entity_id))
         throw ApiError(403, "not_group_administrator", "only the group's administrator may do that");
     std::vector<std::string> members;
     json removed = json::array();

@@ -110,6 +110,16 @@ TEST_F(Groups, RemovedMemberLosesTheGroup) {
     EXPECT_EQ(remove(*admin, member->entity()).code(), "member_not_found");
 }
 
+TEST_F(Groups, AMemberLeavesByRemovingItselfButTheAdministratorCannot) {
+    auto left = remove(*member, member->entity());
+    ASSERT_TRUE(left.ok()) << left.code();
+    EXPECT_TRUE(groups_of(*member).empty());
+    EXPECT_EQ(groups_of(*admin).size(), 1u);
+    EXPECT_EQ(remove(*member, member->entity()).code(), "member_not_found") << "gone already";
+    EXPECT_EQ(remove(*outsider, outsider->entity()).code(), "member_not_found");
+    EXPECT_EQ(remove(*admin, admin->entity()).code(), "cannot_remove_administrator");
+}
+
 TEST_F(Groups, DeletingRemovesEveryMembership) {
     ASSERT_TRUE(apply(*outsider, outsider->entity()).ok());  // pending applications go too
     auto deleted = admin->call<online::DeleteGroupResult>(&BackendClient::delete_group,

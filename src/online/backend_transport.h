@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "online/backend_types.h"
@@ -43,7 +44,7 @@ class BackendTransport {
         try {
             result = reply.body->get<Result>();
             return true;
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const std::exception& e) {  // a wrong type, a missing field, a number out of range
             error = {0, "bad_response", std::string("unexpected response: ") + e.what()};
             return false;
         }

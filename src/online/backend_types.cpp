@@ -1,6 +1,9 @@
 // Request and response records of the game backend service, with their JSON forms.
 #include "online/backend_types.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace online {
 namespace {
 
@@ -8,6 +11,24 @@ using nlohmann::json;
 
 const char* permission_name(DataPermission p) {
     return p == DataPermission::Public ? "public" : "private";
+}
+
+// A whole number within the target type: a fraction, or a value beyond the range, would be cut
+// silently (or be undefined) by a plain get<int>().
+template <typename Int>
+Int whole(const json& j, const char* key) {
+    const json& v = j.at(key);
+    if (!v.is_number_integer()) throw std::out_of_range(std::string(key) + " is not a whole number");
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+            throw std::out_of_range(std::string(key) + " is out of range");
+        return static_cast<Int>(u);
+    }
+    const auto n = v.get<std::int64_t>();
+    if (n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max())
+        throw std::out_of_range(std::string(key) + " is out of range");
+    return static_cast<Int>(n);
 }
 
 std::vector<std::string> strings(const json& j, const char* key) {
@@ -39,7 +60,7 @@ void from_json(const json& j, LoginResult& v) {
     v.entity = j.at("EntityKey").get<EntityKey>();
     v.newly_created = j.value("NewlyCreated", false);
     v.display_name = j.value("DisplayName", "");
-    v.expires_at = j.value("ExpiresAt", std::int64_t{0});
+    v.expires_at = j.contains("ExpiresAt") ? whole<std::int64_t>(j, "ExpiresAt") : 0;
 }
 
 void to_json(json& j, const UpdateDisplayNameRequest& v) {
@@ -55,7 +76,7 @@ void to_json(json& j, const UpdatePlayerDataRequest& v) {
     j = {{"Data", data}, {"Permission", permission_name(v.permission)}};
 }
 void from_json(const json& j, UpdatePlayerDataResult& v) {
-    v.updated = j.at("Updated").get<int>();
+    v.updated = whole<int>(j, "Updated");
 }
 
 void to_json(json& j, const GetPlayerDataRequest& v) {
@@ -70,7 +91,7 @@ void from_json(const json& j, GetPlayerDataResult& v) {
         r.value = record.at("Value").get<std::string>();
         r.permission = record.value("Permission", "private") == "public" ? DataPermission::Public
                                                                          : DataPermission::Private;
-        r.last_updated = record.value("LastUpdated", std::int64_t{0});
+        r.last_updated = record.contains("LastUpdated") ? whole<std::int64_t>(record, "LastUpdated") : 0;
         v.data.emplace(key, std::move(r));
     }
 }
@@ -82,14 +103,14 @@ void to_json(json& j, const UpdatePlayerStatisticsRequest& v) {
     j = {{"Statistics", list}};
 }
 void from_json(const json& j, UpdatePlayerStatisticsResult& v) {
-    v.updated = j.at("Updated").get<int>();
+    v.updated = whole<int>(j, "Updated");
 }
 
 void from_json(const json& j, LeaderboardEntry& v) {
-    v.position = j.at("Position").get<int>();
+    v.position = whole<int>(j, "Position");
     v.player_id = j.at("PlayerId").get<std::string>();
     v.display_name = j.value("DisplayName", "");
-    v.stat_value = j.at("StatValue").get<std::int32_t>();
+    v.stat_value = whole<std::int32_t>(j, "StatValue");
 }
 
 void to_json(json& j, const GetLeaderboardRequest& v) {

@@ -1,4 +1,4 @@
-// The day's kill count as a won fight reports it to the backend; off until the backend login lands.
+// The day's kill count as a won fight reports it to the backend (the online screens fill the hooks).
 #pragma once
 
 class KillSubmission {

@@ -7,7 +7,8 @@ namespace AwayScreens {
 
 // Node paths: Popups/WelcomeBack/{Title, Time, Reward/Value, Fights, Buttons/Claim, Buttons/ClaimAds}.
 engine::Node* BuildWelcomeBack(engine::Node& popups);
-// Node paths: Popups/Options/{Title, Notifications/Toggle, Close}.
+// Node paths: Popups/Options/{Title, Notifications/Toggle, Backend/Edit/{Address, Save}, Backend/Message,
+// Close}.
 engine::Node* BuildOptions(engine::Node& popups);
 
 }  // namespace AwayScreens

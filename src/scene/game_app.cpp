@@ -1,6 +1,9 @@
 // The game object: platform, content, engine and scene.
 #include "scene/game_app.h"
 
+#include <chrono>
+#include <thread>
+
 #include "diagnostics/crashlitics.h"
 #include "engine/clock.h"
 #include "engine/content_dir.h"
@@ -10,6 +13,8 @@
 #include "engine/picture_map.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "online/backend_address.h"
+#include "online/play_fab_log_in.h"
 #include "platform/local_crash_reporter.h"
 #include "platform/local_platform.h"
 #include "scene/debug_panel.h"
@@ -61,6 +66,17 @@ GameApp::GameApp(const GameOptions& options) {
     if (auto* save = runtime_->FindObjectOfType<SaveLoadData>()) save->autosaveByRealTime = options.headless;
     if (error_.empty() && options.debugPanel) DebugPanel::Build(runtime_->root());
     if (error_.empty() && options.crashTest) runtime_->root().AddChild("CrashTest")->Add<CrashliticsTester>();
+    const std::string backend = options.backendAddress.value_or(settings.backendAddress);
+    if (auto* login = runtime_->FindObjectOfType<PlayFabLogIn>()) {
+        // A faulty address from the settings file leaves online play off; the command line and
+        // the options window refuse one before it gets there.
+        const auto fault = online::CheckBackendAddress(backend);
+        if (backend.empty() || fault == online::AddressFault::None)
+            login->backendAddress = backend;
+        else
+            engine::Log::Warning("the game service address \"" + backend +
+                                 "\" is not used: " + online::DescribeAddressFault(fault));
+    }
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;
     // The launch: the engine holds it until the components have started.
@@ -83,4 +99,22 @@ std::string GameApp::SaveAndFlush() {
     save->OnSave();
     save->Flush();
     return save->SaveFailure().value_or("");
+}
+
+bool GameApp::WaitForBackend(double limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    // A few quiet frames in a row: an answer's handler may send the next call.
+    for (int quiet = 0; quiet < 3;) {
+        auto* login = runtime_->FindObjectOfType<PlayFabLogIn>();
+        if (!login) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        const bool idle = login->Pending() == 0;
+        const float scale = runtime_->time().timeScale();
+        runtime_->time().setTimeScale(0);
+        runtime_->Frame(0.001);
+        runtime_->time().setTimeScale(scale);
+        quiet = idle ? quiet + 1 : 0;
+        if (!idle) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }

@@ -19,6 +19,8 @@ struct GameOptions {
     std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
+    // The game service for this run (--backend); unset keeps the player's setting.
+    std::optional<std::string> backendAddress;
     float timeScale = 1.f;
     // Nothing draws the frames (a headless run): display-only work is left out and the autosave
     // counts real time rather than game time.
@@ -59,6 +61,9 @@ class GameApp {
     // Saves now and waits until the file is on disk. Returns why the save failed, or empty; nothing
     // loaded yet means nothing to save.
     std::string SaveAndFlush();
+    // Runs frames without moving game time until no call to the game service is waiting for its
+    // answer, or `limitSeconds` of real time pass. Returns whether every answer came.
+    bool WaitForBackend(double limitSeconds = 10);
 
   private:
     std::string error_;

@@ -16,6 +16,7 @@
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
+#include "scene/online_screens.h"
 #include "scene/popup_window.h"
 #include "scene/profile_screen.h"
 #include "scene/progress_screen.h"
@@ -362,6 +363,7 @@ void Build(Node& root) {
     notice->popUpManager = popUpManager;
 
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     TutorialScreen::Build(root);

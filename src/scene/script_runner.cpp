@@ -97,6 +97,9 @@ std::string ScriptRunner::Parse(std::string_view text) {
             a.kind = Action::Kind::Quit;
             if (!line.empty())
                 return lineError(lineNo, "unexpected \"" + std::string(line) + "\" after quit");
+        } else if (verb == "wait") {
+            a.kind = Action::Kind::WaitOnline;
+            if (word(line) != "online" || !line.empty()) return lineError(lineNo, "wait takes \"online\"");
         } else if (verb == "clock") {
             a.kind = Action::Kind::Clock;
             const auto v = word(line);
@@ -179,6 +182,9 @@ std::string ScriptRunner::Run(const Action& a, engine::Node& root, const Hooks& 
             break;
         case Action::Kind::Quit:
             if (hooks.quit) hooks.quit();
+            break;
+        case Action::Kind::WaitOnline:
+            if (hooks.waitOnline) hooks.waitOnline();
             break;
     }
     return {};

@@ -8,6 +8,8 @@
 //   at SECONDS clock +SECONDS           move the wall clock forwards (or back with -SECONDS)
 //   at SECONDS dump FILE                write the scene dump
 //   at SECONDS quit                     leave the game: the window closes, a headless run ends
+//   at SECONDS wait online              hold game time until the game service has answered every
+//                                       call sent so far (at most 10 s of real time)
 // Blank lines and lines starting with '#' are skipped. Actions run in time order, ties in file order.
 #pragma once
 
@@ -32,7 +34,7 @@ namespace scene {
 class ScriptRunner {
   public:
     struct Action {
-        enum class Kind { Click, Type, Focus, Pause, Clock, Dump, Quit };
+        enum class Kind { Click, Type, Focus, Pause, Clock, Dump, Quit, WaitOnline };
         int line = 0;
         double at = 0;
         Kind kind = Kind::Click;
@@ -48,6 +50,7 @@ class ScriptRunner {
         std::function<void(bool paused)> pause;
         std::function<void(double seconds)> moveClock;
         std::function<void()> quit;
+        std::function<void()> waitOnline;
         // Actions that ran but had no effect (a click on a button that cannot be pressed).
         std::function<void(const std::string& message)> warn;
     };

@@ -7,6 +7,10 @@
 
 #include "engine/clock.h"
 #include "engine/platform.h"
+#include "engine/runtime.h"
+#include "online/leaderbord_reward.h"
+#include "online/play_fab_log_in.h"
+#include "online/playfab_leaderboard_manager.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 
@@ -38,10 +42,19 @@ std::optional<engine::DateTime> Date::GetNetTime() {
 
 void Date::leaderboardSaver() {
     if (!InternetChecker::isInternetConnected()) return;
+    // The first sign-in of the run sends the finished day itself; resetting the count before it
+    // answers would lose that day's fame.
+    if (auto* login = PlayFabLogIn::Running(); login && login->state() == PlayFabLogIn::State::SigningIn)
+        return;
     const auto today = engine::UtcNow().Date();
     // The stored day may come back from the save as a local time: compare UTC days.
     if (Player::todayMonsterKilledDay.ToUniversalTime().Date().ticks < today.ticks) {
-        // The "Best Players" submission belongs to the leaderboards, which need the backend login.
+        // The fame of the day that ended (not of 0 kills, which would drop it) goes to "Best
+        // Players"; before the sign-in it cannot be sent and the day starts over all the same.
+        if (auto* reward = engine::Runtime::Current().FindObjectOfType<LeaderbordReward>();
+            reward && Player::todayMonsterKilled > 0)
+            PlayfabLeaderboardManager::SubmitScore(reward->calculateFameReward(Player::todayMonsterKilled),
+                                                   LeaderbordReward::kFameStatistic);
         Player::todayMonsterKilledDay = engine::UtcNow();
         Player::todayMonsterKilled = 0;
     }

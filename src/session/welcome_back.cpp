@@ -11,6 +11,8 @@
 #include "exploration/drop_manager.h"
 #include "exploration/explore_manager.h"
 #include "monetisation/ad_manager.h"
+#include "online/leaderbord_reward.h"
+#include "online/play_fab_log_in.h"
 #include "progression/get_player_stats.h"
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
@@ -109,8 +111,22 @@ void WelcomeBack::LoadWelcomeBack() {
     if (RewardText) RewardText->SetText(std::to_string(reward));
     if (NormalButton) NormalButton->interactable = true;
 
-    // No offer for a short absence, nor for a clock set back (a negative time).
-    if (t <= kShortAbsenceSeconds) Close();
+    // No offer for a short absence, nor for a clock set back (a negative time); a waiting
+    // ranking reward is offered alone then, and beside the offline reward otherwise.
+    if (t <= kShortAbsenceSeconds) {
+        checkLeaderboardReward();
+        return;
+    }
+    check();
+    if (isRewardAvaiable) ShowRankingReward();
+}
+
+void WelcomeBack::ShowRankingReward() {
+    if (!leaderbordReward) leaderbordReward = engine::Runtime::Current().FindObjectOfType<LeaderbordReward>();
+    if (!leaderbordReward) return;
+    leaderbordReward->GetReward();
+    if (leaderboardText) leaderboardText->SetParameter("FAME", std::to_string(leaderbordReward->fameReward));
+    if (leaderboardRewardContent) leaderboardRewardContent->Show();
 }
 
 void WelcomeBack::ClaimReward() {
@@ -145,6 +161,8 @@ void WelcomeBack::check() {
     }
     const int today = engine::UtcNow().Day();
     isRewardAvaiable = false;
+    // A reward that cannot be sent yet is not offered; it waits in the save for a later return.
+    if (!PlayFabLogIn::isPlayFabLoggedIn) return;
     if (Player::LeaderboardData)
         for (const auto& r : *Player::LeaderboardData)
             if (r && r->RewardData.Day() == today) isRewardAvaiable = true;
@@ -156,11 +174,19 @@ void WelcomeBack::checkLeaderboardReward() {
         Close();
         return;
     }
-    if (leaderboardRewardContent) leaderboardRewardContent->Show();
     if (dailyRewardContent) dailyRewardContent->Hide();
-    // Ranking rewards are paid by the leaderboard screen once the backend is connected.
+    if (NormalButton) NormalButton->node()->Hide();
+    if (AdButton) AdButton->node()->Hide();
+    if (fightNumerPara) fightNumerPara->node()->Hide();
+    ShowRankingReward();
 }
 
 void WelcomeBack::claimLeadReward() {
+    // Sent only when signed in; otherwise the reward waits for the next welcome back.
+    if (leaderbordReward) leaderbordReward->claim();
+    if (dailyRewardContent && dailyRewardContent->activeSelf()) {
+        if (leaderboardRewardContent) leaderboardRewardContent->Hide();
+        return;
+    }
     Close();
 }

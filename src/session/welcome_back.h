@@ -13,6 +13,7 @@
 
 class AdManager;
 class ExploreManager;
+class LeaderbordReward;
 class PopUpManager;
 class SceneStartManager;
 
@@ -27,6 +28,8 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
     void checkLeaderboardReward();
     void check();
     void claimLeadReward();
+    // Shows the ranking card with the fame of the rewards dated today.
+    void ShowRankingReward();
 
     std::string ExpIcon = "UI/Currency/Experience";
     std::string SilverIcon = "UI/Currency/Silver";
@@ -49,6 +52,8 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
     float timeOfStep = 0;
     int level = 0;
     engine::Node* leaderboardRewardContent = nullptr;
+    engine::Label* leaderboardText = nullptr;  // "FAME"
+    LeaderbordReward* leaderbordReward = nullptr;
     engine::Node* dailyRewardContent = nullptr;
     PopUpManager* popupManager = nullptr;
     bool isRewardAvaiable = false;

@@ -3,6 +3,7 @@
 
 #include "engine/node.h"
 #include "engine/runtime.h"
+#include "ui/game_hooks.h"
 
 void ButtonManager::Awake() {
     if (auto* b = node()->Get<engine::Button>()) b->AddListener([this] { Change(); });
@@ -16,6 +17,6 @@ void ButtonManager::Change() {
         canvas->ChangePanel(ThisPanel);
     } else {
         canvas->ChangeSubPanel(SubPanel);
-        // isMove slides the leaderboard view; it has nothing to move until leaderboards exist.
+        if (isMove) GameHooks::Call(&GameHooks::moveWorldExplore);
     }
 }

@@ -226,6 +226,7 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             GameHooks::Call(&GameHooks::showOrb);
             break;
         case SubPanels::leaderboard:
+            GameHooks::Call(&GameHooks::showLeaderboard);
             break;
     }
 }

@@ -31,6 +31,10 @@ struct GameHooks {
     std::function<void()> showElixir;
     std::function<void()> showOrb;
     std::function<void()> showBooks;
+    std::function<void()> showLeaderboard;  // the daily board (sub-panel leaderboard)
+    std::function<void()> showGuild;        // the guild panel is opened
+    // A navigation button that slides the world map's fame board open (ButtonManager.isMove).
+    std::function<void()> moveWorldExplore;
 
     // The popup window (UniversalPopup).
     std::function<void(UniversalPopup&)> requestDoubleDailyAd;

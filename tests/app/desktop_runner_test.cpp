@@ -206,6 +206,8 @@ TEST_F(HeadlessRunner, ReportsBadScriptsAndBadOptions) {
 
     EXPECT_EQ(Run("--no-such-option"), 2);
     EXPECT_EQ(Run("--lang de --headless --run-for 1"), 2);
+    EXPECT_EQ(Run("--backend ftp://host:21 --headless --run-for 1"), 2);
+    EXPECT_NE(output.find("http:// or https://"), std::string::npos) << output;
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(output.find("--screenshot-after"), std::string::npos);
 }

@@ -78,6 +78,8 @@ TEST_F(ScriptRunner, RejectsMalformedLinesNamingTheLine) {
         {"at 1 clock soon", "script line 1: clock takes +SECONDS or -SECONDS"},
         {"at 1 dump", "script line 1: dump needs a file"},
         {"at 1 quit now", "script line 1: unexpected \"now\" after quit"},
+        {"at 1 wait", "script line 1: wait takes \"online\""},
+        {"at 1 wait online now", "script line 1: wait takes \"online\""},
         {"at 1 click A\r\nat 2 pause maybe\r\n", "script line 2: pause takes off or on"},
     };
     for (const auto& c : cases) {
