@@ -231,7 +231,11 @@ void PlayFabLogIn::Start() {
 }
 
 void PlayFabLogIn::Update() {
-    if (client_) client_->poll();
+    if (!client_) return;
+    // Answers come from outside the frame loop: while calls are out no frame is passed over, and
+    // what an answer changed is news to the frame loop (and to the window, which draws it).
+    const std::size_t handled = client_->poll();
+    if (handled > 0 || client_->pending() > 0) engine::Runtime::Current().MarkChanged();
 }
 
 void PlayFabLogIn::OnDestroy() {
