@@ -26,11 +26,19 @@ bool usableEntity(const online::EntityKey& key) {
     });
 }
 
+// The run's sign-in, set when it wakes; it reads null once the component is gone.
+struct RunningLogIn {
+    engine::Weak<PlayFabLogIn> login;
+};
+
 }  // namespace
 
 PlayFabLogIn* PlayFabLogIn::Running() {
     if (!engine::Runtime::HasCurrent()) return nullptr;
-    return engine::Runtime::Current().FindObjectOfType<PlayFabLogIn>();
+    // Kept for the run: the status lines ask in every frame, and a search walks every component.
+    auto& rt = engine::Runtime::Current();
+    PlayFabLogIn* kept = rt.PerRun<RunningLogIn>().login.get();
+    return kept && kept->isActiveAndEnabled() ? kept : rt.FindObjectOfType<PlayFabLogIn>();
 }
 
 PlayFabLogIn::State PlayFabLogIn::state() const {
@@ -219,6 +227,7 @@ void PlayFabLogIn::GetUserData(const std::string& key, const std::string& id) {
 }
 
 void PlayFabLogIn::Awake() {
+    engine::Runtime::Current().PerRun<RunningLogIn>().login = this;
     isPlayFabLoggedIn = false;
     Player::entityId = NullableString{};
     Player::entityType = NullableString{};
