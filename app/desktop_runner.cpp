@@ -2,9 +2,12 @@
 #include "desktop_runner.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +18,8 @@
 #include "engine/platform.h"
 #include "font_set.h"
 #include "game_window.h"
+#include "gl_driver_warmup.h"
+#include "launch_clock.h"
 #include "picture_textures.h"
 #include "renderer.h"
 #include "scene/game_settings.h"
@@ -72,25 +77,34 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << e << '\n';
         return 1;
     }
-    auto run = std::make_unique<GameApp>(game);
-    if (!run->error().empty()) {
-        err << run->error() << '\n';
-        return 1;
-    }
+    // The OpenGL driver, the game and the font atlas are made on threads while the window opens
+    // (the longest part of a launch); nothing else touches the game until it is ready.
+    std::optional<GlDriverWarmUp> driver;
+    driver.emplace();
+    auto making = std::async(std::launch::async, [&game] { return std::make_unique<GameApp>(game); });
+    FontSet fonts;
+    fonts.BuildInBackground(
+        Renderer::ScaleFor(static_cast<float>(options.width), static_cast<float>(options.height)));
     GameWindow window;
     GameWindow::Options wo;
     wo.width = options.width;
     wo.height = options.height;
     // A screenshot run goes as fast as it can: no waiting for the display.
     wo.vsync = options.screenshot.empty();
-    if (auto e = window.Open(wo); !e.empty()) {
-        err << e << '\n';
+    const std::string windowError = window.Open(wo, &fonts);
+    driver.reset();
+    std::unique_ptr<GameApp> run = making.get();
+    if (!run->error().empty()) {
+        err << run->error() << '\n';
+        return 1;
+    }
+    if (!windowError.empty()) {
+        err << windowError << '\n';
         return 1;
     }
     EmojiRasterizer emoji;
     if (!emoji.error().empty()) engine::Log::Warning(emoji.error());
     StyleSheet styles;
-    FontSet fonts;
     PictureTextures pictures(emoji);
     Renderer renderer(styles, pictures, fonts);
     // The system clipboard and the speakers replace the game's stand-ins while the window is open.
@@ -163,29 +177,65 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         // Game time before the last few frames needs no drawing.
         const double quiet = std::max(0.0, options.screenshotAfter - kSettleFrames * kFrameStep);
         failure = script.RunDue(0, run->root(), hooks);
-        for (double t = 0; t + kFrameStep / 2 < quiet && failure.empty(); t += kFrameStep) frame(kFrameStep);
+        const auto frames = static_cast<long long>(quiet / kFrameStep + 0.5);
+        for (long long i = 0; i < frames && failure.empty(); ++i) {
+            const auto* next = script.pending();
+            i += run->runtime().SkipQuietFrames(
+                kFrameStep, frames - i, next ? next->at - before : std::numeric_limits<double>::infinity());
+            if (i >= frames) break;
+            const auto* pending = script.pending();
+            frame(kFrameStep);
+            if (script.pending() != pending) run->runtime().MarkChanged();
+        }
     } else {
         failure = script.RunDue(0, run->root(), hooks);
     }
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
+    // The game of the moment: an import replaces it.
+    auto rt = [&run]() -> engine::Runtime& { return run->runtime(); };
     Uint64 last = SDL_GetPerformanceCounter();
     double lastDraw = -kBackgroundDrawInterval;
     int settle = 0;
+    // What is shown is out of date: something changed in the game, input arrived, the window was
+    // exposed or resized. A frame is drawn only then.
+    bool stale = true, exposed = true;
+    // Input waits for no rate: its answer is drawn in the next frame.
+    bool answer = false;
+    auto drawGap = [&answer, &exposed](bool background) {
+        if (background) return kBackgroundDrawInterval;
+        return answer || exposed ? 0.0 : 1.0 / kAnimationDrawRate;
+    };
+    int caretPhase = -1;
+    bool firstFrameTold = false, playableTold = false;
+    auto caretPhaseAt = [](double t) { return std::fmod(t, 1.0) < Renderer::kCaretOnFraction ? 1 : 0; };
     while (running && failure.empty()) {
         if (StopSignal::Requested()) break;
         // Behind other windows or minimised the game plays on at full speed; only drawing slows.
         const bool background = (minimised || !focused) && !shooting;
-        SDL_Event e;
-        bool got = false;
-        if (background) {
-            // Sleep in the event wait until the next game frame is due.
-            const double left = kFrameStep - seconds(SDL_GetPerformanceCounter() - last);
-            got = window.WaitEvent(e, std::max(1, static_cast<int>(std::ceil(left * 1000.0))));
-        } else {
-            got = window.PollEvent(e);
+        // Sleep in the event wait while nothing is due: until the game's next wake, the caret's
+        // next blink, the script's next action or the next picture; never shorter than the time to
+        // the next frame, so frames keep to about 60 a second with or without vsync.
+        double idle = 0;
+        if (!shooting) {
+            const double nowSeconds = seconds(SDL_GetPerformanceCounter());
+            const double scale = rt().time().paused() ? 0.0 : rt().time().timeScale();
+            idle = std::min(rt().QuietFor(), kLongestSleep);
+            if (const auto* next = script.pending(); next && scale > 0)
+                idle = std::min(idle, (next->at - before - rt().time().time()) / scale);
+            if (renderer.focusedInput()) {
+                const double f = std::fmod(rt().time().realtime(), 1.0);
+                idle =
+                    std::min(idle, f < Renderer::kCaretOnFraction ? Renderer::kCaretOnFraction - f : 1.0 - f);
+            }
+            if (stale && !minimised) idle = std::min(idle, lastDraw + drawGap(background) - nowSeconds);
+            idle = std::max(idle, kFrameStep - (nowSeconds - seconds(last)));
         }
+        SDL_Event e;
+        bool got = idle > 0.001 ? window.WaitEvent(e, static_cast<int>(std::ceil(idle * 1000.0)))
+                                : window.PollEvent(e);
+        bool input = false;
         while (got) {
             switch (e.type) {
                 case SDL_QUIT:
@@ -198,6 +248,8 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
                     setPaused(false);
                     break;
                 case SDL_WINDOWEVENT:
+                    // Shown again, resized or uncovered: the picture is drawn anew.
+                    exposed = true;
                     if (shooting) break;
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -217,26 +269,33 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
+                    input = true;
                     if (e.button.button == SDL_BUTTON_LEFT)
                         renderer.PointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
+                    input = true;
                     if (e.button.button == SDL_BUTTON_LEFT)
                         renderer.PointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
+                    // Only a held pointer (a drag, a slider) changes anything.
+                    if (e.motion.state & SDL_BUTTON_LMASK) input = true;
                     renderer.PointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                     break;
                 case SDL_MOUSEWHEEL: {
+                    input = true;
                     int x = 0, y = 0;
                     SDL_GetMouseState(&x, &y);
                     renderer.Wheel(static_cast<float>(x), static_cast<float>(y), e.wheel.preciseY);
                     break;
                 }
                 case SDL_TEXTINPUT:
+                    input = true;
                     renderer.TextTyped(e.text.text);
                     break;
                 case SDL_KEYDOWN:
+                    input = true;
                     if (renderer.focusedInput()) {
                         if (e.key.keysym.sym == SDLK_BACKSPACE)
                             renderer.Backspace();
@@ -254,29 +313,52 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
             got = window.PollEvent(e);
         }
         if (!running) break;
+        // Input acted on the scene from outside the frame loop.
+        if (input) rt().MarkChanged();
+        stale = stale || input || exposed;
+        answer = answer || input;
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = seconds(now - last);
         // An event woke the wait early: the frame's time keeps gathering until it is due.
-        if (background && dt < kFrameStep * 0.95) continue;
+        if (!shooting && !input && !exposed && dt < kFrameStep * 0.95) continue;
         last = now;
         if (shooting) dt = kFrameStep;
+        // A long sleep passes its quiet part in frames of the usual length, as if they had run.
+        if (dt > kFrameStep * 1.5) {
+            const auto* next = script.pending();
+            const long long passed =
+                rt().SkipQuietFrames(kFrameStep, static_cast<long long>(dt / kFrameStep) - 1,
+                                        next ? next->at - before : std::numeric_limits<double>::infinity());
+            dt -= static_cast<double>(passed) * kFrameStep;
+        }
+        const auto* scriptBefore = script.pending();
         frame(std::min(dt, kMaxFrameDelta));
         if (!failure.empty()) break;
+        if (script.pending() != scriptBefore) rt().MarkChanged();
+        if (!rt().lastFrameQuiet()) stale = true;
 
         // Text input only while a field has focus, so the keyboard is not eaten otherwise.
         if (renderer.focusedInput() && !SDL_IsTextInputActive())
             SDL_StartTextInput();
         else if (!renderer.focusedInput() && SDL_IsTextInputActive())
             SDL_StopTextInput();
+        const int caret = renderer.focusedInput() ? caretPhaseAt(rt().time().realtime()) : -1;
+        if (caret != caretPhase) stale = true;
 
-        // A minimised window shows nothing; one behind others is drawn a few times a second.
+        // A minimised window shows nothing; one behind others is drawn a few times a second, and
+        // what the game moves by itself at most kAnimationDrawRate times a second.
         const double nowSeconds = seconds(now);
-        if (background && (minimised || nowSeconds - lastDraw < kBackgroundDrawInterval)) continue;
+        if (!shooting) {
+            if (!stale || minimised) continue;
+            if (nowSeconds - lastDraw < drawGap(background) - 0.001) continue;
+        }
         lastDraw = nowSeconds;
         const auto w = static_cast<float>(window.width()), h = static_cast<float>(window.height());
         ImDrawList& list = window.BeginFrame(fonts, renderer.ScaleOf(w, h));
-        renderer.Draw(run->root(), list, w, h, run->runtime().time().realtime());
-        if (shooting && before + run->runtime().time().time() + 1e-9 >= options.screenshotAfter &&
+        renderer.Draw(run->root(), list, w, h, rt().time().realtime());
+        window.SetClearColor(renderer.clearColor().r, renderer.clearColor().g, renderer.clearColor().b);
+        caretPhase = caret;
+        if (shooting && before + rt().time().time() + 1e-9 >= options.screenshotAfter &&
             ++settle >= kSettleFrames) {
             window.RenderOnly();
             int pw = 0, ph = 0;
@@ -289,12 +371,22 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
             }
             return 0;
         }
-        window.EndFrame();
-        // Without vsync (or when the driver ignores it) keep to about 60 frames a second.
-        if (!shooting && !background) {
-            const double spent = seconds(SDL_GetPerformanceCounter() - now);
-            if (spent < kFrameStep * 0.9) SDL_Delay(static_cast<Uint32>((kFrameStep - spent) * 1000.0));
+        // The same picture as the one shown is not drawn again, unless the window lost it.
+        window.EndFrame(exposed);
+        if (options.reportStart) {
+            if (!firstFrameTold) {
+                firstFrameTold = true;
+                err << "first frame shown " << std::lround(SecondsSinceLaunch() * 1000)
+                    << " ms after launch, " << std::lround(ThreadCpuSeconds() * 1000)
+                    << " ms of main-thread CPU, peak RSS " << std::lround(PeakResidentMiB()) << " MB\n";
+            }
+            if (!playableTold && !run->root().Find("LoadingScreen")) {
+                playableTold = true;
+                err << "playable (loading screen gone) " << std::lround(SecondsSinceLaunch() * 1000)
+                    << " ms after launch, peak RSS " << std::lround(PeakResidentMiB()) << " MB\n";
+            }
         }
+        stale = exposed = answer = false;
     }
     // Closing the window, a stop signal, a failed script: the player leaves.
     if (run && run->error().empty()) run->Quit();

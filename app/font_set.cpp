@@ -4,9 +4,11 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/label.h"
+#include "engine/log.h"
 #include "scene/glyph_ranges.h"
 #include "scene/layout_pass.h"
 
@@ -27,32 +29,74 @@ bool bold(engine::FontRole r) {
 
 }  // namespace
 
+FontSet::FontSet() : atlas_(std::make_unique<ImFontAtlas>()) {}
+
+FontSet::~FontSet() {
+    if (pending_.valid()) pending_.wait();
+}
+
+const std::vector<unsigned char>& FontSet::FileData(const char* path) {
+    const bool isBold = path == kBold;
+    auto& data = isBold ? bold_ : regular_;
+    bool& read = isBold ? boldRead_ : regularRead_;
+    if (!read) {
+        read = true;
+        std::ifstream in(path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return data;
+}
+
+ImFontAtlas* FontSet::Target() {
+    // Once an ImGui context runs, its atlas is the one drawn with.
+    return ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts : atlas_.get();
+}
+
 std::string FontSet::Build(float scale) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
+    return BuildInto(*Target(), scale);
+}
+
+std::string FontSet::BuildInto(ImFontAtlas& atlas, float scale) {
+    atlas.Clear();
     std::string warning;
     for (std::size_t i = 0; i < std::size(kRoles); ++i) {
         const auto role = kRoles[i];
         const char* file = bold(role) ? kBold : kRegular;
         const float px = std::round(scene::LayoutPass::FontSize(role) * scale);
         ImFont* f = nullptr;
-        if (std::filesystem::exists(file)) {
+        const auto& data = FileData(file);
+        if (!data.empty()) {
             ImFontConfig cfg;
             cfg.OversampleH = 2;
             cfg.OversampleV = 1;
-            f = io.Fonts->AddFontFromFileTTF(file, px, &cfg, kRanges);
+            // The set keeps the file's bytes for every build.
+            cfg.FontDataOwnedByAtlas = false;
+            f = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
+                                           static_cast<int>(data.size()), px, &cfg, kRanges);
         }
         if (!f) {
             warning = std::string("font ") + file + " is missing; using the built-in font";
             ImFontConfig cfg;
             cfg.SizePixels = px;
-            f = io.Fonts->AddFontDefault(&cfg);
+            f = atlas.AddFontDefault(&cfg);
         }
         fonts_[i] = f;
     }
-    io.Fonts->Build();
+    atlas.Build();
     scale_ = scale;
     return warning;
+}
+
+void FontSet::BuildInBackground(float scale) {
+    if (pending_.valid()) pending_.wait();
+    ImFontAtlas* target = Target();
+    pending_ = std::async(std::launch::async, [this, target, scale] { return BuildInto(*target, scale); });
+}
+
+ImFontAtlas* FontSet::atlas() {
+    if (pending_.valid())
+        if (const std::string warning = pending_.get(); !warning.empty()) engine::Log::Warning(warning);
+    return Target();
 }
 
 bool FontSet::NeedsRebuild(float scale) const {

@@ -7,9 +7,36 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <functional>
+#include <string_view>
+
 #include "font_set.h"
 
 namespace app {
+namespace {
+
+// A digest of everything the frame would draw: vertices, indices, textures and clip rectangles.
+std::size_t Digest(const ImDrawData& data) {
+    std::size_t h = std::hash<float>{}(data.DisplaySize.x) ^ (std::hash<float>{}(data.DisplaySize.y) << 1);
+    auto mix = [&h](const void* bytes, std::size_t size) {
+        const std::size_t v =
+            std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    };
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        const ImDrawList& list = *data.CmdLists[i];
+        mix(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(&cmd.TextureId, sizeof cmd.TextureId);
+            mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+        }
+    }
+    return h;
+}
+
+}  // namespace
 
 GameWindow::~GameWindow() {
     if (imgui_) {
@@ -22,7 +49,7 @@ GameWindow::~GameWindow() {
     if (window_ || gl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string GameWindow::Open(const Options& options) {
+std::string GameWindow::Open(const Options& options, FontSet* fonts) {
     // Stop signals are the game's own (StopSignal): they end the loop the same way in every runner.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -47,7 +74,7 @@ std::string GameWindow::Open(const Options& options) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(fonts ? fonts->atlas() : nullptr);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -71,11 +98,16 @@ bool GameWindow::WaitEvent(SDL_Event& event, int ms) {
 
 ImDrawList& GameWindow::BeginFrame(FontSet& fonts, float scale) {
     if (fonts.NeedsRebuild(scale)) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        // Before the back end's first frame the atlas is only built: that frame makes the one
+        // texture of it. Later rebuilds (a new scale) replace the texture.
+        if (deviceReady_) ImGui_ImplOpenGL3_DestroyFontsTexture();
         fonts.Build(scale);
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        if (deviceReady_) ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     ImGui_ImplOpenGL3_NewFrame();
+    deviceReady_ = true;
+    // The texture holds the atlas now; its pixels need not stay in memory too.
+    ImGui::GetIO().Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     return *ImGui::GetBackgroundDrawList();
@@ -83,10 +115,15 @@ ImDrawList& GameWindow::BeginFrame(FontSet& fonts, float scale) {
 
 void GameWindow::RenderOnly() {
     ImGui::Render();
+    shown_ = 0;
+    Draw();
+}
+
+void GameWindow::Draw() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glViewport(0, 0, w, h);
-    glClearColor(0.07f, 0.06f, 0.1f, 1.f);
+    glClearColor(clear_[0], clear_[1], clear_[2], 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -95,9 +132,15 @@ void GameWindow::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
-void GameWindow::EndFrame() {
-    RenderOnly();
+bool GameWindow::EndFrame(bool force) {
+    ImGui::Render();
+    const std::size_t digest =
+        Digest(*ImGui::GetDrawData()) ^ std::hash<float>{}(clear_[0] + 2 * clear_[1] + 4 * clear_[2]);
+    if (!force && digest == shown_) return false;
+    shown_ = digest;
+    Draw();
     Present();
+    return true;
 }
 
 std::vector<unsigned char> GameWindow::ReadPixels(int& width, int& height) const {

@@ -1,6 +1,7 @@
 // The desktop window: SDL2 with an OpenGL 3 context and Dear ImGui's SDL2 and OpenGL 3 back ends.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 union SDL_Event;
 struct SDL_Window;
 struct ImDrawList;
+struct ImFontAtlas;
 
 namespace app {
 
@@ -26,8 +28,11 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Opens the window; returns an error message, or empty.
-    std::string Open(const Options& options);
+    // Opens the window; returns an error message, or empty. ImGui draws with the atlas of `fonts`
+    // when given (it must outlive the window), otherwise with one of its own. The atlas is asked
+    // for once the window and its OpenGL context are open, so a build in the background goes on
+    // meanwhile.
+    std::string Open(const Options& options, FontSet* fonts = nullptr);
     bool isOpen() const { return window_ != nullptr; }
 
     // Events of the window not consumed here; returns false when the event queue is empty.
@@ -37,8 +42,11 @@ class GameWindow {
 
     // Starts a frame: fonts rebuilt for the current scale when needed; returns the list to draw in.
     ImDrawList& BeginFrame(FontSet& fonts, float scale);
-    // Renders the frame and shows it.
-    void EndFrame();
+    // Renders the frame and shows it, unless it is the very picture shown already (and `force` is
+    // off); returns whether it was shown.
+    bool EndFrame(bool force = false);
+    // The colour under everything the frame draws.
+    void SetClearColor(float r, float g, float b) { clear_[0] = r, clear_[1] = g, clear_[2] = b; }
     // Renders the frame without showing it (for screenshots read before the swap).
     void RenderOnly();
     void Present();
@@ -51,9 +59,14 @@ class GameWindow {
     SDL_Window* sdl() const { return window_; }
 
   private:
+    void Draw();
+
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     bool imgui_ = false;
+    float clear_[3] = {0.07f, 0.06f, 0.1f};
+    bool deviceReady_ = false;  // the OpenGL back end has made its objects (and the font texture)
+    std::size_t shown_ = 0;     // digest of the draw data last shown
 };
 
 }  // namespace app

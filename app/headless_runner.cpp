@@ -2,6 +2,7 @@
 #include "headless_runner.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -14,6 +15,8 @@ namespace app {
 
 int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& out, std::ostream& err) {
     StopSignal::Install();
+    const bool fast = !options.frameByFrame;
+    game.headless = fast;
     scene::ScriptRunner script;
     std::shared_ptr<engine::FakeClock> clock;
     if (auto e = scene::PrepareScriptedRun(options.script, script, game, clock); !e.empty()) {
@@ -44,8 +47,22 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
     // Actions at time 0 run before the first frame.
     std::string failure = script.RunDue(0, run->root(), hooks);
     long long ran = 0;
-    for (; ran < frames && failure.empty() && !quit && !StopSignal::Requested(); ++ran) {
+    auto startRuntime = [&] {
+        run->runtime().setFastForward(fast);
+        run->runtime().MarkChanged();
+    };
+    startRuntime();
+    while (ran < frames && failure.empty() && !quit && !StopSignal::Requested()) {
+        if (fast) {
+            // The next script action is due at its time of the whole run, this game's clock counts
+            // from its own start.
+            const auto* next = script.pending();
+            ran += run->runtime().SkipQuietFrames(
+                step, frames - ran, next ? next->at - before : std::numeric_limits<double>::infinity());
+            if (ran >= frames) break;
+        }
         run->Frame(step);
+        ++ran;
         if (run->restartRequested()) {
             // A new save is in place: the run goes on from it, with nothing of this one saved.
             before += run->runtime().time().time();
@@ -55,15 +72,18 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
                 failure = run->error();
                 break;
             }
+            startRuntime();
         }
+        const auto* pending = script.pending();
         failure = script.RunDue(before + run->runtime().time().time(), run->root(), hooks);
+        // A script action acted on the scene from outside the frame loop.
+        if (script.pending() != pending) run->runtime().MarkChanged();
     }
     const bool stopped = quit || StopSignal::Requested();
     if (failure.empty() && !stopped && script.pending()) {
         const auto* a = script.pending();
         failure = "script line " + std::to_string(a->line) + ": at " + std::to_string(a->at) +
-                  " s is after the end of the run (" +
-                  std::to_string((before + run->runtime().time().time())) +
+                  " s is after the end of the run (" + std::to_string(before + run->runtime().time().time()) +
                   " s of game time); lengthen --run-for";
     }
     if (!failure.empty()) {

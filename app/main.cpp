@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
                                      "Seconds of game time before the screenshot (default 0)")
                           ->check(CLI::NonNegativeNumber);
     shotAfter->needs(shot);
+    cli.add_flag("--report-start", desktop.reportStart,
+                 "Tell when the first frame was shown and when the game became playable");
     cli.add_option("--width", desktop.width, "Window width in pixels")->check(CLI::Range(270, 8192));
     cli.add_option("--height", desktop.height, "Window height in pixels")->check(CLI::Range(480, 8192));
     auto* headlessFlag =
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
                    "Script of timed actions, headless or in the window (at SECONDS "
                    "click|type|focus|pause|clock|dump|quit ...)")
         ->check(CLI::ExistingFile);
+    auto* frameByFrame = cli.add_flag("--frame-by-frame", headlessOptions.frameByFrame,
+                                      "Headless: run every frame and all display work, as a drawn game "
+                                      "does (slower; the same results)");
     auto* dump = cli.add_option("--dump-scene", headlessOptions.dumpScene,
                                 "Headless: write the scene as JSON at the end");
     auto* validateFlag =
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
                  "Show the developer panel: buttons that change the state to reach later content quickly");
     remindFlag->excludes(headlessFlag)->excludes(shot)->excludes(validateFlag);
     runFor->needs(headlessFlag);
+    frameByFrame->needs(headlessFlag);
     dump->needs(headlessFlag);
     headlessFlag->needs(runFor);
     headlessFlag->excludes(shot);

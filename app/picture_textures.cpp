@@ -1,9 +1,11 @@
-// Picture textures: rasterise or decode once, upload with mipmaps, keep by emoji or file.
+// Picture textures: rasterise or decode once, upload with mipmaps made on the CPU, keep by emoji or file.
 #include "picture_textures.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <stb_image.h>
+
+#include <algorithm>
 
 #include "engine/content_dir.h"
 #include "engine/log.h"
@@ -65,8 +67,6 @@ void PictureTextures::Clear() {
 }
 
 Texture PictureTextures::Upload(const RgbaBitmap& bitmap) const {
-    using GenerateMipmap = void (*)(GLenum);
-    static auto generateMipmap = reinterpret_cast<GenerateMipmap>(SDL_GL_GetProcAddress("glGenerateMipmap"));
     Texture t;
     t.width = bitmap.width;
     t.height = bitmap.height;
@@ -77,16 +77,47 @@ Texture PictureTextures::Upload(const RgbaBitmap& bitmap) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 bitmap.pixels.data());
-    // Emoji are drawn far below their strike size; mipmaps keep them smooth.
-    if (generateMipmap) {
-        generateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Emoji are drawn far below their strike size; mipmaps keep them smooth. They are made here
+    // rather than by glGenerateMipmap, which a software renderer does slowly.
+    RgbaBitmap level = bitmap;
+    int n = 0;
+    for (;; ++n) {
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfSize(level);
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, n);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
+}
+
+RgbaBitmap PictureTextures::HalfSize(const RgbaBitmap& b) {
+    RgbaBitmap out;
+    out.width = std::max(1, b.width / 2);
+    out.height = std::max(1, b.height / 2);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    // Each pixel is the mean of the 2 x 2 block above it (of what there is at an odd edge).
+    auto at = [&b](int x, int y, int c) {
+        x = std::min(x, b.width - 1);
+        y = std::min(y, b.height - 1);
+        return static_cast<unsigned>(
+            b.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                      static_cast<std::size_t>(x)) *
+                         4 +
+                     static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
+                out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                            static_cast<std::size_t>(x)) *
+                               4 +
+                           static_cast<std::size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
+            }
+    return out;
 }
 
 }  // namespace app

@@ -30,6 +30,8 @@ class PictureTextures {
     // Frees every texture (the GL context must still be current).
     void Clear();
     std::size_t size() const { return cache_.size(); }
+    // The next mipmap level: half the size, each pixel the mean of a 2 x 2 block.
+    static RgbaBitmap HalfSize(const RgbaBitmap& bitmap);
 
   private:
     Texture Upload(const RgbaBitmap& bitmap) const;

@@ -35,6 +35,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDisabledAlpha = 0.45f;
 // ImGui lines of text are one font size apart.
 constexpr float kLineHeight = 1.f;
+// Plain fills up to this height (layout units) are bars and get a lit upper edge.
+constexpr float kLitEdgeMaxHeight = 32.f;
 
 ImU32 col(const Color& c, float alpha = 1.f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.f, 1.f)));
@@ -135,6 +137,8 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
     Layout(root, width, height);
     const float s = scale_;
     const Rect window{0, 0, width / s, height / s};
+    clearColor_ = kDefaultClearColor;
+    const engine::Node* plateInClear = nullptr;
     // Opacity taken away by buttons that cannot be pressed, by depth of the node that set it.
     std::vector<std::pair<int, float>> fade{{-1, 1.f}};
     for (const scene::LayoutBox& box : layout_.boxes()) {
@@ -155,8 +159,13 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
             list.PushClipRect(ImVec2(box.clip.x * s, box.clip.y * s),
                               ImVec2((box.clip.x + box.clip.w) * s, (box.clip.y + box.clip.h) * s), true);
         const Style& style = styles_.Get(n.layout.style);
+        if (list.VtxBuffer.Size == 0 && CoversWithFlatColour(n, style, box.rect, window, alpha)) {
+            // The first plate fills the whole window with one colour: the window's clear does it.
+            clearColor_ = n.layout.background.a > 0 ? n.layout.background : style.fill;
+            plateInClear = &n;
+        }
         const bool pressed = button && button->pressed && !disabled;
-        DrawPlate(list, style, n, box.rect, alpha, pressed, disabled);
+        if (&n != plateInClear) DrawPlate(list, style, n, box.rect, alpha, pressed, disabled);
         if (auto* image = enabledWidget<engine::Image>(n))
             DrawImage(list, *image, box.rect, n.layout.corner, alpha);
         if (auto* input = enabledWidget<engine::TextInput>(n))
@@ -167,6 +176,18 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
         if (enabledWidget<engine::Slider>(n)) DrawSlider(list, n, box.rect, alpha);
         if (clipped) list.PopClipRect();
     }
+}
+
+bool Renderer::CoversWithFlatColour(const engine::Node& node, const Style& style, const Rect& r,
+                                    const Rect& window, float alpha) {
+    const engine::Layout& l = node.layout;
+    const bool own = l.background.a > 0;
+    const Color fill = own ? l.background : style.fill;
+    const bool flat = own || style.fillBottom.a <= 0 || style.fillBottom == style.fill;
+    return alpha >= 1.f && fill.a >= 1.f && flat && style.shadow <= 0 && l.border.a <= 0 &&
+           style.border.a <= 0 && style.line == Style::Line::None && style.lineColor.a <= 0 &&
+           !style.button && !l.popup && !node.Get<engine::Button>() && r.x <= window.x && r.y <= window.y &&
+           r.x + r.w >= window.x + window.w && r.y + r.h >= window.y + window.h;
 }
 
 void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const Rect& r,
@@ -183,11 +204,22 @@ void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Nod
 
     if (style.shadow > 0 && (top.a > 0 || bottom.a > 0)) {
         const float spread = style.shadow * s;
+        // An opaque plate hides the shadow under it: only the rim beyond the plate is filled.
+        const bool opaque = top.a * alpha >= 1.f && bottom.a * alpha >= 1.f;
+        const ImU32 shade = col(Color{0, 0, 0, 0.09f}, alpha);
         for (int i = 4; i >= 1; --i) {
             const float e = spread * static_cast<float>(i) / 4.f;
-            list.AddRectFilled(ImVec2(a.x - e * 0.6f, a.y - e * 0.3f + spread * 0.35f),
-                               ImVec2(b.x + e * 0.6f, b.y + e * 0.6f + spread * 0.35f),
-                               col(Color{0, 0, 0, 0.09f}, alpha), corner + e);
+            const ImVec2 sa(a.x - e * 0.6f, a.y - e * 0.3f + spread * 0.35f);
+            const ImVec2 sb(b.x + e * 0.6f, b.y + e * 0.6f + spread * 0.35f);
+            const float rounding = corner + e;
+            if (!opaque || sa.y < a.y || sa.y >= b.y) {
+                list.AddRectFilled(sa, sb, shade, rounding);
+                continue;
+            }
+            list.AddRectFilled(ImVec2(sa.x, b.y), sb, shade, rounding, ImDrawFlags_RoundCornersBottom);
+            list.AddRectFilled(sa, ImVec2(a.x, b.y), shade, rounding, ImDrawFlags_RoundCornersTopLeft);
+            list.AddRectFilled(ImVec2(b.x, sa.y), ImVec2(sb.x, b.y), shade, rounding,
+                               ImDrawFlags_RoundCornersTopRight);
         }
     }
     if (top.a > 0 || bottom.a > 0) {
@@ -259,9 +291,10 @@ void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rec
             }
         }
         list.AddRectFilled(px.min, px.max, c, rc);
-        // The lit upper edge makes flat fills read as bars.
-        list.AddRectFilled(px.min, ImVec2(px.max.x, px.min.y + (px.max.y - px.min.y) * 0.4f),
-                           col(Color{1, 1, 1, 0.16f}, alpha), rc, ImDrawFlags_RoundCornersTop);
+        // The lit upper edge makes flat fills read as bars (a wide wash stays flat).
+        if (r.h <= kLitEdgeMaxHeight)
+            list.AddRectFilled(px.min, ImVec2(px.max.x, px.min.y + (px.max.y - px.min.y) * 0.4f),
+                               col(Color{1, 1, 1, 0.16f}, alpha), rc, ImDrawFlags_RoundCornersTop);
         return;
     }
     const engine::Picture* pic = engine::PictureMap::Instance().Resolve(image.picture);
@@ -400,7 +433,7 @@ void Renderer::DrawInput(ImDrawList& list, const engine::TextInput& input, const
     if (!shown.empty() && !(empty && input.placeholderTerm.empty()))
         DrawText(list, shown, engine::FontRole::Body, empty ? Color::Hex(0x8A7F99) : Color::Hex(0xF3E9D2),
                  static_cast<int>(engine::TextAlign::Left), false, inner, alpha);
-    if (focused && std::fmod(time, 1.0) < 0.55) {
+    if (focused && std::fmod(time, 1.0) < kCaretOnFraction) {
         ImFont* font = fonts_.Get(engine::FontRole::Body);
         const float size = scene::LayoutPass::FontSize(engine::FontRole::Body) * s;
         const float w = empty || !font ? 0.f : font->CalcTextSizeA(size, FLT_MAX, 0, input.text().c_str()).x;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/layout.h"
 #include "scene/layout_pass.h"
 
 struct ImDrawList;
@@ -43,6 +44,9 @@ class Renderer {
     static constexpr float kDragThreshold = 8.f;
     // Layout units scrolled per wheel step.
     static constexpr float kWheelStep = 48.f;
+    // The text caret is shown for this part of every second.
+    static constexpr double kCaretOnFraction = 0.55;
+    static constexpr engine::Color kDefaultClearColor{0.07f, 0.06f, 0.1f, 1.f};
 
     Renderer(const StyleSheet& styles, PictureTextures& pictures, const FontSet& fonts);
 
@@ -75,6 +79,9 @@ class Renderer {
     void Enter();
 
     engine::TextInput* focusedInput() const;
+    // The colour the window is cleared to before the frame's lists: the flat plate that covers
+    // the whole window, which is then not drawn again.
+    const engine::Color& clearColor() const { return clearColor_; }
     const scene::LayoutPass& layoutPass() const { return layout_; }
     float scale() const { return scale_; }
 
@@ -97,6 +104,8 @@ class Renderer {
     // Width in layout units of a text at the size of a role, from the font of this scale.
     float TextWidth(std::string_view text, engine::FontRole role) const;
 
+    static bool CoversWithFlatColour(const engine::Node& node, const Style& style, const scene::Rect& r,
+                                     const scene::Rect& window, float alpha);
     void DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const scene::Rect& r,
                    float alpha, bool pressed, bool disabled);
     void DrawImage(ImDrawList& list, const engine::Image& image, const scene::Rect& r, float corner,
@@ -118,6 +127,7 @@ class Renderer {
     float fontScale_ = -1.f;  // the font set's scale when texts were last measured
     Pointer pointer_;
     const engine::Node* focused_ = nullptr;
+    engine::Color clearColor_ = kDefaultClearColor;
 };
 
 }  // namespace app

@@ -1,5 +1,8 @@
-// A day of game time headless: a new hero with "Skill_2_Base" bought explores, fights, loots and
-// rests on its own; reports the wall time per simulated hour.
+// Game time headless, as `wayfarer --headless` runs it (frames of 1/60 s, time scale 1, nothing
+// drawn): a new hero with "Skill_2_Base" bought explores, fights, loots and rests on its own.
+// Reports the wall time per simulated hour and the speed against real time. The argument is the
+// number of game hours; the frame-by-frame variant runs every frame and all display work, as a
+// drawn game does, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,14 +34,11 @@ struct TempFolder {
     }
 };
 
-// Game time per frame stays at 0.1 s (time scale 2, frames of 0.05 s), close enough to a phone's
-// frame rate that step, fight and rest waits end on time.
-void BM_DayOfGameTime(benchmark::State& state) {
-    constexpr double kHours = 24;
-    constexpr float kTimeScale = 2.f;
-    constexpr double kFrame = 0.05;
+void RunGameHours(benchmark::State& state, bool fastForward) {
+    const double hours = static_cast<double>(state.range(0));
     double wallPerHour = 0;
     long kills = 0, steps = 0;
+    double framesRun = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TempFolder dir;
@@ -46,7 +46,7 @@ void BM_DayOfGameTime(benchmark::State& state) {
         o.dataDir = dir.path.string();
         o.seed = 42;
         o.language = "en";
-        o.timeScale = kTimeScale;
+        o.headless = fastForward;
         o.clock = std::make_shared<engine::FakeClock>(
             engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
         GameApp app(o);
@@ -54,9 +54,10 @@ void BM_DayOfGameTime(benchmark::State& state) {
             state.SkipWithError(app.error().c_str());
             break;
         }
-        app.Advance(6.0 / kTimeScale, kFrame);
+        app.runtime().setFastForward(fastForward);
+        app.Advance(6.0);
         Player::PlayerCurrentExp += 10;
-        app.Advance(0.1, kFrame);
+        app.Advance(0.1);
         auto* buy = app.root().Find(kBuySkill2Base);
         if (!buy || !buy->Get<engine::Button>() || !buy->Get<engine::Button>()->Click()) {
             state.SkipWithError("cannot buy Skill_2_Base");
@@ -65,20 +66,34 @@ void BM_DayOfGameTime(benchmark::State& state) {
         state.ResumeTiming();
 
         const auto begin = std::chrono::steady_clock::now();
-        app.Advance(kHours * 3600.0 / kTimeScale, kFrame);
+        app.Advance(hours * 3600.0);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - begin;
-        wallPerHour = wall.count() / kHours;
+        wallPerHour = wall.count() / hours;
 
         state.PauseTiming();
         kills = Player::MonstersKilled;
+        framesRun = static_cast<double>(app.runtime().framesRun());
+        frames = static_cast<double>(app.runtime().time().frameCount());
         if (auto* explore = app.runtime().FindObjectOfType<ExploreManager>()) steps = explore->CurrentCycle();
+        app.Quit();
         state.ResumeTiming();
     }
     state.counters["wall_s_per_game_hour"] = wallPerHour;
-    state.counters["kills_per_day"] = static_cast<double>(kills);
-    state.counters["steps_per_day"] = static_cast<double>(steps);
+    state.counters["times_real_time"] = wallPerHour > 0 ? 3600.0 / wallPerHour : 0;
+    state.counters["kills"] = static_cast<double>(kills);
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["frames_run"] = framesRun;
+    state.counters["frames"] = frames;
 }
-BENCHMARK(BM_DayOfGameTime)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_GameHoursHeadless(benchmark::State& state) {
+    RunGameHours(state, true);
+}
+void BM_GameHoursFrameByFrame(benchmark::State& state) {
+    RunGameHours(state, false);
+}
+BENCHMARK(BM_GameHoursHeadless)->Arg(1)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameHoursFrameByFrame)->Arg(1)->Arg(24)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // Named animations of a node: game code plays them by name; the renderer reads the progress.
+// The clip's place is worked out from the game clock when asked, so a playing clip needs no frames.
 #pragma once
 
 #include <map>
@@ -16,20 +17,20 @@ class Animation : public Component {
     // Starts the clip from its beginning; an unknown clip is logged and ignored.
     void Play(const std::string& name);
     void Stop();
-    bool isPlaying() const { return !current_.empty(); }
-    const std::string& current() const { return current_; }
+    bool isPlaying() const;
+    // The clip playing, or empty once it has ended.
+    const std::string& current() const;
     const std::string& lastPlayed() const { return last_; }
     // 0 .. 1 through the current clip.
     float progress() const;
-
-    void Update() override;
 
     std::string kindName() const override { return "Animation"; }
 
   private:
     std::map<std::string, double> clips_;
     std::string current_, last_;
-    double elapsed_ = 0;
+    double startedAt_ = 0;  // game time of Play
+    double Elapsed() const;
 };
 
 }  // namespace engine

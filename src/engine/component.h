@@ -31,12 +31,20 @@ class Component {
     void StopAllCoroutines();
     std::size_t RunningCoroutines() const;
 
-    // Lifecycle, called by the engine.
+    // Lifecycle, called by the engine. Update, FixedUpdate and LateUpdate bring things in line with
+    // the state:
+    // one run again with nothing changed changes nothing, so the engine may pass over frames in
+    // which nothing happens (Runtime::SkipQuietFrames). What moves by time alone works its place
+    // out from the clock when asked (as Animation does) or waits in a routine. LateUpdate comes at
+    // the end of each frame that runs, after its routines, ticks and end-of-frame waits: what
+    // mirrors the state reads it there instead of waiting for every frame's end in a routine,
+    // which would keep every frame from being passed over.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -56,7 +64,12 @@ class Component {
   private:
     friend class Node;
     friend class Runtime;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     Node* node_ = nullptr;
+    std::size_t slot_ = kNoSlot;  // place in the engine's component list
+    bool updates_ = false;        // has an Update of its own
+    bool fixedUpdates_ = false;   // has a FixedUpdate of its own
+    bool lateUpdates_ = false;    // has a LateUpdate of its own
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

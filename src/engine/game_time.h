@@ -9,6 +9,14 @@ class GameTime {
   public:
     // Advances both clocks by one frame of `realDelta` seconds.
     void Advance(double realDelta);
+    // `frames` frames of `realDelta`, one Advance after another.
+    void PassFrames(long long frames, double realDelta) {
+        for (long long i = 0; i < frames; ++i) Advance(realDelta);
+    }
+    // Game seconds that a frame of `realDelta` adds, as Advance computes them.
+    double DeltaFor(double realDelta) const {
+        return paused_ || realDelta < 0 ? 0.0 : realDelta * static_cast<double>(scale_);
+    }
 
     double time() const { return time_; }          // game seconds since start
     double realtime() const { return realtime_; }  // real seconds since start

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Node::Node(std::string name, Node* parent) : name_(std::move(name)), parent_(parent) {}
+Node::Node(std::string name, Node* parent)
+    : name_(std::move(name)), parent_(parent), activeInHierarchy_(!parent || parent->activeInHierarchy_) {}
 
 Node::~Node() {
     // Children first, then this node's components, newest first.
@@ -48,17 +49,22 @@ std::string Node::Path() const {
     return up.empty() ? name_ : up + "/" + name_;
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
+void Node::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // An inactive child stays inactive in either case, and so does its subtree.
+    for (auto& ch : children_)
+        if (ch->active_) ch->RefreshActiveInHierarchy();
 }
 
 void Node::SetActive(bool active) {
     if (active_ == active) return;
-    const bool before = activeInHierarchy();
+    const bool before = activeInHierarchy_;
     active_ = active;
-    const bool after = activeInHierarchy();
+    // The whole subtree knows its new state before the first message goes out.
+    RefreshActiveInHierarchy();
+    const bool after = activeInHierarchy_;
     if (!before && after) HierarchyActivated();
     if (before && !after) HierarchyDeactivated();
 }
@@ -95,11 +101,12 @@ void Node::HierarchyDeactivated() {
         if (children_[i]->active_) children_[i]->HierarchyDeactivated();
 }
 
-void Node::Attach(std::unique_ptr<Component> c) {
+void Node::Attach(std::unique_ptr<Component> c, Passes passes) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
-    if (Runtime::HasCurrent()) Runtime::Current().Register(raw);
+    if (Runtime::HasCurrent())
+        Runtime::Current().Register(raw, passes.update, passes.fixedUpdate, passes.lateUpdate);
     if (activeInHierarchy()) {
         raw->awoken_ = true;
         raw->Awake();
@@ -139,7 +146,7 @@ void Node::SetParent(Node& newParent) {
     if (!parent_ || parent_ == &newParent) return;
     for (const Node* n = &newParent; n; n = n->parent_)
         if (n == this) return;
-    const bool before = activeInHierarchy();
+    const bool before = activeInHierarchy_;
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
     if (it == sib.end()) return;
@@ -147,7 +154,8 @@ void Node::SetParent(Node& newParent) {
     sib.erase(it);
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
-    const bool after = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    const bool after = activeInHierarchy_;
     if (!before && after) HierarchyActivated();
     if (before && !after) HierarchyDeactivated();
 }

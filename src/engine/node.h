@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -40,7 +41,8 @@ class Node {
 
     void SetActive(bool active);
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void Show() { SetActive(true); }
     void Hide() { SetActive(false); }
     // Removed at the end of the frame, with its subtree; its components' routines end with it.
@@ -57,7 +59,13 @@ class Node {
     T* Add(Args&&... args) {
         auto c = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* raw = c.get();
-        Attach(std::move(c));
+        // The frame loop visits only the components that have an Update, FixedUpdate or LateUpdate
+        // of their own.
+        using Pass = void (Component::*)();
+        const Passes passes{!std::is_same_v<decltype(&T::Update), Pass>,
+                            !std::is_same_v<decltype(&T::FixedUpdate), Pass>,
+                            !std::is_same_v<decltype(&T::LateUpdate), Pass>};
+        Attach(std::move(c), passes);
         return raw;
     }
 
@@ -84,7 +92,13 @@ class Node {
 
   private:
     friend class Runtime;
-    void Attach(std::unique_ptr<Component> c);
+    // Which of the frame loop's passes a component takes part in.
+    struct Passes {
+        bool update, fixedUpdate, lateUpdate;
+    };
+    void Attach(std::unique_ptr<Component> c, Passes passes);
+    // Sets activeInHierarchy_ of this node and of the active part of its subtree.
+    void RefreshActiveInHierarchy();
     void HierarchyActivated();
     void HierarchyDeactivated();
     void DestroyNow();
@@ -92,6 +106,7 @@ class Node {
     std::string name_;
     Node* parent_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -6,9 +6,18 @@
 //
 // Application events (focus, pause, quit) sent before the first frame are held and delivered in
 // that frame right after the Starts, so a launch's events reach components that have started.
+//
+// Quiet frames. Update and FixedUpdate only bring things in line with the state, so a frame in
+// which no Start, event, routine, tween end or destruction is due, and after which
+// both passes have already seen every change, would change nothing but the clocks. Advance and
+// SkipQuietFrames pass over such frames: the clocks and the fixed-tick accumulator move exactly as
+// running them would (same frame grid, same sums), so every wake comes in the same frame and order.
+// A driver that acts on the scene between frames (a click, a script) calls MarkChanged.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -46,8 +55,29 @@ class Runtime {
 
     // One frame of `realDelta` seconds.
     void Frame(double realDelta);
-    // Headless driver: runs frames of `step` real seconds until `seconds` have passed.
+    // Headless driver: runs frames of `step` real seconds until `seconds` have passed, passing over
+    // quiet frames unless fast forward is off.
     void Advance(double seconds, double step = kDefaultFrameStep);
+    bool fastForward() const { return fastForward_; }
+    void setFastForward(bool on) { fastForward_ = on; }
+    // Passes over up to `maxFrames` quiet frames of `step` seconds, stopping before the first frame
+    // in which something is due or whose game time reaches `stopAt` (a driver's next action).
+    // Returns how many frames it passed over.
+    long long SkipQuietFrames(double step, long long maxFrames,
+                              double stopAt = std::numeric_limits<double>::infinity());
+    // Real seconds from now until the next frame in which something is due (0: the next frame),
+    // at the current time scale; infinity when nothing is waiting.
+    double QuietFor() const;
+    // Something outside the frame loop acted on the scene or the state.
+    void MarkChanged() { ++activity_; }
+    // True when the last frame was quiet: nothing in it could have changed what is shown.
+    bool lastFrameQuiet() const { return lastFrameQuiet_; }
+    // Frames run (not passed over) since the start.
+    std::uint64_t framesRun() const { return framesRun_; }
+    // Whether frames are drawn. A run that nothing draws leaves out display-only work (countdown
+    // labels, the in-between values of tweens).
+    bool drawing() const { return drawing_; }
+    void setDrawing(bool on) { drawing_ = on; }
     double fixedStep() const { return fixedStep_; }
     void setFixedStep(double step) { fixedStep_ = step; }
 
@@ -88,8 +118,16 @@ class Runtime {
   private:
     friend class Node;
     friend class Component;
-    void Register(Component* c);
+    void Register(Component* c, bool update, bool fixedUpdate, bool lateUpdate);
     void Unregister(Component* c);
+    // Counts the routine resumes since the last call as activity.
+    void NoteResumes();
+    static bool anyActive(const std::vector<Component*>& list);
+    // Adds a frame's game time to `accumulator` and takes out the fixed ticks that are due;
+    // returns how many run (beyond kMaxFixedTicksPerFrame the rest are dropped).
+    int TicksIn(double& accumulator, double gameDelta) const;
+    // True when the next frame could be passed over (see above), wakes and ticks aside.
+    bool Quiet() const;
     void RequestStart(Component* c);
     void QueueDestroy(Node* n);
     void RunStarts();
@@ -105,13 +143,25 @@ class Runtime {
     Tweens tweens_;
     std::unique_ptr<Node> root_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Component*> updaters_;    // the components with an Update, in creation order
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<Node*> pendingDestroy_;
     double fixedStep_ = kDefaultFixedStep;
     double fixedAccumulator_ = 0;
     bool compactComponents_ = false;
-    bool launched_ = false;  // the first frame's Starts have run
+    std::size_t removedComponents_ = 0;  // gaps in components_ since the last compaction
+    bool launched_ = false;              // the first frame's Starts have run
     std::vector<std::function<void(Component&)>> heldEvents_;
+    bool fastForward_ = true;
+    bool drawing_ = true;
+    bool lastFrameQuiet_ = false;
+    std::uint64_t framesRun_ = 0;
+    // Counts whatever may change the state; the passes note the count they saw.
+    std::uint64_t activity_ = 1;
+    std::uint64_t updateSeen_ = 0, fixedSeen_ = 0;
+    std::uint64_t resumesNoted_ = 0;
 };
 
 }  // namespace engine

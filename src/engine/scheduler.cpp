@@ -112,6 +112,30 @@ std::size_t Scheduler::Count() const {
                                                   [](const auto& e) { return !e->cancelled && e->handle; }));
 }
 
+Scheduler::NextWake Scheduler::Next() const {
+    NextWake next;
+    for (const auto& e : entries_) {
+        if (e->cancelled || !e->handle || e->running) continue;
+        const auto& p = e->handle.promise();
+        switch (p.wait) {
+            case WaitKind::GameSeconds:
+                next.game = std::min(next.game, p.wakeAt);
+                break;
+            case WaitKind::RealSeconds:
+                next.real = std::min(next.real, p.wakeAt);
+                break;
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame:
+            case WaitKind::Until:
+                next.everyFrame = true;
+                return next;
+            case WaitKind::None:
+                break;
+        }
+    }
+    return next;
+}
+
 bool Scheduler::Due(const Entry& e) const {
     const auto& p = e.handle.promise();
     switch (p.wait) {
@@ -133,6 +157,7 @@ bool Scheduler::Due(const Entry& e) const {
 void Scheduler::Resume(Entry& e) {
     if (e.cancelled || !e.handle || e.running) return;
     ++depth_;
+    ++resumes_;
     e.running = true;
     e.handle.promise().wait = WaitKind::None;
     e.handle.resume();

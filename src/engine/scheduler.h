@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,17 @@ class Scheduler {
     // Resumes the routines waiting for the end of the frame.
     void ResumeEndOfFrame();
 
+    // How many times routines have been resumed so far (each start counts too).
+    std::uint64_t resumes() const { return resumes_; }
+    // When the next waiting routine is due: game and real seconds, or every frame while one waits
+    // for the next frame, the end of a frame or a condition.
+    struct NextWake {
+        bool everyFrame = false;
+        double game = std::numeric_limits<double>::infinity();
+        double real = std::numeric_limits<double>::infinity();
+    };
+    NextWake Next() const;
+
     // Fills the wake point of a routine that has just suspended.
     void Arm(RoutinePromise& promise, const WaitAwaiter& awaiter) const;
 
@@ -58,6 +70,7 @@ class Scheduler {
     std::vector<std::unique_ptr<Entry>> entries_;
     RoutineId nextId_ = 1;
     int depth_ = 0;  // nesting of resumes; compaction waits until the outermost returns
+    std::uint64_t resumes_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,13 @@
 #include "engine/game_time.h"
 
 namespace engine {
+namespace {
+
+float progress(double elapsed, double duration) {
+    return duration <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed / duration));
+}
+
+}  // namespace
 
 TweenId Tweens::Add(const void* owner, double duration, bool realtime, std::function<void(float)> apply,
                     std::function<void()> onComplete) {
@@ -30,23 +37,49 @@ bool Tweens::Active(TweenId id) const {
                        [id](const Item& i) { return i.id == id && !i.cancelled; });
 }
 
-void Tweens::Update(const GameTime& time) {
+bool Tweens::Update(const GameTime& time) {
     // Index loop: a completion may add new tweens.
     const std::size_t n = items_.size();
     std::vector<std::function<void()>> completions;
+    bool ended = false;
     for (std::size_t k = 0; k < n; ++k) {
         Item& i = items_[k];
         if (i.cancelled) continue;
         i.elapsed += i.realtime ? time.unscaledDeltaTime() : time.deltaTime();
-        const float t = i.duration <= 0 ? 1.f : static_cast<float>(std::min(1.0, i.elapsed / i.duration));
+        const float t = progress(i.elapsed, i.duration);
         if (i.apply) i.apply(t);
         if (t >= 1.f) {
+            ended = true;
             i.cancelled = true;
             if (i.onComplete) completions.push_back(std::move(i.onComplete));
         }
     }
     std::erase_if(items_, [](const Item& i) { return i.cancelled; });
     for (auto& c : completions) c();
+    return ended;
+}
+
+long long Tweens::FramesBeforeAnEnd(double gameDelta, double realDelta, long long limit) const {
+    for (const Item& i : items_) {
+        if (i.cancelled) continue;
+        const double d = i.realtime ? realDelta : gameDelta;
+        double elapsed = i.elapsed;
+        long long n = 0;
+        while (n < limit && progress(elapsed + d, i.duration) < 1.f) {
+            elapsed += d;
+            ++n;
+        }
+        limit = n;
+    }
+    return limit;
+}
+
+void Tweens::PassFrames(long long frames, double gameDelta, double realDelta) {
+    for (Item& i : items_) {
+        if (i.cancelled) continue;
+        const double d = i.realtime ? realDelta : gameDelta;
+        for (long long k = 0; k < frames; ++k) i.elapsed += d;
+    }
 }
 
 }  // namespace engine

@@ -20,7 +20,13 @@ class Tweens {
     void CancelAll(const void* owner);
     bool Active(TweenId id) const;
     std::size_t Count() const { return items_.size(); }
-    void Update(const GameTime& time);
+    // Applies every tween; returns true when one ended.
+    bool Update(const GameTime& time);
+    // Frames passed over while nothing draws. How many frames of these deltas can pass before the
+    // one in which a tween ends (at most `limit`), and passing them: their time goes to every
+    // tween, one frame at a time as Update adds it, and nothing is applied.
+    long long FramesBeforeAnEnd(double gameDelta, double realDelta, long long limit) const;
+    void PassFrames(long long frames, double gameDelta, double realDelta);
 
   private:
     struct Item {

@@ -92,23 +92,30 @@ void Animation::Play(const std::string& name) {
         return;
     }
     current_ = last_ = name;
-    elapsed_ = 0;
+    startedAt_ = Runtime::HasCurrent() ? Runtime::Current().time().time() : 0.0;
 }
 
 void Animation::Stop() {
     current_.clear();
 }
 
-float Animation::progress() const {
-    if (current_.empty()) return 0.f;
-    const double len = clips_.at(current_);
-    return len <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed_ / len));
+double Animation::Elapsed() const {
+    return Runtime::HasCurrent() ? Runtime::Current().time().time() - startedAt_ : 0.0;
 }
 
-void Animation::Update() {
-    if (current_.empty()) return;
-    elapsed_ += Runtime::Current().time().deltaTime();
-    if (elapsed_ >= clips_[current_]) current_.clear();
+bool Animation::isPlaying() const {
+    return !current_.empty() && Elapsed() < clips_.at(current_);
+}
+
+const std::string& Animation::current() const {
+    static const std::string none;
+    return isPlaying() ? current_ : none;
+}
+
+float Animation::progress() const {
+    if (!isPlaying()) return 0.f;
+    const double len = clips_.at(current_);
+    return len <= 0 ? 1.f : static_cast<float>(std::min(1.0, Elapsed() / len));
 }
 
 }  // namespace engine

@@ -270,6 +270,8 @@ void ExploreManager::StartCountdown(float time) {
 
 engine::Routine ExploreManager::LabelCountdown(float time) {
     if (!AutoExploreLearnt()) co_return;
+    // Only the label moves, ten times a second: nothing to do when no frame is drawn.
+    if (!engine::Runtime::Current().drawing()) co_return;
     while (time >= 0) {
         co_await engine::wait_realtime(0.1);
         time -= 0.1f;

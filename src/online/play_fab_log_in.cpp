@@ -26,11 +26,19 @@ bool usableEntity(const online::EntityKey& key) {
     });
 }
 
+// The run's sign-in, set when it wakes; it reads null once the component is gone.
+struct RunningLogIn {
+    engine::Weak<PlayFabLogIn> login;
+};
+
 }  // namespace
 
 PlayFabLogIn* PlayFabLogIn::Running() {
     if (!engine::Runtime::HasCurrent()) return nullptr;
-    return engine::Runtime::Current().FindObjectOfType<PlayFabLogIn>();
+    // Kept for the run: the status lines ask in every frame, and a search walks every component.
+    auto& rt = engine::Runtime::Current();
+    PlayFabLogIn* kept = rt.PerRun<RunningLogIn>().login.get();
+    return kept && kept->isActiveAndEnabled() ? kept : rt.FindObjectOfType<PlayFabLogIn>();
 }
 
 PlayFabLogIn::State PlayFabLogIn::state() const {
@@ -222,6 +230,7 @@ void PlayFabLogIn::GetUserData(const std::string& key, const std::string& id) {
 }
 
 void PlayFabLogIn::Awake() {
+    engine::Runtime::Current().PerRun<RunningLogIn>().login = this;
     isPlayFabLoggedIn = false;
     Player::entityId = NullableString{};
     Player::entityType = NullableString{};
@@ -234,7 +243,11 @@ void PlayFabLogIn::Start() {
 }
 
 void PlayFabLogIn::Update() {
-    if (client_) client_->poll();
+    if (!client_) return;
+    // Answers come from outside the frame loop: while calls are out no frame is passed over, and
+    // what an answer changed is news to the frame loop (and to the window, which draws it).
+    const std::size_t handled = client_->poll();
+    if (handled > 0 || client_->pending() > 0) engine::Runtime::Current().MarkChanged();
 }
 
 void PlayFabLogIn::OnDestroy() {

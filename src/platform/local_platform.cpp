@@ -32,6 +32,16 @@ std::filesystem::path XdgDataFolder::DefaultPath() {
 
 bool LocalConnectivity::Reachable() const {
     if (forcedOffline_) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!known_ || now - checkedAt_ >= std::chrono::duration<double>(kRecheckSeconds)) {
+        reachable_ = InterfaceUp();
+        known_ = true;
+        checkedAt_ = now;
+    }
+    return reachable_;
+}
+
+bool LocalConnectivity::InterfaceUp() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
         if (entry.path().filename() == "lo") continue;

@@ -1,6 +1,7 @@
 // Desktop implementations of the basic platform services.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -28,15 +29,23 @@ class BuildVersion final : public engine::VersionInfo {
     std::string version_;
 };
 
-// Reachable when a network interface other than loopback is up; --offline forces false.
+// Reachable when a network interface other than loopback is up; --offline forces false. The
+// interfaces are read again once the last answer is `kRecheckSeconds` of real time old, as the
+// game asks many times a second.
 class LocalConnectivity final : public engine::Connectivity {
   public:
+    static constexpr double kRecheckSeconds = 2.0;
+
     explicit LocalConnectivity(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
     bool Reachable() const override;
     void SetForcedOffline(bool off) { forcedOffline_ = off; }
 
   private:
+    static bool InterfaceUp();
+
     bool forcedOffline_;
+    mutable bool known_ = false, reachable_ = false;
+    mutable std::chrono::steady_clock::time_point checkedAt_{};
 };
 
 // A random identifier made once and kept in the data folder as "device-id".

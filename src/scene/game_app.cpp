@@ -67,8 +67,10 @@ GameApp::GameApp(const GameOptions& options) {
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->PerRun<GameSettings>() = settings;
     runtime_->time().setTimeScale(options.timeScale);
+    runtime_->setDrawing(!options.headless);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
+    if (auto* save = runtime_->FindObjectOfType<SaveLoadData>()) save->autosaveByRealTime = options.headless;
     if (error_.empty() && options.debugPanel) DebugPanel::Build(runtime_->root());
     if (error_.empty() && options.crashTest) runtime_->root().AddChild("CrashTest")->Add<CrashliticsTester>();
     const std::string backend = options.backendAddress.value_or(settings.backendAddress);

@@ -23,6 +23,9 @@ struct GameOptions {
     // The game service for this run (--backend); unset keeps the player's setting.
     std::optional<std::string> backendAddress;
     float timeScale = 1.f;
+    // Nothing draws the frames (a headless run): display-only work is left out and the autosave
+    // counts real time rather than game time.
+    bool headless = false;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;
     // Crash reports through the process's signal and terminate handlers: the program turns them

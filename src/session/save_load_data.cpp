@@ -1,6 +1,8 @@
 // Save component: load at start-up, copies between the state and the record, autosave.
 #include "session/save_load_data.h"
 
+#include <algorithm>
+
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -83,12 +85,25 @@ void SaveLoadData::startSave() {
     // One autosave loop per run.
     if (autosaveStarted_) return;
     autosaveStarted_ = true;
+    lastAutosave_ = std::chrono::steady_clock::now();
     StartCoroutine(SaveInGame());
 }
 
 engine::Routine SaveLoadData::SaveInGame() {
+    const auto period = std::chrono::duration<double>(kAutosaveSeconds);
+    double wait = kAutosaveSeconds;
     for (;;) {
-        co_await engine::wait_seconds(kAutosaveSeconds);
+        co_await engine::wait_seconds(wait);
+        if (autosaveByRealTime) {
+            // Far faster than real time the clock is looked at ever more rarely.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastAutosave_ < period) {
+                wait = std::min(wait * 2, kLongestRealTimeCheck);
+                continue;
+            }
+            lastAutosave_ = now;
+            wait = kAutosaveSeconds;
+        }
         // The game was playing until now: if it ends without leaving (killed, a crash, power), the
         // next launch counts the time away from here, not from the last quit, which the welcome
         // back of this run has already paid.

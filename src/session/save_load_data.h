@@ -1,6 +1,7 @@
 // The save component: owns the save record and the file, loads at start, saves every 5 seconds.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,11 @@
 
 class SaveLoadData : public engine::Component {
   public:
-    // Autosave period in game seconds.
+    // Autosave period in game seconds (in real seconds when `autosaveByRealTime`).
     static constexpr double kAutosaveSeconds = 5.0;
+    // By real time, the game-time wait between two looks at the clock doubles while no save is due,
+    // up to this.
+    static constexpr double kLongestRealTimeCheck = 600.0;
 
     SaveLoadData();
     ~SaveLoadData() override;
@@ -57,6 +61,9 @@ class SaveLoadData : public engine::Component {
     std::shared_ptr<PlayerSave> playerSave;
     engine::Template LoadingScreen;
     static inline bool isDataLoaded = false;
+    // A run that goes faster than real time (headless) saves every period of the wall clock, not
+    // of game time, so a day played in a second is not written thousands of times.
+    bool autosaveByRealTime = false;
 
     // What the load found, for telling the player about an unreadable file: the term of the one
     // sentence shown (empty when there is nothing to tell) and the file it names. Why the file could
@@ -70,5 +77,6 @@ class SaveLoadData : public engine::Component {
   private:
     std::unique_ptr<SaveFile> file_;
     bool autosaveStarted_ = false;
+    std::chrono::steady_clock::time_point lastAutosave_{};
     bool stateLoaded_ = false;
 };

@@ -100,8 +100,8 @@ void SceneStartManager::Sync() {
     if (banks) CheckSkillCosts();
 }
 
-void SceneStartManager::Start() {
-    StartCoroutine(Mirror());
+void SceneStartManager::LateUpdate() {
+    Sync();
 }
 
 SceneStartManager::Head SceneStartManager::ReadHead() {
@@ -166,11 +166,4 @@ void SceneStartManager::DrawLevelExp(const LevelExp& now) {
 
 void SceneStartManager::CheckSkillCosts() {
     GameHooks::Call(&GameHooks::checkSkillCosts);
-}
-
-engine::Routine SceneStartManager::Mirror() {
-    for (;;) {
-        co_await engine::end_of_frame();
-        Sync();
-    }
 }

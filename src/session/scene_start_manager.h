@@ -33,7 +33,7 @@ class SceneStartManager : public engine::Component {
     // Redraws what differs from what the bar shows.
     void Sync();
 
-    void Start() override;
+    void LateUpdate() override;
 
     SaveLoadData* saveLoadData = nullptr;
     PlayerMainPanel* playerMainPanel = nullptr;
@@ -69,7 +69,6 @@ class SceneStartManager : public engine::Component {
     void DrawSilver(std::int32_t now);
     void DrawLevelExp(const LevelExp& now);
     void CheckSkillCosts();
-    engine::Routine Mirror();
 
     // What the bar shows; empty until drawn.
     std::optional<Head> head_;

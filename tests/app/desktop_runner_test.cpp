@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -268,8 +270,45 @@ TEST_F(HeadlessRunner, TheEndOfARunIsLeavingAndALaunchAnHourLaterWelcomesTheHero
     EXPECT_EQ(PendingReminders(), 4u) << "the launch cancelled the old ones, leaving scheduled new ones";
 }
 
+TEST_F(HeadlessRunner, PassingOverQuietFramesEndsInTheSameSaveAsRunningEveryFrame) {
+    MakeAnExplorer();
+    const auto other = dir.parent_path() / (dir.filename().string() + "-frames");
+    std::filesystem::remove_all(other);
+    std::filesystem::copy(dir, other, std::filesystem::copy_options::recursive);
+    const std::string args =
+        "--headless --run-for 3600 --seed 7 --script '" WAYFARER_TEST_SCRIPTS_DIR "/hour_of_play.script'";
+    ASSERT_EQ(Run(args), 0) << output;
+    const std::string fastOutput = output;
+    auto fast = ReadSave();
+    const auto fastDir = dir;
+    dir = other;
+    const int code = Run(args + " --frame-by-frame");
+    auto frames = ReadSave();
+    dir = fastDir;
+    std::filesystem::remove_all(other);
+    ASSERT_EQ(code, 0) << output;
+    EXPECT_EQ(fastOutput, output) << "the same frames and the same warnings";
+    ASSERT_TRUE(fast && frames);
+    EXPECT_GT(fast->MonstersKilled, 10);
+    EXPECT_FALSE(fast->Inventory->empty()) << "loot";
+    ASSERT_TRUE(fast->FinishedMissions);
+    EXPECT_FALSE(fast->FinishedMissions->empty()) << "a mission's reward taken";
+    // Each run's clock starts at its own launch: its timestamps are the only difference.
+    const std::regex time("\"\\d{4}-\\d\\d-\\d\\dT[^\"]*\"");
+    std::istringstream a(std::regex_replace(SaveJson::Write(*fast), time, "\"T\""));
+    std::istringstream b(std::regex_replace(SaveJson::Write(*frames), time, "\"T\""));
+    for (int line = 1;; ++line) {
+        std::string la, lb;
+        const bool moreA = static_cast<bool>(std::getline(a, la));
+        const bool moreB = static_cast<bool>(std::getline(b, lb));
+        if (!moreA && !moreB) break;
+        ASSERT_EQ(la, lb) << "save line " << line;
+    }
+}
+
 TEST_F(HeadlessRunner, AStopSignalEndsTheRunAsLeaving) {
-    const pid_t pid = Spawn({"--headless", "--run-for", "1000000"});
+    // Long enough that even passing over quiet frames it is still running at the signal.
+    const pid_t pid = Spawn({"--headless", "--run-for", "1000000000"});
     ASSERT_GT(pid, 0);
     // The first autosave: the game is past its loading screen.
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "PlayerSave.json"); }, 30));

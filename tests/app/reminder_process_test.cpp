@@ -213,7 +213,8 @@ TEST_F(Reminders, ALaunchInBetweenCancelsThemAndTheProcessEndsWithoutShowing) {
     ASSERT_TRUE(WaitFor([&] { return ReminderProcess() != 0; }, 10));
     const pid_t reminder = ReminderProcess();
 
-    const pid_t game = Spawn({"--headless", "--run-for", "1000000"});
+    // Long enough that, passing over quiet frames, it still runs when it is stopped.
+    const pid_t game = Spawn({"--headless", "--run-for", "1000000000"});
     ASSERT_GT(game, 0);
     EXPECT_TRUE(WaitFor([&] { return !Alive(reminder); }, 10))
         << "the launch's cancel ended the reminder process";

@@ -1,17 +1,26 @@
 // Renderer: real frames under a virtual display (plates, popup dim) and pointer input.
 #include "renderer.h"
 
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "emoji_rasterizer.h"
 #include "engine/button.h"
+#include "engine/clock.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "font_set.h"
 #include "game_window.h"
+#include "kit/widgets.h"
 #include "picture_textures.h"
+#include "scene/game_app.h"
+#include "state/player.h"
 #include "style_sheet.h"
 #include "ui/dialog.h"
 
@@ -226,5 +235,122 @@ TEST(Renderer, UiScaleGrowsTheInterfaceUntilTheLeastLayoutArea) {
     for (const auto& c : cases) {
         renderer.SetUiScale(c.ui);
         EXPECT_FLOAT_EQ(renderer.ScaleOf(540, 960), c.scale) << c.ui;
+    }
+}
+
+namespace {
+
+// How many times the triangles of `list` would cover a window of `w` x `h` pixels.
+double Coverage(const ImDrawList& list, float w, float h) {
+    double area = 0;
+    for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+        const ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos,
+                     c = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area / (static_cast<double>(w) * h);
+}
+
+}  // namespace
+
+TEST(Renderer, TheMainScreenIsOneBackgroundUnderCardsAndTheSamePictureIsNotShownTwice) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wayfarer-overdraw-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    GameOptions o;
+    o.dataDir = dir.string();
+    o.seed = 2;
+    o.language = "en";
+    o.clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+    {
+        GameApp first(o);
+        ASSERT_EQ(first.error(), "");
+        first.Advance(6);
+        Player::isNextStart = true;  // a hero with a profile: the main screen without a popup
+        first.SaveAndFlush();
+    }
+    GameApp game(o);
+    ASSERT_EQ(game.error(), "");
+    game.Advance(7);
+
+    app::GameWindow window;
+    ASSERT_EQ(window.Open({}), "") << "the front-end tests need a display (xvfb-run)";
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    auto frame = [&](bool force) {
+        ImDrawList& list = window.BeginFrame(fonts, 1.f);
+        renderer.Draw(game.root(), list, 540, 960, 0);
+        const double coverage = Coverage(list, 540, 960);
+        const engine::Color& c = renderer.clearColor();
+        window.SetClearColor(c.r, c.g, c.b);
+        return std::pair{coverage, window.EndFrame(force)};
+    };
+    const auto [coverage, shown] = frame(false);
+    EXPECT_TRUE(shown) << "the first picture";
+    // Stacked full-window plates and shadows filled under opaque cards drew it near twelve times.
+    EXPECT_LT(coverage, 4.0);
+    EXPECT_EQ(renderer.clearColor(), kit::colors::Background) << "the background is the window's clear";
+    EXPECT_FALSE(frame(false).second) << "nothing changed: the same picture is not sent again";
+    EXPECT_TRUE(frame(true).second) << "unless the window lost it";
+    game.root().Find("MainCanvas/TopBar/Row/Money/Gold/Value")->Get<engine::Label>()->SetText("12345");
+    EXPECT_TRUE(frame(false).second) << "a changed text is a new picture";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameWindow, TheFontAtlasBuiltWhileTheWindowOpensIsOneTextureAndItsPixelsAreFreed) {
+    app::FontSet fonts;
+    fonts.BuildInBackground(1.f);
+    app::GameWindow window;
+    ASSERT_EQ(window.Open({}, &fonts), "") << "the front-end tests need a display (xvfb-run)";
+    auto liveTextures = [] {
+        int n = 0;
+        for (GLuint id = 1; id < 512; ++id) n += glIsTexture(id) ? 1 : 0;
+        return n;
+    };
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ImTextureID first = nullptr;
+    for (float scale : {1.f, 1.f, 1.f, 2.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        window.BeginFrame(fonts, scale);
+        ASSERT_TRUE(window.EndFrame(true));
+        if (!first) first = atlas.TexID;
+        EXPECT_EQ(liveTextures(), 1) << "a rebuilt atlas replaces its texture";
+        EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);
+        EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+        EXPECT_EQ(fonts.scale(), scale);
+        if (scale == 1.f) {
+            EXPECT_EQ(atlas.TexID, first) << "made once for its scale";
+        }
+    }
+}
+
+TEST(PictureTextures, EachMipmapLevelIsTheMeanOfTwoByTwoBlocks) {
+    auto bitmap = [](int w, int h, std::vector<unsigned char> px) {
+        app::RgbaBitmap b;
+        b.width = w;
+        b.height = h;
+        b.pixels = std::move(px);
+        return b;
+    };
+    const struct {
+        app::RgbaBitmap in;
+        int width, height;
+        std::vector<unsigned char> out;
+    } cases[] = {
+        {bitmap(2, 2, {0, 0, 0, 0, 4, 8, 12, 255, 8, 8, 8, 255, 0, 4, 0, 255}), 1, 1, {3, 5, 5, 191}},
+        // An odd edge averages what there is: the last column counts twice.
+        {bitmap(3, 1, {10, 10, 10, 10, 20, 20, 20, 20, 200, 200, 200, 200}), 1, 1, {15, 15, 15, 15}},
+        {bitmap(1, 2, {0, 0, 0, 0, 100, 100, 100, 100}), 1, 1, {50, 50, 50, 50}},
+        {bitmap(1, 1, {7, 7, 7, 7}), 1, 1, {7, 7, 7, 7}},
+    };
+    for (const auto& c : cases) {
+        const app::RgbaBitmap half = app::PictureTextures::HalfSize(c.in);
+        EXPECT_EQ(half.width, c.width);
+        EXPECT_EQ(half.height, c.height);
+        EXPECT_EQ(half.pixels, c.out) << c.in.width << "x" << c.in.height;
     }
 }

@@ -108,6 +108,9 @@ struct OnlineGame : ::testing::Test {
         o.offline = offline;
         app = std::make_unique<GameApp>(o);
         ASSERT_EQ(app->error(), "");
+        // The sign-in is answered before the loading sequence reads it, as in a launch whose
+        // loading takes its seconds in real time; headless they pass in a blink.
+        Settle();
         app->Advance(6);
         Settle();
         if (!keepPopups) ClosePopups();

@@ -20,8 +20,9 @@ constexpr const char* kBuySkill2Base =
 struct CoreLoop : ::testing::TestWithParam<std::uint64_t> {
     testing_support::TempDir dir;
 
-    std::unique_ptr<GameApp> Start() {
+    std::unique_ptr<GameApp> Start(bool headless = false) {
         GameOptions o;
+        o.headless = headless;
         o.dataDir = dir.str();
         o.clock = std::make_shared<engine::FakeClock>(
             engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
@@ -93,6 +94,28 @@ TEST_P(CoreLoop, TapBuyTheFirstSkillAndAnHourOfExploringOnItsOwn) {
     EXPECT_EQ(save.Inventory->size(), Player::Inventory->size());
     EXPECT_EQ(save.PlayerCurrentExp, Player::PlayerCurrentExp);
     EXPECT_EQ(save.PlayerSilver, Player::PlayerSilver);
+}
+
+TEST_P(CoreLoop, HeadlessTheFramesBetweenStepsAndFightsArePassedOver) {
+    auto app = Start(true);
+    app->Advance(6);
+    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+    ASSERT_NE(explore, nullptr);
+    Player::PlayerCurrentExp += 10;
+    app->Advance(0.1);
+    auto* buy = app->root().Find(kBuySkill2Base);
+    ASSERT_TRUE(buy && buy->Get<engine::Button>() && buy->Get<engine::Button>()->Click());
+    const auto runBefore = app->runtime().framesRun();
+    const auto framesBefore = app->runtime().time().frameCount();
+    app->Advance(1800);
+    EXPECT_GT(explore->CurrentCycle(), 300) << "automatic steps";
+    EXPECT_GT(Player::MonstersKilled, 10);
+    const auto run = app->runtime().framesRun() - runBefore;
+    const auto frames = app->runtime().time().frameCount() - framesBefore;
+    EXPECT_EQ(frames, 1800u * 60u);
+    // Something waiting for every frame's end (or an Update that changes the state) would make
+    // every frame run.
+    EXPECT_LT(run * 5, frames) << run << " of " << frames << " frames ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CoreLoop, ::testing::Values(1u, 2u));

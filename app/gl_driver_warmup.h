@@ -1,0 +1,28 @@
+// Starts the OpenGL driver early. Loading it (for a software renderer, with its shader compiler)
+// is the longest part of opening the window; done on a thread over an X display connection of its
+// own, it overlaps the rest of the launch, and the window's own start finds the driver loaded.
+#pragma once
+
+#include <thread>
+
+namespace app {
+
+class GlDriverWarmUp {
+  public:
+    // Does nothing without an X display (or with SDL told to use another), or when Xlib or GLX
+    // cannot be found.
+    GlDriverWarmUp();
+    // Waits for the thread and closes its connection: call once the window's context exists, so
+    // the driver stays loaded in between.
+    ~GlDriverWarmUp();
+    GlDriverWarmUp(const GlDriverWarmUp&) = delete;
+    GlDriverWarmUp& operator=(const GlDriverWarmUp&) = delete;
+
+  private:
+    void* xlib_ = nullptr;
+    void* glx_ = nullptr;
+    void* display_ = nullptr;
+    std::thread thread_;
+};
+
+}  // namespace app
