@@ -268,7 +268,7 @@ void ItemPreview::Use() {
 void ItemPreview::Upgrade() {
     if (!currentItem) return;
     const int cost = UpgradeItem::SetUpgradeCost(*currentItem);
-    if (Player::PlayerSilver < cost) return;
+    if (!Wallet::Spend(Player::PlayerSilver, cost)) return;
     const bool equipped = source == Source::Equip;
     switch (currentItem->type) {
         case Item::Type::Weapon:
@@ -300,7 +300,6 @@ void ItemPreview::Upgrade() {
             break;
     }
     if (equipped) AfterEquipmentChange();
-    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, -int64_t{cost});
     Raise(currentItem->itemLevel);
 
     if (UpgradeCost)

@@ -47,11 +47,10 @@ void MissionPrefab::StartMission() {
 void MissionPrefab::SkipForGold() {
     if (!IsRunning()) return;
     const int cost = SetSkipGoldCost();
-    if (Player::PlayerGold < cost) {
+    if (!Wallet::Spend(Player::PlayerGold, cost)) {
         PopUpManager::ShowNotEnoughGold();
         return;
     }
-    Player::PlayerGold -= cost;
     FinishMission();
 }
 

@@ -1,9 +1,6 @@
 // Rewarded-ad requests and the completion dispatch table.
 #include "monetisation/ad_manager.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
@@ -13,13 +10,6 @@
 #include "ui/top_bar.h"
 
 namespace {
-
-// Gold and silver are 32-bit; a large doubled reward stops at the top instead of wrapping negative.
-std::int32_t AddClamped(std::int32_t value, std::int64_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 // Runs an installed slot, or logs that the screen that grants this reward is not in the scene.
 template <class F, class... Args>
@@ -63,10 +53,10 @@ void AdManager::RewardedAdCompletedHandler(const std::string& /*network*/, const
             WelcomeBackDoubled();
             break;
         case AdType::AdGold:
-            Player::PlayerGold = AddClamped(Player::PlayerGold, 5);
+            Player::PlayerGold = Wallet::Add(Player::PlayerGold, 5);
             break;
         case AdType::AdSilver:
-            Player::PlayerSilver = AddClamped(Player::PlayerSilver, 100);
+            Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, 100);
             break;
         case AdType::DoubleInventory:
             Call(slots.doubleInventory, "inventory panel");
@@ -127,10 +117,10 @@ void AdManager::OpenTresure(int multiplier) {
             Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
             break;
         case AdTresureType::Silver:
-            Player::PlayerSilver = AddClamped(Player::PlayerSilver, amount);
+            Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, amount);
             break;
         case AdTresureType::Gold:
-            Player::PlayerGold = AddClamped(Player::PlayerGold, amount);
+            Player::PlayerGold = Wallet::Add(Player::PlayerGold, amount);
             break;
     }
     if (scene) {

@@ -95,11 +95,10 @@ void Book::Refresh() {
 void Book::LevelUp() {
     if (reading_ || isFullyRead() || isLocked()) return;
     const double price = SilverCostsOnLevel[static_cast<std::size_t>(CurrentLevel)];
-    if (price > Player::PlayerSilver) {
+    if (!Wallet::SpendTruncated(Player::PlayerSilver, price)) {
         engine::Log::Debug("Masz za mało kasy");
         return;
     }
-    Player::PlayerSilver -= static_cast<std::int32_t>(price);
     CurrentTimeToLevelUp = TimeToLevelUp;
     reading_ = true;
     if (bookView) {

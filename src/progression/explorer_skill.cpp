@@ -97,20 +97,19 @@ void ExplorerSkill::SetUp() {
 }
 
 void ExplorerSkill::LevelUp() {
-    if (Player::PlayerCurrentExp < CurrentCost) {
+    if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
+    // The old price pays: it leaves the bank and becomes hero-level experience.
+    if (!RemoveExpFromBank(CurrentCost)) {
         engine::Log::Debug("Za malo kasy");
         return;
     }
     auto& record = EnsureRecord();
-    if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
     SkillLevel += 1;
     record.level = SkillLevel;
     record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
     if (explorerSkillView && explorerSkillView->CostLabel)
         explorerSkillView->CostLabel->SetText(Formatted(record.currentCost));
 
-    // The old price pays: it leaves the bank and becomes hero-level experience.
-    RemoveExpFromBank(CurrentCost);
     AddToCurrentLevel(CurrentCost);
     CheckPlayerLevelUp();
     if (skillManager) skillManager->CheckCost();
@@ -125,10 +124,9 @@ void ExplorerSkill::BuyUpgrade() {
     auto& track = *record.Upgrades;
     for (std::size_t i = 0; i < track.size() && i < Upgrades.size(); ++i) {
         auto& step = *track[i];
-        if (step.isUnlocked || Upgrades[i].Cost > Player::PlayerCurrentExp) continue;
+        if (step.isUnlocked || !Wallet::Spend(Player::PlayerCurrentExp, Upgrades[i].Cost)) continue;
         step.isUnlocked = true;
         record.UpgradeBoost = Wallet::Add(record.UpgradeBoost, Upgrades[i].boost);
-        Player::PlayerCurrentExp -= Upgrades[i].Cost;
         break;
     }
     checkUpgrades();
@@ -166,9 +164,10 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
         SkillToUnlock->explorerSkillView->Lock->Hide();
 }
 
-void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
-    Player::PlayerCurrentExp -= Cost;
+bool ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
+    if (!Wallet::Spend(Player::PlayerCurrentExp, Cost)) return false;
     if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
+    return true;
 }
 
 void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {

@@ -24,7 +24,7 @@ std::int64_t HeroLevelUP::GetCurrentLevelExpToLevelUp(int level) {
 }
 
 void HeroLevelUP::LevelUp() {
-    if (Player::PlayerCurrentLevelExp < Player::PlayerCurrentLevelEpxToLevelUp) {
+    if (!Wallet::Spend(Player::PlayerCurrentLevelExp, Player::PlayerCurrentLevelEpxToLevelUp)) {
         engine::Log::Debug("Niewystarczająca ilość expa");
         return;
     }
@@ -32,7 +32,6 @@ void HeroLevelUP::LevelUp() {
     Player::MaxHealth += 10;
     // The base field on purpose: item and fame bonuses are not refilled by a level-up.
     Player::CurrentHealth = Player::MaxHealth;
-    Player::PlayerCurrentLevelExp -= Player::PlayerCurrentLevelEpxToLevelUp;
     Player::PlayerCurrentLevelEpxToLevelUp = GetCurrentLevelExpToLevelUp(Player::PlayerLevel);
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRewardForLevel);
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRewardForLevel);

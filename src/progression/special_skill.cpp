@@ -10,12 +10,12 @@
 #include "missions/mission_prefab.h"
 #include "progression/explorer_skill_view.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 void SpecialSkill::LevelUpSpecial() {
-    if (Player::PlayerGold >= CurrentCost) {
+    if (Wallet::Spend(Player::PlayerGold, CurrentCost)) {
         auto& record = EnsureRecord();
         SkillLevel += 1;
-        Player::PlayerGold -= static_cast<std::int32_t>(CurrentCost);
         record.level = SkillLevel;
         // 32-bit arithmetic, wrapping like the stored price's original int.
         record.currentCost =

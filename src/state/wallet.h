@@ -1,5 +1,5 @@
-// Sums of the saved currencies and counters that stop at the ends of their range instead of
-// wrapping: gold, silver, wisdom and dust (int); experience and level points (long).
+// Sums and payments of the saved currencies and counters that stop at the ends of their range
+// instead of wrapping: gold, silver, wisdom and dust (int); experience and level points (long).
 #pragma once
 
 #include <algorithm>
@@ -19,6 +19,23 @@ class Wallet {
         if (!__builtin_add_overflow(balance, amount, &sum)) return sum;
         return amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     }
+    // Pays price out of balance when it holds that much; otherwise leaves it alone and says no.
+    static bool Spend(int32_t& balance, int64_t price) {
+        if (balance < price) return false;
+        balance = Add(balance, -std::clamp<int64_t>(price, -kMax, kMax));
+        return true;
+    }
+    static bool Spend(int64_t& balance, int64_t price) {
+        if (balance < price) return false;
+        balance = AddLong(balance, -std::max(price, -kMax64));
+        return true;
+    }
+    // A price with a fraction (a content table of doubles): the whole price must be there, the
+    // part paid is the price truncated to a whole number.
+    static bool SpendTruncated(int32_t& balance, double price) {
+        if (!(price <= static_cast<double>(balance))) return false;
+        return Spend(balance, static_cast<int64_t>(std::max(price, -static_cast<double>(kMax))));
+    }
     // A sum worked out in long, held within the int range (an amount shown or kept as an int).
     static int32_t Clamp(int64_t amount) {
         return static_cast<int32_t>(std::clamp<int64_t>(amount, kMin, kMax));
@@ -27,4 +44,5 @@ class Wallet {
   private:
     static constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
     static constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    static constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
 };
