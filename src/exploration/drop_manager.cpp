@@ -7,6 +7,7 @@
 
 #include "engine/content_json.h"
 #include "engine/image.h"
+#include "engine/int_math.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/picture_map.h"
@@ -46,25 +47,9 @@ const std::string& AnyOf(const std::vector<std::string>& list, const char* what)
     return list[static_cast<std::size_t>(i)];
 }
 
-// 32-bit sums and products wrap like the game's integers instead of being undefined.
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-// Truncation toward zero, saturated at the int range.
-int32_t Trunc(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(x);
-}
-
 // A random integer in [0, max], both ends included.
 int UpTo(int max) {
-    return engine::Random::Range(0, Add(max, 1));
+    return engine::Random::Range(0, engine::WrappingSum(max, 1));
 }
 
 }  // namespace
@@ -231,7 +216,7 @@ void DropManager::ItemStats(float multiplier) {
     auto main = [multiplier](int min, int max) {
         const volatile float lo = static_cast<float>(min) * multiplier;
         const volatile float hi = static_cast<float>(max) * multiplier;
-        return Trunc(engine::Random::Range(static_cast<float>(lo), static_cast<float>(hi)));
+        return engine::TruncToInt32(engine::Random::Range(static_cast<float>(lo), static_cast<float>(hi)));
     };
     NewItem.DamageBonus = NewItem.ArmorBonus = NewItem.LifeBonus = NewItem.SpeedBonus = 0;
     switch (type) {
@@ -282,9 +267,9 @@ int DropManager::SetCost() {
     const int f2 = engine::Random::Range(lo, hi);
     const int f3 = engine::Random::Range(lo, hi);
     const int f4 = engine::Random::Range(lo, hi);
-    cost =
-        Add(Add(Add(Mul(f1, NewItem.DamageBonus), Mul(f2, NewItem.ArmorBonus)), Mul(f3, NewItem.SpeedBonus)),
-            Mul(f4, NewItem.LifeBonus));
+    cost = engine::WrappingSum(
+        engine::WrappingMul(f1, NewItem.DamageBonus), engine::WrappingMul(f2, NewItem.ArmorBonus),
+        engine::WrappingMul(f3, NewItem.SpeedBonus), engine::WrappingMul(f4, NewItem.LifeBonus));
     NewItem.SellCostInSilver = cost;
     return cost;
 }
@@ -485,6 +470,6 @@ void DropManager::Generate() {
 void DropManager::StoreAndShow(int id, const std::string& text) {
     // A full inventory keeps nothing; the find is still counted, and the log says it was left behind.
     const bool kept = ExplorerInventoryManager::AddItemToPlayerInventory(id, name, NewItem);
-    Player::ItemsCollected = Add(Player::ItemsCollected, 1);
+    Player::ItemsCollected = engine::WrappingSum(Player::ItemsCollected, 1);
     ShowLoot(iconPath + "/" + iconName, kept ? text : text + kBagFullSuffix);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/image.h"
+#include "engine/int_math.h"
 #include "engine/label.h"
 #include "engine/localization.h"
 #include "engine/log.h"
@@ -28,13 +29,6 @@ namespace {
 constexpr float kProgressFull = 100.f;
 // The countdown label is shown only for steps of a second or more.
 constexpr float kCountdownShownFrom = 1.0f;
-
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 StoryTemplateParent* StoryOf(engine::Node* entry) {
     return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
@@ -133,9 +127,9 @@ void FightManager::EnemyTurn() {
     // Defence is a pool renewed with every fight; a blow larger than what is left is lost.
     const bool onArmor = CurrentArmor >= 1;
     if (onArmor)
-        CurrentArmor = Sub(CurrentArmor, dmg);
+        CurrentArmor = engine::WrappingSub(CurrentArmor, dmg);
     else
-        Player::CurrentHealth = Sub(Player::CurrentHealth, dmg);
+        Player::CurrentHealth = engine::WrappingSub(Player::CurrentHealth, dmg);
     em->NewFightText();
     if (auto* story = StoryOf(em->template_)) {
         ShowPortrait(story, CurrentEnemyData ? CurrentEnemyData->Icon : std::string{});
@@ -143,7 +137,8 @@ void FightManager::EnemyTurn() {
         if (!onArmor && story->StoryText) story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
     }
 
-    const int32_t xp = Add(Add(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking()), 1);
+    const int32_t xp =
+        engine::WrappingSum(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking(), 1);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, xp);
     em->SetExpForStep(xp, 0, em->template_);
 
@@ -170,7 +165,7 @@ void FightManager::PlayerTurn() {
     ExploreManager* em = exploreManager;
     if (!em) return;
     const int dmg = engine::Random::Range(PlayerMinDmg, PlayerMaxDmg);
-    CurrentHP = Sub(CurrentHP, dmg);
+    CurrentHP = engine::WrappingSub(CurrentHP, dmg);
     em->NewFightText();
     auto* story = StoryOf(em->template_);
     if (story) {
@@ -182,9 +177,8 @@ void FightManager::PlayerTurn() {
 
     // Fencing is paid with the blow, as its entry shows it.
     const int32_t gain =
-        Add(Add(Add(GetPlayerStats::GetPlayer_Swordsmanship(), GetPlayerStats::GetPlayer_Fencing()),
-                Player::ExpPermanentBonus),
-            1);
+        engine::WrappingSum(GetPlayerStats::GetPlayer_Swordsmanship(), GetPlayerStats::GetPlayer_Fencing(),
+                            Player::ExpPermanentBonus, 1);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
     if (story && story->StoryText) {
         story->StoryText->ClearParameters();
@@ -244,10 +238,11 @@ void FightManager::ButtonFinish() {
         story->StoryText->ClearParameters();
         story->StoryText->SetTerm("FIGHT_PLAYER_VICTORY");
     }
-    const int32_t k = Add(Add(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian()), Player::ExpPermanentBonus);
+    const int32_t k =
+        engine::WrappingSum(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian(), Player::ExpPermanentBonus);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, k);
     // Shows the whole victory: k now and the kill experience the reward pays.
-    em->SetExpForStep(Add(ExpAfterKill, k), 0, em->template_);
+    em->SetExpForStep(engine::WrappingSum(ExpAfterKill, k), 0, em->template_);
     Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, k);
     RefreshCurrentExp();
 
@@ -257,7 +252,7 @@ void FightManager::ButtonFinish() {
 
     if (!Player::EnemyKilledData) Player::EnemyKilledData = NewDict<Ref<EnemyKilledList>>();
     if (auto* record = Player::EnemyKilledData->find(EnemyName); record && *record) {
-        (*record)->DeathCounter = Add((*record)->DeathCounter, 1);
+        (*record)->DeathCounter = engine::WrappingSum((*record)->DeathCounter, 1);
     } else {
         auto fresh = std::make_shared<EnemyKilledList>();
         fresh->id = CurrentEnemyData ? CurrentEnemyData->id : 0;
@@ -279,8 +274,8 @@ void FightManager::ButtonFinish() {
 void FightManager::GetReward() {
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpAfterKill);
     if (dropManager) dropManager->SetType();
-    Player::MonstersKilled = Add(Player::MonstersKilled, 1);
-    Player::todayMonsterKilled = Add(Player::todayMonsterKilled, 1);
+    Player::MonstersKilled = engine::WrappingSum(Player::MonstersKilled, 1);
+    Player::todayMonsterKilled = engine::WrappingSum(Player::todayMonsterKilled, 1);
     Player::todayMonsterKilledDay = engine::UtcNow();
     // Offline or logged out, the count is not queued: the next kill online sends the day's total.
     KillSubmission::SubmitDailyKills(Player::todayMonsterKilled);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "items/equipment_slots.h"
@@ -15,13 +16,6 @@
 #include "state/wallet.h"
 
 namespace {
-
-// Truncation toward zero of a float held within the int range, which a float beyond it has no
-// defined conversion for.
-int64_t TruncWithinInt(float x) {
-    if (!(x == x)) return 0;
-    return static_cast<int64_t>(std::clamp(x, -2147483648.0f, 2147483648.0f));
-}
 
 std::string pictureOf(const InventoryItem& item) {
     return item.IconPath.value_or("") + "/" + item.IconName.value_or("");
@@ -198,8 +192,8 @@ int InventoryManager::SaleValue(int cost) {
     if (Player::ExplorerSkillDatabase)
         if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade");
             trade && *trade && (*trade)->UpgradeBoost != 0)
-            value += TruncWithinInt(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
-                                    static_cast<float>(cost));
+            value += engine::TruncToInt32(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
+                                          static_cast<float>(cost));
     return Wallet::Clamp(value);
 }
 

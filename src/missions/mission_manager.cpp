@@ -1,9 +1,7 @@
 // The missions panel: which missions are listed, the start lock, the experience bonus, the mark.
 #include "missions/mission_manager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -18,16 +16,11 @@ namespace {
 const char* const kBonusSkill = "Special_Skill_2";
 const char* const kMissionLocation = "Murgia";
 
-// Stops at the top of a 32-bit reward instead of wrapping round to a negative one.
-int Saturate(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
 // The listing step: base + base x trunc(0.1 L), the product of 0.1 and L in 32-bit floats.
 int ListedExp(int base, int level) {
     if (level <= 0) return base;
     const auto tenths = static_cast<std::int64_t>(0.1f * static_cast<float>(level));
-    return Saturate(static_cast<std::int64_t>(base) + static_cast<std::int64_t>(base) * tenths);
+    return Wallet::Clamp(static_cast<std::int64_t>(base) + static_cast<std::int64_t>(base) * tenths);
 }
 
 }  // namespace
@@ -121,7 +114,7 @@ int MissionManager::ExpRewardAt(int base, int level) {
     const int e = ListedExp(base, level);
     if (level <= 0) return e;
     const float bonus = static_cast<float>(level) * 0.1f * static_cast<float>(e);
-    return Saturate(static_cast<std::int64_t>(e) + static_cast<std::int64_t>(bonus));
+    return Wallet::Clamp(static_cast<std::int64_t>(e) + static_cast<std::int64_t>(bonus));
 }
 
 void MissionManager::CheckNewQuestAvaiable() {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "progression/explorer_skill_manager.h"
@@ -19,21 +20,6 @@
 #include "ui/top_bar.h"
 
 namespace {
-
-// Truncation toward zero, saturated so that a broken price never becomes undefined behaviour.
-std::int32_t TruncToInt32(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    return static_cast<std::int32_t>(x);
-}
-
-std::int64_t TruncToInt64(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 9223372036854775808.0f) return INT64_MAX;
-    if (x <= -9223372036854775808.0f) return INT64_MIN;
-    return static_cast<std::int64_t>(x);
-}
 
 std::string Formatted(std::int64_t amount) {
     return CurrencyConverter::CurrencyToString(static_cast<double>(amount));
@@ -106,7 +92,7 @@ void ExplorerSkill::LevelUp() {
     auto& record = EnsureRecord();
     SkillLevel += 1;
     record.level = SkillLevel;
-    record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
+    record.currentCost = engine::TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
     if (explorerSkillView && explorerSkillView->CostLabel)
         explorerSkillView->CostLabel->SetText(Formatted(record.currentCost));
 
@@ -251,7 +237,7 @@ bool ExplorerSkill::isLocked() const {
 }
 
 std::int64_t ExplorerSkill::BasePrice() const {
-    return TruncToInt32(BaseCost);
+    return engine::TruncToInt32(BaseCost);
 }
 
 ExplorerSkillPlayerData& ExplorerSkill::EnsureRecord() {

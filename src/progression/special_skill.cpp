@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "missions/mission_manager.h"
@@ -18,8 +19,7 @@ void SpecialSkill::LevelUpSpecial() {
         SkillLevel += 1;
         record.level = SkillLevel;
         // 32-bit arithmetic, wrapping like the stored price's original int.
-        record.currentCost =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(record.currentCost) + kCostStep);
+        record.currentCost = engine::WrappingSum(static_cast<std::int32_t>(record.currentCost), kCostStep);
         if (explorerSkillView && explorerSkillView->CostLabel)
             explorerSkillView->CostLabel->SetText(std::to_string(record.currentCost));
         SetNewCostAndBookLevel(record.isFirstLoad);
