@@ -2,8 +2,6 @@
 #include "exploration/drop_manager.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/content_json.h"
 #include "engine/image.h"
@@ -302,114 +300,61 @@ struct LootContent {
     std::vector<std::string> pictures[8];
 };
 
-// Reads a non-empty array of non-empty, distinct texts.
-std::string ReadTexts(const nlohmann::json& j, const std::string& file, const char* field,
-                      std::vector<std::string>& out) {
-    const std::string where = file + ": \"" + field + "\": ";
-    if (!j.contains(field)) return where + "missing";
-    const auto& a = j.at(field);
-    if (!a.is_array() || a.empty()) return where + "needs a non-empty array of texts";
-    std::vector<std::string> texts;
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].is_string() || a[i].get<std::string>().empty())
-            return where + "entry " + std::to_string(i) + " must be a non-empty text";
-        const auto s = a[i].get<std::string>();
-        if (!seen.insert(s).second)
-            return where + "entry " + std::to_string(i) + " \"" + s + "\" is listed twice";
-        texts.push_back(s);
-    }
-    out = std::move(texts);
-    return {};
-}
-
 // Reads a picture list of resource paths, each directly inside `folder`; keeps the asset names.
-std::string ReadPictures(const nlohmann::json& j, const std::string& file, const char* field,
-                         const std::string& folder, std::vector<std::string>& out) {
-    std::vector<std::string> paths;
-    if (auto err = ReadTexts(j, file, field, paths); !err.empty()) return err;
+std::vector<std::string> ReadPictures(engine::ContentReader& r, const char* field,
+                                      const std::string& folder) {
     std::vector<std::string> names;
     const std::string prefix = folder + "/";
+    const auto paths = r.Strings(field, 1, true);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const auto& p = paths[i];
         const std::string asset = p.starts_with(prefix) ? p.substr(prefix.size()) : std::string{};
         if (asset.empty() || asset.find('/') != std::string::npos)
-            return file + ": \"" + field + "\": entry " + std::to_string(i) + " \"" + p +
-                   "\" must be a picture directly in \"" + prefix + "\"";
+            r.Fail(field, "entry " + std::to_string(i) + " \"" + p + "\" must be a picture directly in \"" +
+                              prefix + "\"");
         names.push_back(asset);
     }
-    out = std::move(names);
-    return {};
+    return names;
 }
 
 }  // namespace
 
 std::string DropManager::Load(const std::string& file) {
-    nlohmann::json j;
-    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
-    if (!j.is_object()) return file + ": expected an object";
-    static const std::set<std::string> known = {"ChanceOnCashDrop",
-                                                "CommonIconPath",
-                                                "RareIconPath",
-                                                "CommonFirstPartOfName",
-                                                "CommonAllSwordName",
-                                                "CommonAllArmorName",
-                                                "CommonFirstPartOfNameBoots",
-                                                "CommonFirstPartOfNameRing",
-                                                "CommonSwordImages",
-                                                "CommonArmorImages",
-                                                "CommonSpeedImages",
-                                                "CommonRingImages",
-                                                "RareSwordImages",
-                                                "RareArmorImages",
-                                                "RareSpeedImages",
-                                                "RareRingImages"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!it.key().starts_with("_") && !known.contains(it.key()))
-            return file + ": unknown field \"" + it.key() + "\"";
-
     // Everything is read into a copy first, so a broken file changes nothing.
     LootContent c;
-    const auto chance = j.find("ChanceOnCashDrop");
-    if (chance == j.end() || !chance->is_number_integer() || chance->get<long long>() < 0 ||
-        chance->get<long long>() > 99)
-        return file + ": \"ChanceOnCashDrop\": needs a whole number from 0 to 99";
-    c.chance = chance->get<int>();
-    for (auto [field, out] :
-         {std::pair{"CommonIconPath", &c.commonPath}, std::pair{"RareIconPath", &c.rarePath}}) {
-        const auto f = j.find(field);
-        if (f == j.end() || !f->is_string() || f->get<std::string>().empty() ||
-            f->get<std::string>().back() == '/')
-            return file + ": \"" + field + "\": needs a folder path without a trailing \"/\"";
-        *out = f->get<std::string>();
-    }
-    const struct {
-        const char* field;
-        std::vector<std::string>* out;
-    } names[] = {{"CommonFirstPartOfName", &c.swordPrefix},
-                 {"CommonAllSwordName", &c.swordWhole},
-                 {"CommonAllArmorName", &c.armor},
-                 {"CommonFirstPartOfNameBoots", &c.boots},
-                 {"CommonFirstPartOfNameRing", &c.ring}};
-    for (const auto& n : names)
-        if (auto err = ReadTexts(j, file, n.field, *n.out); !err.empty()) return err;
-    const struct {
-        const char* field;
-        bool rare;
-        Item::Genre genre;
-        std::vector<std::string>* out;
-    } pictures[] = {{"CommonSwordImages", false, Item::Genre::Sword, &c.pictures[0]},
-                    {"CommonArmorImages", false, Item::Genre::Armor, &c.pictures[1]},
-                    {"CommonSpeedImages", false, Item::Genre::Buts, &c.pictures[2]},
-                    {"CommonRingImages", false, Item::Genre::Ring, &c.pictures[3]},
-                    {"RareSwordImages", true, Item::Genre::Sword, &c.pictures[4]},
-                    {"RareArmorImages", true, Item::Genre::Armor, &c.pictures[5]},
-                    {"RareSpeedImages", true, Item::Genre::Buts, &c.pictures[6]},
-                    {"RareRingImages", true, Item::Genre::Ring, &c.pictures[7]}};
-    for (const auto& p : pictures) {
-        const std::string folder = (p.rare ? c.rarePath : c.commonPath) + GenreFolder(p.genre);
-        if (auto err = ReadPictures(j, file, p.field, folder, *p.out); !err.empty()) return err;
-    }
+    auto fault = engine::LoadContentFile(file, [&](engine::ContentReader& r) {
+        c.chance = r.IntIn("ChanceOnCashDrop", 0, 99);
+        for (auto [field, out] :
+             {std::pair{"CommonIconPath", &c.commonPath}, std::pair{"RareIconPath", &c.rarePath}}) {
+            *out = r.String(field);
+            if (out->back() == '/') r.Fail(field, "needs a folder path without a trailing \"/\"");
+        }
+        const struct {
+            const char* field;
+            std::vector<std::string>* out;
+        } names[] = {{"CommonFirstPartOfName", &c.swordPrefix},
+                     {"CommonAllSwordName", &c.swordWhole},
+                     {"CommonAllArmorName", &c.armor},
+                     {"CommonFirstPartOfNameBoots", &c.boots},
+                     {"CommonFirstPartOfNameRing", &c.ring}};
+        for (const auto& n : names) *n.out = r.Strings(n.field, 1, true);
+        const struct {
+            const char* field;
+            bool rare;
+            Item::Genre genre;
+            std::vector<std::string>* out;
+        } pictures[] = {{"CommonSwordImages", false, Item::Genre::Sword, &c.pictures[0]},
+                        {"CommonArmorImages", false, Item::Genre::Armor, &c.pictures[1]},
+                        {"CommonSpeedImages", false, Item::Genre::Buts, &c.pictures[2]},
+                        {"CommonRingImages", false, Item::Genre::Ring, &c.pictures[3]},
+                        {"RareSwordImages", true, Item::Genre::Sword, &c.pictures[4]},
+                        {"RareArmorImages", true, Item::Genre::Armor, &c.pictures[5]},
+                        {"RareSpeedImages", true, Item::Genre::Buts, &c.pictures[6]},
+                        {"RareRingImages", true, Item::Genre::Ring, &c.pictures[7]}};
+        for (const auto& p : pictures)
+            *p.out = ReadPictures(r, p.field, (p.rare ? c.rarePath : c.commonPath) + GenreFolder(p.genre));
+    });
+    if (!fault.empty()) return fault;
 
     ChanceOnCashDrop = c.chance;
     CommonIconPath = c.commonPath;

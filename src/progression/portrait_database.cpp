@@ -1,7 +1,7 @@
 // Portrait list loading.
 #include "progression/portrait_database.h"
 
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <set>
 
 #include "engine/content_json.h"
@@ -14,34 +14,24 @@ const std::string& PortraitDatabase::PictureOf(int index) const {
 }
 
 std::string PortraitDatabase::Load(const std::string& file) {
-    nlohmann::json j;
-    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
-    if (!j.is_object() || !j.contains("Avatars") || !j["Avatars"].is_array() || j["Avatars"].empty())
-        return file + ": needs a non-empty array \"Avatars\"";
     std::vector<Portraits> out;
-    std::set<int> ids;
-    static const std::set<std::string> known = {"id",     "Portrait",  "GoldCost",
-                                                "rarity", "isSpecial", "DescKeyIfIsSpecial"};
-    int index = 0;
-    for (const auto& e : j["Avatars"]) {
-        const std::string where = file + ": Avatars[" + std::to_string(index++) + "]: ";
-        if (!e.is_object()) return where + "expected an object";
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (!known.contains(it.key())) return where + "unknown key \"" + it.key() + "\"";
-        try {
+    auto fault = engine::LoadContentFile(file, [&](engine::ContentReader& top) {
+        std::set<int> ids;
+        top.Each("Avatars", 1, [&](engine::ContentReader& r, std::size_t) {
+            r.Fields({"id", "Portrait", "GoldCost", "rarity", "isSpecial", "DescKeyIfIsSpecial"});
+            constexpr int kAny = std::numeric_limits<int>::min();
             Portraits p;
-            p.id = e.at("id").get<int>();
-            p.Portrait = e.at("Portrait").get<std::string>();
-            p.GoldCost = e.value("GoldCost", 0);
-            p.rarity = static_cast<Item::Rarity>(e.value("rarity", 0));
-            p.isSpecial = e.value("isSpecial", false);
-            p.DescKeyIfIsSpecial = e.value("DescKeyIfIsSpecial", std::string{});
-            if (!ids.insert(p.id).second) return where + "id " + std::to_string(p.id) + " is used twice";
+            p.id = r.Int("id", kAny);
+            if (!ids.insert(p.id).second) r.Fail("id", std::to_string(p.id) + " is used twice");
+            p.Portrait = r.String("Portrait", true, true);
+            p.GoldCost = r.Int("GoldCost", kAny, false);
+            p.rarity = static_cast<Item::Rarity>(r.Int("rarity", kAny, false));
+            p.isSpecial = r.Bool("isSpecial", false);
+            p.DescKeyIfIsSpecial = r.String("DescKeyIfIsSpecial", false, true);
             out.push_back(std::move(p));
-        } catch (const std::exception& ex) {
-            return where + ex.what();
-        }
-    }
+        });
+    });
+    if (!fault.empty()) return fault;
     Avatars = std::move(out);
     return {};
 }
