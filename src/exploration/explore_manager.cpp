@@ -15,6 +15,7 @@
 #include "items/explorer_inventory_manager.h"
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/top_bar.h"
@@ -100,7 +101,7 @@ void ExploreManager::EnsureCrystalRecords() {
 
 LocationSaveData& ExploreManager::LocationRecord() {
     if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
-    const std::string name = CurrentLocation ? CurrentLocation->LocationName : std::string("Murgia");
+    const std::string name = CurrentLocation ? CurrentLocation->LocationName : std::string(kFirstLocation);
     auto& record = (*Player::locationData)[name];
     if (!record) {
         engine::Log::Warning("location record \"" + name + "\" missing; starting it empty");

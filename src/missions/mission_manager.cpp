@@ -8,13 +8,13 @@
 #include "engine/runtime.h"
 #include "missions/mission_prefab.h"
 #include "monetisation/ad_manager.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
 namespace {
 
 const char* const kBonusSkill = "Special_Skill_2";
-const char* const kMissionLocation = "Murgia";
 
 // The listing step: base + base x trunc(0.1 L), the product of 0.1 and L in 32-bit floats.
 int ListedExp(int base, int level) {
@@ -35,7 +35,7 @@ engine::Routine MissionManager::PopulateNextFrame() {
 }
 
 void MissionManager::Populate() {
-    const int level = MurgiaLevel();
+    const int level = FirstLocation::ExploredLevel();
     const int skill = SpecialSkill2Level();
     for (const Mission& m : Database.Missions) {
         if (Player::PlayerLevel < m.LevelToUnlock || CurrentVisibleMission.contains(m.id) ||
@@ -156,12 +156,6 @@ bool MissionManager::AnyMissionRunning() const {
     return false;
 }
 
-int MissionManager::MurgiaLevel() {
-    if (!Player::locationData) return 0;
-    const auto* rec = Player::locationData->find(kMissionLocation);
-    return rec && *rec ? (*rec)->currentLocation : 0;
-}
-
 int MissionManager::SpecialSkill2Level() {
     if (!Player::ExplorerSkillDatabase) return 0;
     const auto* rec = Player::ExplorerSkillDatabase->find(kBonusSkill);
@@ -183,7 +177,7 @@ void MissionManager::Start() {
 void MissionManager::RefreshLockedPreview() {
     if (!LockedParent) return;
     LockedParent->DestroyChildren();
-    const int level = MurgiaLevel();
+    const int level = FirstLocation::ExploredLevel();
     bool anyLocked = false;
     for (const Mission& m : Database.Missions) {
         if (IsCollected(m.id) || CurrentVisibleMission.contains(m.id)) continue;

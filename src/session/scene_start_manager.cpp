@@ -8,6 +8,7 @@
 #include "progression/player_main_reference.h"
 #include "session/startup_hooks.h"
 #include "state/currency_converter.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "ui/player_main_panel.h"
 
@@ -24,15 +25,9 @@ engine::Routine SceneStartManager::FirstStartLoad() {
 
 void SceneStartManager::StartGame() {
     if (!Player::CurrentWorldLocationLevel.has_value()) {
-        Player::CurrentWorldLocationLevel = "Murgia";
-        if (!Player::locationData->contains("Murgia")) {
-            auto rec = std::make_shared<LocationSaveData>();
-            rec->currentPoints = Player::CurrentLevelProgress;
-            rec->currentMaxPoints = 100;
-            rec->maxUnlockedLocation = Player::MaxUnlockedLevel;
-            rec->currentLocation = Player::CurrentLevel;
-            (*Player::locationData)["Murgia"] = rec;
-        }
+        Player::CurrentWorldLocationLevel = kFirstLocation;
+        if (!Player::locationData->contains(kFirstLocation))
+            (*Player::locationData)[kFirstLocation] = FirstLocation::RecordFromPlayer(100);
     }
     StartupHooks::Call(StartupHooks::selectCurrentLocation);
     StartCoroutine(Refresh());

@@ -13,6 +13,7 @@
 #include "progression/get_player_stats.h"
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
+#include "state/first_location.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
@@ -80,8 +81,7 @@ void WelcomeBack::LoadWelcomeBack() {
         t = c;
     }
     countedSeconds = t;
-    const auto* murgia = Player::locationData->find("Murgia");
-    if (murgia && *murgia && (*murgia)->maxUnlockedLocation >= 4) {
+    if (FirstLocation::UnlockedLevel() >= 4) {
         numberOfFightItems = t > 200.f ? engine::Random::Range(1, numberOfFight) : 0;
     } else {
         numberOfFight = 0;

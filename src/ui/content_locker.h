@@ -1,4 +1,4 @@
-// Content locks: navigation controls that open as the hero climbs the levels of "Murgia".
+// Content locks: navigation controls that open as the hero climbs the levels of the first location.
 #pragma once
 
 #include <string>
@@ -20,9 +20,6 @@ class ContentLocker : public engine::Component {
     void RemoveAllListeners() {}
 
     void Start() override;
-
-    // The highest unlocked level index of "Murgia" (0 without its record).
-    static int MurgiaLevel();
 
     std::string LockedIcon = "UI/Lock";
     int LockedIconSize = 50;
