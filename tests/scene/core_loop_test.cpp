@@ -9,26 +9,17 @@
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "state/save_file.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 constexpr const char* kBuySkill2Base =
     "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Skill_2_Base/Content/Row/LevelUpButton";
 
-struct CoreLoop : ::testing::TestWithParam<std::uint64_t> {
-    testing_support::TempDir dir;
-
+struct CoreLoop : testing_support::GameFixtureT<::testing::TestWithParam<std::uint64_t>> {
     std::unique_ptr<GameApp> Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = GetParam();
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        return app;
+        settings.seed = GetParam();
+        return NewGame();
     }
 };
 

@@ -18,14 +18,9 @@
 #include "items/item_preview.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
-
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
 
 constexpr const char* kGrid = "MainCanvas/Screen/Inventory/InventoryGroup/Scroll/Grid/";
 constexpr const char* kDetails = "Popups/ItemDetails";
@@ -48,21 +43,11 @@ Ref<InventoryItem> Armor(int bonus, int cost, Item::Rarity rarity = Item::Rarity
     return item;
 }
 
-struct ItemsScreenTest : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
-
+struct ItemsScreenTest : testing_support::GameFixture {
     void SetUp() override {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 4;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
-        app->Advance(6);  // past the loading sequence
+        settings.seed = 4;
+        settings.online = true;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         // Game time stands still so the exploration adds no loot or silver of its own; the
         // sponsor screen counts real time.
         app->runtime().time().setPaused(true);

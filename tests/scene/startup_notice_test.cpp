@@ -16,7 +16,7 @@
 #include "state/player.h"
 #include "state/save_cipher.h"
 #include "state/save_file.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/universal_popup.h"
 
 namespace fs = std::filesystem;
@@ -30,22 +30,13 @@ std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
-struct SaveTrouble : ::testing::Test {
-    testing_support::TempDir dir;
-
+struct SaveTrouble : testing_support::GameFixture {
     fs::path Main() const { return dir.path() / SaveFile::kFileName; }
     fs::path Backup() const { return dir.path() / (std::string(SaveFile::kFileName) + ".bak"); }
 
     std::unique_ptr<GameApp> Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 5;
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        return app;
+        settings.seed = 5;
+        return NewGame();
     }
 
     // Starts, waits for the loading screen to go and taps a few steps.

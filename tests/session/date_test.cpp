@@ -9,16 +9,7 @@
 #include "engine/platform.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
-
-namespace {
-
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-}  // namespace
+#include "support/game_fixture.h"
 
 TEST(Date, ParsesTheHttpDateAsUtcAndRefusesOtherText) {
     auto d = Date::ParseHttpDate("Wed, 23 Dec 2026 07:28:01 GMT");
@@ -58,14 +49,10 @@ TEST(Date, TheDaysKillCountRestartsWithTheUtcDayWhateverKindTheStoredDayHas) {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(c.zoneHours * 3600));
         SCOPED_TRACE("zone " + std::to_string(c.zoneHours) + ", stored " + c.stored.ToIsoString());
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        auto clock = std::make_shared<engine::FakeClock>(c.nowUtc);
-        o.clock = clock;
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
+        auto app = std::make_unique<GameApp>(testing_support::TestGameOptions(
+            dir.str(), {.clock = std::make_shared<engine::FakeClock>(c.nowUtc)}));
         ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
+        engine::Platform::Instance().connectivity = std::make_shared<testing_support::Online>();
         app->Advance(6);
         Player::todayMonsterKilledDay = c.stored;
         Player::todayMonsterKilled = 12;

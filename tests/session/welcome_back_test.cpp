@@ -19,28 +19,18 @@
 #include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_file.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-using testing_support::TempDir;
-
-// The machine running the tests may have no network; the sponsor ads need one.
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-struct WelcomeBackTest : ::testing::Test {
-    TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-    std::unique_ptr<GameApp> app;
-
+struct WelcomeBackTest : testing_support::GameFixture {
     void SetUp() override {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(0));
-        Launch();
-        app->Advance(6);  // loading done
+        clock->SetUtc(engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+        settings.seed = 5;
+        // The machine running the tests may have no network; the sponsor ads need one.
+        settings.online = true;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         Player::isNextStart = true;
         // A hero that explores on its own: the welcome back only exists then.
         Skill("Skill_2_Base").level = 1;
@@ -50,16 +40,6 @@ struct WelcomeBackTest : ::testing::Test {
         engine::SetTimeZone(nullptr);
     }
 
-    void Launch() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 5;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
-    }
     // Closes the game, stays away `seconds` and launches it again; returns the welcome-back window
     // the launch brings, if any. `beforeFirstFrame` runs on the new game before its first frame.
     WelcomeBack* AwayFor(double seconds, const std::function<void()>& beforeFirstFrame = {}) {
