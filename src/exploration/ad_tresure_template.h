@@ -23,14 +23,13 @@ class AdTresureTemplate : public engine::Component {
     // Removes the entry once opened if it had left the log (it waits there only to be opened).
     void Check();
 
-    engine::Label* lblTitle = nullptr;  // not written
+    engine::Label* lblTitle = nullptr;  // the entry's title: which treasure it is
     engine::Label* Desc = nullptr;
     engine::Button* btnOpen = nullptr;
     std::string StepText;
     ExploreManager* manager = nullptr;
     // Shows the treasure popups; found when first opened.
     ExploreTresureManager* tresureManager = nullptr;
-    bool isUsed = false;  // not read
     bool isWaiting = false;
 
     std::string kindName() const override { return "AdTresureTemplate"; }

@@ -49,7 +49,6 @@ class DropManager : public engine::Component, public AdItemDrops {
     // Content.
     int ChanceOnCashDrop = 39;
     ExploreManager* explore = nullptr;
-    std::string SilverRewardIcon = "InventoryItems/Utils/silver";  // not read
     std::string CommonIconPath = "InventoryItems/1.Common";
     std::string RareIconPath = "InventoryItems/2.Rare";
     std::vector<std::string> CommonFirstPartOfName;
@@ -60,9 +59,6 @@ class DropManager : public engine::Component, public AdItemDrops {
     // Picture lists hold asset names; the folder comes from the rarity and the genre.
     std::vector<std::string> CommonSwordImages, CommonArmorImages, CommonSpeedImages, CommonRingImages;
     std::vector<std::string> RareSwordImages, RareArmorImages, RareSpeedImages, RareRingImages;
-    // Not read: rare items use the common name lists.
-    std::vector<std::string> CommonAllSpeedName, RareFirstPartOfName, RareAllArmorName, RareAllSpeedName,
-        RareAllRingName;
 
     // Working fields, overwritten by every drop.
     const ExplorerLevelData* loc = nullptr;
@@ -73,7 +69,6 @@ class DropManager : public engine::Component, public AdItemDrops {
     Item::Genre genre = Item::Genre::Sword;
     std::string name, iconName, iconPath;
     int cost = 0;
-    std::string secundPartOfName;  // not read
 
     // Folder of a genre's pictures inside a rarity folder ("/Sword", "/Armor", "/Boots", "/Ring").
     static const char* GenreFolder(Item::Genre genre);

@@ -46,7 +46,6 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void SetExpForStep(int expValue, int wisdomValue, engine::Node* entry);
     engine::Routine LabelCountdown(float time);
     void ChangeLocation(int NumberInArray);
-    void UnlockNextLocationButton() {}
 
     // Start-up: picks CurrentLocation and CurrentData from the saved progress (the last level when
     // the saved one lies beyond it) and makes sure the records exploring writes to exist.
@@ -115,7 +114,6 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     int destroyIndex = 0;
     engine::Node* CurrentChestToOpen = nullptr;
     engine::Node* CurrentChestToOpenParent = nullptr;
-    int xPos = 0, yPos = 0;
 
     // Scene references.
     engine::Image* StoryLog = nullptr;

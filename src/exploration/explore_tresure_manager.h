@@ -24,8 +24,6 @@ class ExploreTresureManager : public engine::Component {
     void OpenItemTresure();
     // Bound to the popups' close controls.
     void CloseWithout();
-    // Bound to a control; opening for an ad is the popup's business.
-    void OpenForAd() {}
 
     // The ad-treasure popup whose ad is pending: the ad reward pays its Reward and closes it.
     // A popup that goes away lets go here, so a late completion finds nothing instead of a freed popup.

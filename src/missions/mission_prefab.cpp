@@ -175,7 +175,6 @@ void MissionPrefab::OnEnable() {
         // Whole seconds past the finish time; negative while the mission still runs.
         const auto past = engine::LocalNow() - record->FinishTime;
         const long long remain = past.ticks / engine::TimeSpan::TicksPerSecond;
-        remainTime = static_cast<float>(remain);
         if (remain > 0) {
             // It ended while the entry was not shown: complete, so the other missions can start.
             FinishMission();

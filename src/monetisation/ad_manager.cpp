@@ -133,9 +133,12 @@ void AdManager::OpenTresure(int multiplier) {
 
 void AdManager::WelcomeBackDoubled() {
     const std::int64_t multiplier = backMultiplier;
-    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, BackReward * multiplier);
-    Player::CurrentLevelProgress += multiplier * (BackReward + bonusCart);
-    Player::ThisAscensionCartographyIncome += bonusCart * multiplier;
+    Player::PlayerCurrentExp =
+        Wallet::AddLong(Player::PlayerCurrentExp, Wallet::MulLong(BackReward, multiplier));
+    Player::CurrentLevelProgress = Wallet::AddLong(
+        Player::CurrentLevelProgress, Wallet::MulLong(Wallet::AddLong(BackReward, bonusCart), multiplier));
+    Player::ThisAscensionCartographyIncome =
+        Wallet::AddLong(Player::ThisAscensionCartographyIncome, Wallet::MulLong(bonusCart, multiplier));
     const int items = slots.welcomeBackFightItems ? slots.welcomeBackFightItems() : 0;
     if (auto* drops = Drops())
         for (int i = 0; i < 2 * items; ++i) drops->GetItem();

@@ -33,7 +33,6 @@ class LocalConnectivity final : public engine::Connectivity {
   public:
     explicit LocalConnectivity(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
     bool Reachable() const override;
-    void SetForcedOffline(bool off) { forcedOffline_ = off; }
 
   private:
     bool forcedOffline_;

@@ -37,19 +37,14 @@ engine::Node* BuildWelcomeBack(engine::Node& popups) {
         kit::Term(*w, "Time", "WELCOME_BACK_TIME", FontRole::Body, kit::colors::Muted, TextAlign::Center);
     wb->capPara =
         kit::Term(*w, "Cap", "WELCOME_BACK_CAP", FontRole::Small, kit::colors::Muted, TextAlign::Center);
-    wb->dailyRewardContent = kit::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
-    wb->dailyRewardContent->layout.padding = 12;
-    wb->dailyRewardContent->layout.spacing = 8;
-    wb->dailyRewardContent->layout.justify = Layout::Align::Center;
-    kit::Icon(*wb->dailyRewardContent, "Icon", "UI/Currency/Experience", 40);
-    wb->RewardText =
-        kit::Text(*wb->dailyRewardContent, "Value", "0", FontRole::Large, kit::colors::Experience);
+    auto* reward = kit::Box(*w, "Reward", Layout::Kind::Horizontal, "card");
+    reward->layout.padding = 12;
+    reward->layout.spacing = 8;
+    reward->layout.justify = Layout::Align::Center;
+    kit::Icon(*reward, "Icon", "UI/Currency/Experience", 40);
+    wb->RewardText = kit::Text(*reward, "Value", "0", FontRole::Large, kit::colors::Experience);
     wb->fightNumerPara =
         kit::Term(*w, "Fights", "WELCOME_BACK_FIGHTS", FontRole::Body, kit::colors::Text, TextAlign::Center);
-    wb->leaderboardRewardContent = kit::Box(*w, "Ranking", Layout::Kind::Vertical, "card");
-    kit::Term(*wb->leaderboardRewardContent, "Text", "WELCOME_BACK_RANKING", FontRole::Body,
-              kit::colors::Text, TextAlign::Center);
-    wb->leaderboardRewardContent->Hide();
     auto* buttons = kit::Box(*w, "Buttons", Layout::Kind::Horizontal);
     buttons->layout.spacing = 10;
     wb->NormalButton =

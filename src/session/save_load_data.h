@@ -42,7 +42,6 @@ class SaveLoadData : public engine::Component {
     // nothing is saved, so a load that went wrong can never be written over a file.
     bool stateLoaded() const { return stateLoaded_; }
 
-    std::string gameDataProjectFilePath = SaveFile::kFileName;
     std::string filePath;
     std::string jsonString;
     std::unique_ptr<Player> player;

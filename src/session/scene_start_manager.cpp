@@ -95,7 +95,3 @@ void SceneStartManager::RefreshPlayerLevelExperience() {
                               : 0.f);
     }
 }
-
-void SceneStartManager::AdditionalSearchAction(int /*AdditionalExp*/) {
-    RefreshCurrentExp();
-}

@@ -20,8 +20,6 @@ class SceneStartManager : public engine::Component, public TopBar {
     void RefreshCurrentGold() override;
     void RefreshCurrentSilver() override;
     void RefreshPlayerLevelExperience() override;
-    void AdditionalSearchAction(int AdditionalExp);
-    void PlayerLevelExperianceNewCapasity() {}
 
     void FixedUpdate() override { RefreshData(); }
 

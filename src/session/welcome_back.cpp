@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/int_math.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "exploration/drop_manager.h"
@@ -14,7 +15,6 @@
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
 #include "state/first_location.h"
-#include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
@@ -28,7 +28,6 @@ void WelcomeBack::Close() {
 
 void WelcomeBack::LoadWelcomeBack() {
     auto& rt = engine::Runtime::Current();
-    isActive = true;
     Player::CurrentHealth = GetPlayerStats::GetPlayerMaxHealth();
     startManager = rt.FindObjectOfType<SceneStartManager>();
     adManager = rt.FindObjectOfType<AdManager>();
@@ -103,7 +102,8 @@ void WelcomeBack::LoadWelcomeBack() {
         const auto skill = static_cast<std::int64_t>(BoughtSkillLevel("Special_Skill_3") * 0.03 *
                                                      static_cast<double>(steps));
         const float total = base + static_cast<float>(skill);
-        reward = static_cast<std::int64_t>(total);
+        // A saved orb bonus can make the float as large as it gets.
+        reward = engine::TruncToInt64(total);
     }
     if (RewardText) RewardText->SetText(std::to_string(reward));
     if (NormalButton) NormalButton->interactable = true;
@@ -118,7 +118,8 @@ void WelcomeBack::ClaimReward() {
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward);
     if (explore && explore->CurrentLocation) {
         if (auto* rec = Player::locationData->find(explore->CurrentLocation->LocationName); rec && *rec)
-            (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
+            (*rec)->currentPoints =
+                std::min(Wallet::AddLong((*rec)->currentPoints, reward), (*rec)->currentMaxPoints);
     }
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
@@ -146,31 +147,4 @@ void WelcomeBack::OnDestroy() {
             ads->slots.welcomeBackFightItems = nullptr;
             ads->slots.closeWelcomeBack = nullptr;
         }
-}
-
-void WelcomeBack::check() {
-    if (!InternetChecker::isInternetConnected()) {
-        isRewardAvaiable = false;
-        return;
-    }
-    const int today = engine::UtcNow().Day();
-    isRewardAvaiable = false;
-    if (Player::LeaderboardData)
-        for (const auto& r : *Player::LeaderboardData)
-            if (r && r->RewardData.Day() == today) isRewardAvaiable = true;
-}
-
-void WelcomeBack::checkLeaderboardReward() {
-    check();
-    if (!isRewardAvaiable) {
-        Close();
-        return;
-    }
-    if (leaderboardRewardContent) leaderboardRewardContent->Show();
-    if (dailyRewardContent) dailyRewardContent->Hide();
-    // Ranking rewards are paid by the leaderboard screen once the backend is connected.
-}
-
-void WelcomeBack::claimLeadReward() {
-    Close();
 }

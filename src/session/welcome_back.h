@@ -24,12 +24,8 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
     void LoadWelcomeBack();
     void ClaimReward();
     void ClamRewardWithAd();
-    void checkLeaderboardReward();
-    void check();
-    void claimLeadReward();
 
     std::string ExpIcon = "UI/Currency/Experience";
-    std::string SilverIcon = "UI/Currency/Silver";
     SceneStartManager* startManager = nullptr;
     ExploreManager* explore = nullptr;
     engine::Label* RewardText = nullptr;
@@ -44,14 +40,9 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
     engine::Label* fightNumerPara = nullptr;  // "FIGHT", "ITEM"
     engine::Label* timePara = nullptr;        // "DAYS" (when there are any), "HOURS", "MINUTES", "SEC"
     engine::Label* capPara = nullptr;         // the cap: "HOURS", "MINUTES"
-    bool isActive = false;
-    std::int64_t bonusCart = 0;
     float timeOfStep = 0;
     int level = 0;
-    engine::Node* leaderboardRewardContent = nullptr;
-    engine::Node* dailyRewardContent = nullptr;
     PopUpManager* popupManager = nullptr;
-    bool isRewardAvaiable = false;
 
     // The seconds t counted by the last computation.
     float countedSeconds = 0;

@@ -19,6 +19,13 @@ class Wallet {
         if (!__builtin_add_overflow(balance, amount, &sum)) return sum;
         return amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     }
+    // amount x factor, held within the long range (a doubled reward).
+    static int64_t MulLong(int64_t amount, int64_t factor) {
+        int64_t product = 0;
+        if (!__builtin_mul_overflow(amount, factor, &product)) return product;
+        return (amount < 0) == (factor < 0) ? std::numeric_limits<int64_t>::max()
+                                            : std::numeric_limits<int64_t>::min();
+    }
     // Pays price out of balance when it holds that much; otherwise leaves it alone and says no.
     static bool Spend(int32_t& balance, int64_t price) {
         if (balance < price) return false;

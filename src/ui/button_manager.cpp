@@ -16,6 +16,5 @@ void ButtonManager::Change() {
         canvas->ChangePanel(ThisPanel);
     } else {
         canvas->ChangeSubPanel(SubPanel);
-        // isMove slides the leaderboard view; it has nothing to move until leaderboards exist.
     }
 }

@@ -22,7 +22,6 @@ class ButtonManager : public engine::Component {
     MainPanels ThisPanel = MainPanels::Null;
     bool isSubPanel = false;
     SubPanels SubPanel = SubPanels::Empty;
-    bool isMove = false;
 
     std::string kindName() const override { return "ButtonManager"; }
 };

@@ -16,15 +16,12 @@ class ContentLocker : public engine::Component {
     void CheckItems();
     void ShowLock(int level, engine::Button* thisButton);
     void ShowReward(LockItem& item);
-    // Kept for the tutorial's skip: it removes nothing (handlers stay attached, see LockItens).
-    void RemoveAllListeners() {}
 
     void Start() override;
 
     std::string LockedIcon = "UI/Lock";
     int LockedIconSize = 50;
     std::vector<LockItem> LockList;
-    std::vector<LockItem*> CurrentUnlock;  // not used
     PopUpManager* manager = nullptr;
 
     std::string kindName() const override { return "ContentLocker"; }

@@ -17,7 +17,6 @@ struct LockItem {
     engine::Node* textToHide = nullptr;        // hidden while locked, or none
     std::string TextToUnlockKey;               // term describing the content (reward popup)
     bool isUnlocked = false;
-    int UnlockLevel = 0;  // not read
 
     // The press handler locking added, so locking again does not add a second one.
     engine::ListenerId lockListener = 0;

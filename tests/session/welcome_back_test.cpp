@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "engine/button.h"
 #include "engine/clock.h"
@@ -166,6 +167,20 @@ TEST_F(WelcomeBackTest, ClaimPaysTheRewardCapsLevelPointsAndShowsThePopup) {
     EXPECT_LE(rec.currentPoints, rec.currentMaxPoints);
     EXPECT_EQ(app->runtime().FindObjectOfType<WelcomeBack>(), nullptr);
     EXPECT_NE(app->root().Find("Popups/UniversalPopup"), nullptr);
+}
+
+TEST_F(WelcomeBackTest, AHugeSavedOrbBonusOffersTheLargestRewardAndDoublingItStopsThere) {
+    Player::OrbExpForBackBonus = 3e38f;  // a hand-edited save: the float reward overflows the long
+    auto* wb = AwayFor(3600);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->reward, std::numeric_limits<std::int64_t>::max());
+    Player::PlayerCurrentExp = 5;
+    Player::CurrentLevelProgress = 7;
+    ASSERT_TRUE(Press("Popups/WelcomeBack/Buttons/ClaimAds"));
+    app->Advance(5.5);  // the sponsor screen to its end
+    EXPECT_EQ(Window(), nullptr) << "the doubled reward was paid";
+    EXPECT_EQ(Player::PlayerCurrentExp, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Player::CurrentLevelProgress, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(WelcomeBackTest, NotificationsAreScheduledOnlyWhenLeavingAndCancelledOnEveryFocusChange) {

@@ -37,6 +37,10 @@ TEST(Wallet, LongSumsAndIntAmountsStopAtTheEndsOfTheirRange) {
         SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
         EXPECT_EQ(Wallet::AddLong(c.balance, c.amount), c.expected);
     }
+    EXPECT_EQ(Wallet::MulLong(3, 7), 21);
+    EXPECT_EQ(Wallet::MulLong(kMax, 2), kMax);
+    EXPECT_EQ(Wallet::MulLong(kMin, 2), kMin);
+    EXPECT_EQ(Wallet::MulLong(kMin, -1), kMax);
     EXPECT_EQ(Wallet::Clamp(int64_t{1} << 40), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(Wallet::Clamp(-(int64_t{1} << 40)), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(Wallet::Clamp(-12), -12);
