@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds into a folder (default: build). WAYFARER_SANITIZE=1 adds ASan and UBSan.
+# Configures and builds into a folder (default: build). WAYFARER_SANITIZE=1 adds ASan and UBSan;
+# WAYFARER_WERROR=1 makes every compiler warning an error (CI).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 san=OFF
 [ "${WAYFARER_SANITIZE:-0}" = "1" ] && san=ON
+werror=OFF
+[ "${WAYFARER_WERROR:-0}" = "1" ] && werror=ON
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARER_SANITIZE=$san >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARER_SANITIZE=$san -DWAYFARER_WERROR=$werror >/dev/null
 cmake --build "$build" -j "$jobs"

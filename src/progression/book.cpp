@@ -100,14 +100,7 @@ void Book::LevelUp() {
         return;
     }
     CurrentTimeToLevelUp = TimeToLevelUp;
-    reading_ = true;
-    if (bookView) {
-        if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;
-        if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(true);
-    }
-    ShowTime();
-    if (counter_) StopCoroutine(counter_);
-    counter_ = StartCoroutine(Countdown());
+    StartCountdown();
     SaveReading();
     if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
@@ -197,6 +190,10 @@ void Book::ResumeSavedReading() {
         return;
     }
     CurrentTimeToLevelUp = static_cast<float>(left);
+    StartCountdown();
+}
+
+void Book::StartCountdown() {
     reading_ = true;
     if (bookView) {
         if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;

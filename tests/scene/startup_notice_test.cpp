@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/label.h"
 #include "exploration/explore_manager.h"
@@ -17,18 +16,14 @@
 #include "state/save_cipher.h"
 #include "state/save_file.h"
 #include "support/game_fixture.h"
+#include "support/read_text.h"
 #include "ui/universal_popup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadText;
 
 struct SaveTrouble : testing_support::GameFixture {
     fs::path Main() const { return dir.path() / SaveFile::kFileName; }

@@ -10,20 +10,14 @@
 #include <vector>
 
 #include "engine/date_time.h"
+#include "support/zone_scope.h"
 
 namespace {
 
 using engine::DateTime;
 using engine::DateTimeKind;
 
-// Pins the zone for the test's lifetime.
-class ZoneScope {
-  public:
-    explicit ZoneScope(int64_t offsetSeconds) {
-        engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(offsetSeconds));
-    }
-    ~ZoneScope() { engine::SetTimeZone(nullptr); }
-};
+using testing_support::ZoneScope;
 
 PlayerSave Load(const std::string& text) {
     PlayerSave save;

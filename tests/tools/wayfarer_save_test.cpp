@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "state/save_cipher.h"
+#include "support/read_text.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +39,7 @@ std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadText;
 
 const fs::path kFixture = fs::path(WAYFARER_TEST_DATA_DIR) / "fixture_save.bin";
 const fs::path kFixtureJson = fs::path(WAYFARER_TEST_DATA_DIR) / "fixture_save.json";
