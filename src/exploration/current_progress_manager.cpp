@@ -17,6 +17,7 @@
 #include "state/player.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
+#include "ui/game_hooks.h"
 #include "ui/universal_popup.h"
 #include "ui/welcome_back_window.h"
 
@@ -253,7 +254,6 @@ bool CurrentProgressManager::checkTutorial() {
     LocationSaveData* r = Record();
     if (!r || r->currentLocation != 0) return false;
     if (rt.FindObjectOfType<UniversalPopup>()) return false;
-    if (hideExploreButton) hideExploreButton();
-    if (startTutorial) startTutorial();
+    GameHooks::Call(&GameHooks::startTutorial);
     return true;
 }

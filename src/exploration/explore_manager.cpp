@@ -18,7 +18,6 @@
 #include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -76,7 +75,6 @@ void ExploreManager::Start() {
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
-    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
     if (!fightManager) fightManager = rt.FindObjectOfType<FightManager>();
 }
 
@@ -380,7 +378,6 @@ void ExploreManager::GetLocationLevelExplorePoints() {
         record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
     RefreshLevelNumbers();
     RefreshCurrentProgress();
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void ExploreManager::ExploreButtonAction() {
@@ -409,7 +406,6 @@ void ExploreManager::ExploreButtonAction() {
         if (record.currentLocation == record.maxUnlockedLocation)
             record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
     }
     CheckTutorialStart();
 }
@@ -456,7 +452,6 @@ engine::Routine ExploreManager::Rest() {
             Player::CurrentLevelProgress =
                 Wallet::AddLong(Player::CurrentLevelProgress, GetPlayerStats::GetHealExp(expForStep));
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshData();
     }
 }
 
@@ -476,7 +471,6 @@ engine::Routine ExploreManager::Trap() {
     if (entryAlive && !trap->isArmed) co_return;
     const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
     Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
-    if (sceneStartManager) sceneStartManager->RefreshData();
     isTrapActive = false;
     if (entryAlive && trap->Reward) {
         trap->Reward->SetLocalize(false);

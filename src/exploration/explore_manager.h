@@ -19,7 +19,6 @@
 
 class CurrentProgressManager;
 class FightManager;
-class TopBar;
 
 class ExploreManager : public engine::Component, public MissionExploration, public ProgressionExploration {
   public:
@@ -130,7 +129,6 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     engine::Color RestLogColor{0.4f, 0.85f, 0.45f, 1.f};  // "green"
     engine::Label* MainExploreButtonLabel = nullptr;      // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
-    TopBar* sceneStartManager = nullptr;
     CurrentProgressManager* currentProgressManager = nullptr;
     const LocationDatabase* locationDatabase = nullptr;
     std::shared_ptr<const LocationDatabase> content;  // keeps the loaded locations alive

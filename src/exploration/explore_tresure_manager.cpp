@@ -88,11 +88,3 @@ void ExploreTresureManager::CloseWithout() {
     Wire();
     if (explore) explore->isOpenTresure = false;
 }
-
-void ExploreTresureManager::ForgetPopup(const PopUpExploreTresureManager* popup) {
-    if (adPopup_ == popup) adPopup_ = nullptr;
-}
-
-void ExploreTresureManager::ForgetPopup(const ItemTresurePopup* popup) {
-    if (itemAdPopup_ == popup) itemAdPopup_ = nullptr;
-}

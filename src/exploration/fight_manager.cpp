@@ -21,7 +21,6 @@
 #include "progression/player_main_reference.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -196,7 +195,6 @@ void FightManager::PlayerTurn() {
         turn = Turn::EnemyTurn;
     else
         StartEndCheck();
-    RefreshCurrentExp();
     if (Player::CurrentLevel == Player::MaxUnlockedLevel)
         Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, gain);
     RefreshCurrentProgress();
@@ -244,7 +242,6 @@ void FightManager::ButtonFinish() {
     // Shows the whole victory: k now and the kill experience the reward pays.
     em->SetExpForStep(engine::WrappingSum(ExpAfterKill, k), 0, em->template_);
     Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, k);
-    RefreshCurrentExp();
 
     GetReward();
     ResetProgress();
@@ -279,7 +276,6 @@ void FightManager::GetReward() {
     Player::todayMonsterKilledDay = engine::UtcNow();
     // Offline or logged out, the count is not queued: the next kill online sends the day's total.
     KillSubmission::SubmitDailyKills(Player::todayMonsterKilled);
-    RefreshCurrentExp();
 }
 
 void FightManager::Start() {
@@ -336,12 +332,6 @@ void FightManager::ShowPortrait(StoryTemplateParent* story, const std::string& p
 void FightManager::TintLogForRest() {
     if (exploreManager && exploreManager->StoryLog)
         exploreManager->StoryLog->color = exploreManager->RestLogColor;
-}
-
-void FightManager::RefreshCurrentExp() {
-    TopBar* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
-    if (!start) start = engine::Runtime::Current().FindObjectOfType<TopBar>();
-    if (start) start->RefreshCurrentExp();
 }
 
 void FightManager::RefreshCurrentProgress() {

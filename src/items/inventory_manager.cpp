@@ -113,8 +113,9 @@ void InventoryManager::SellAllWithAd() {
         engine::Log::Warning("InventoryManager: no AdManager in the scene");
         return;
     }
-    ads->adType = AdManager::AdType::DoubleInventory;
-    ads->ShowRewardedAd("sellItems");
+    AdManager::Reward reward;
+    reward.grant = [this] { DoubleInventoryReward(); };
+    ads->ShowRewardedAd(AdManager::AdType::DoubleInventory, "sellItems", *this, std::move(reward));
 }
 
 void InventoryManager::CleanInventory() {

@@ -1,30 +1,22 @@
 // Rewarded-ad requests and the completion dispatch table.
 #include "monetisation/ad_manager.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_item_drops.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
+#include "ui/game_hooks.h"
 
-namespace {
-
-// Runs an installed slot, or logs that the screen that grants this reward is not in the scene.
-template <class F, class... Args>
-bool Call(const F& slot, const char* what, Args&&... args) {
-    if (!slot) {
-        engine::Log::Warning(std::string("AdManager: no ") + what + " in the scene; nothing granted for it");
-        return false;
-    }
-    slot(std::forward<Args>(args)...);
-    return true;
-}
-
-}  // namespace
-
-void AdManager::ShowRewardedAd(const std::string& adtype) {
+void AdManager::ShowRewardedAd(AdType type, const std::string& adtype, const engine::Component& requester,
+                               Reward reward) {
+    // Recorded even when no ad is ready: a completion always acts on the latest request.
+    adType_ = type;
+    requester_ = &requester;
+    reward_ = std::move(reward);
     const auto& ads = engine::Platform::Instance().ads;
     if (!ads || !ads->IsRewardedAdReady()) {
         engine::Log::Debug("AdManager: no rewarded ad ready for \"" + adtype + "\"");
@@ -36,52 +28,40 @@ void AdManager::ShowRewardedAd(const std::string& adtype) {
 }
 
 void AdManager::RewardedAdCompletedHandler(const std::string& /*network*/, const std::string& /*location*/) {
-    switch (adType) {
-        case AdType::OpenAdTresure:
-            OpenTresure(2);
-            break;
-        case AdType::OpenAdTresurex1:
-            OpenTresure(1);
-            break;
-        case AdType::ReadBook:
-            Call(slots.readBook, "book panel");
-            break;
-        case AdType::Mission:
-            Call(slots.mission, "mission entry");
-            break;
-        case AdType::Back:
-            WelcomeBackDoubled();
-            break;
-        case AdType::AdGold:
-            Player::PlayerGold = Wallet::Add(Player::PlayerGold, 5);
-            break;
-        case AdType::AdSilver:
-            Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, 100);
-            break;
-        case AdType::DoubleInventory:
-            Call(slots.doubleInventory, "inventory panel");
-            break;
-        case AdType::ElixirBoost:
-            Call(slots.elixirBoost, "elixir panel");
-            break;
-        case AdType::DoubleDaily:
-            Call(slots.doubleDaily, "daily reward popup");
-            break;
-        case AdType::ItemTresure:
-            ItemTresure();
-            break;
-        case AdType::resetSkillTree:
-            Call(slots.resetSkillTree, "talent tree");
-            break;
-        case AdType::doubleTrainingClick:
-            Call(slots.doubleTrainingClick, "fame panel", *this);
-            break;
-        default:
-            engine::Log::Warning("AdManager: unknown ad type " + std::to_string(static_cast<int>(adType)));
+    if (!requester_) {
+        // The screen that asked is gone (or nothing asked): its reward would reach nothing.
+        engine::Log::Warning("AdManager: the screen that asked for ad type " +
+                             std::to_string(static_cast<int>(adType_)) + " is gone; nothing granted");
+    } else {
+        switch (adType_) {
+            case AdType::OpenAdTresure:
+                OpenTresure(2);
+                break;
+            case AdType::OpenAdTresurex1:
+                OpenTresure(1);
+                break;
+            case AdType::Back:
+                WelcomeBackDoubled();
+                break;
+            case AdType::AdGold:
+                Player::PlayerGold = Wallet::Add(Player::PlayerGold, 5);
+                break;
+            case AdType::AdSilver:
+                Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, 100);
+                break;
+            case AdType::ItemTresure:
+                ItemTresure();
+                break;
+            default:
+                // The rest of the table is the requesting screen's own grant.
+                break;
+        }
+        if (reward_.grant) reward_.grant();
     }
-    // Every completed ad counts toward the orb, whatever it granted.
+    // Every completed ad counts toward the orb, whatever it granted; the orb panel then levels
+    // the orb up when the progress reaches the need.
     Player::OrbCurrentProgress += 1;
-    RefreshOrb();
+    GameHooks::Call(&GameHooks::refreshOrb);
 }
 
 AdManager::~AdManager() {
@@ -107,12 +87,8 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::OpenTresure(int multiplier) {
-    if (!slots.tresureReward) {
-        engine::Log::Warning("AdManager: no treasure popup in the scene; nothing granted for it");
-        return;
-    }
-    const std::int64_t amount = static_cast<std::int64_t>(multiplier) * slots.tresureReward();
-    switch (adTresureType) {
+    const std::int64_t amount = static_cast<std::int64_t>(multiplier) * reward_.tresureReward;
+    switch (reward_.adTresureType) {
         case AdTresureType::Exp:
             Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
             break;
@@ -123,36 +99,23 @@ void AdManager::OpenTresure(int multiplier) {
             Player::PlayerGold = Wallet::Add(Player::PlayerGold, amount);
             break;
     }
-    if (scene) {
-        scene->RefreshCurrentSilver();
-        scene->RefreshCurrentGold();
-        scene->RefreshCurrentExp();
-    }
-    Call(slots.closeTresurePopup, "treasure popup");
 }
 
 void AdManager::WelcomeBackDoubled() {
-    const std::int64_t multiplier = backMultiplier;
+    const std::int64_t multiplier = reward_.backMultiplier;
     Player::PlayerCurrentExp =
-        Wallet::AddLong(Player::PlayerCurrentExp, Wallet::MulLong(BackReward, multiplier));
-    Player::CurrentLevelProgress = Wallet::AddLong(
-        Player::CurrentLevelProgress, Wallet::MulLong(Wallet::AddLong(BackReward, bonusCart), multiplier));
-    Player::ThisAscensionCartographyIncome =
-        Wallet::AddLong(Player::ThisAscensionCartographyIncome, Wallet::MulLong(bonusCart, multiplier));
-    const int items = slots.welcomeBackFightItems ? slots.welcomeBackFightItems() : 0;
+        Wallet::AddLong(Player::PlayerCurrentExp, Wallet::MulLong(reward_.BackReward, multiplier));
+    Player::CurrentLevelProgress =
+        Wallet::AddLong(Player::CurrentLevelProgress,
+                        Wallet::MulLong(Wallet::AddLong(reward_.BackReward, reward_.bonusCart), multiplier));
+    Player::ThisAscensionCartographyIncome = Wallet::AddLong(Player::ThisAscensionCartographyIncome,
+                                                             Wallet::MulLong(reward_.bonusCart, multiplier));
     if (auto* drops = Drops())
-        for (int i = 0; i < 2 * items; ++i) drops->GetItem();
-    Call(slots.closeWelcomeBack, "welcome-back window");
+        for (int i = 0; i < 2 * reward_.numberOfFightItems; ++i) drops->GetItem();
 }
 
 void AdManager::ItemTresure() {
     if (auto* drops = Drops()) drops->GetItemFromChest(Item::Rarity::Rare);
-    Call(slots.closeItemTresurePopup, "item treasure popup");
-}
-
-void AdManager::RefreshOrb() {
-    // OrbManager.Refresh: the orb panel levels the orb up when the progress reaches the need.
-    if (slots.orbRefresh) slots.orbRefresh();
 }
 
 AdItemDrops* AdManager::Drops() {

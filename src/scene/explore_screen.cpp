@@ -12,7 +12,7 @@
 #include "exploration/story_template_parent.h"
 #include "exploration/trap_template_parent.h"
 #include "kit/widgets.h"
-#include "session/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace ExploreScreen {
 namespace {
@@ -212,8 +212,8 @@ ExploreManager* Build(Node& canvas, Node& systems) {
         explore->MainExploreButtonLabel->font = FontRole::Title;
     }
 
-    StartupHooks::selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
-    StartupHooks::startExplore = [explore] {
+    GameHooks::Running().selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
+    GameHooks::Running().startExplore = [explore] {
         explore->RestoreTreasures();
         explore->StartExplore();
     };

@@ -52,7 +52,6 @@ class UniversalPopup : public engine::Component {
     engine::Label* rewardText = nullptr;
     engine::Label* TitleTextReward = nullptr;
 
-    void OnDestroy() override;
     std::string kindName() const override { return "UniversalPopup"; }
 
   private:

@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "progress_fixture.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(CurrentProgressScene, RestartRestoresTheLevelAndTheLitArrow) {
 
 TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     int started = 0;
-    CurrentProgressManager::startTutorial = [&] { ++started; };
+    GameHooks::Running().startTutorial = [&] { ++started; };
     Player::isTutorialFinish = false;
     Player::TutorialCurrentStep = 3;
     EXPECT_TRUE(progress->checkTutorial());
@@ -168,7 +169,6 @@ TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     Player::TutorialCurrentStep = 3;
     progress->canvas->isMain = false;
     EXPECT_FALSE(progress->checkTutorial());
-    CurrentProgressManager::startTutorial = nullptr;
     EXPECT_EQ(started, 1);
 }
 

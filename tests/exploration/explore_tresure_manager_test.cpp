@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exploration/treasure_fixture.h"
-#include "session/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(ExploreTresureManagerTest, TheStartUpHookRefreshesTheMaxima) {
     Level().MaxGoldTresure = 8;
     Level().MaxSilverTresure = 60;
     Player::OrbRewardFromChestBonus = 50.f;
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    GameHooks::Call(&GameHooks::refreshTreasureRewards);
     EXPECT_EQ(manager->CurrentMaxGoldReward, 12);
     EXPECT_EQ(manager->CurrentMaxSilverReward, 90);
 }

@@ -12,6 +12,7 @@
 #include "engine/localization.h"
 #include "engine/platform.h"
 #include "exploration/fight_scene.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -364,10 +365,9 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
         net->up = c.online;
         engine::Platform::Instance().connectivity = net;
         std::vector<std::pair<int, std::string>> sent;
-        KillSubmission::isLoggedIn = [&c] { return c.loggedIn; };
-        KillSubmission::submitScore = [&sent](int score, const std::string& board) {
-            sent.emplace_back(score, board);
-        };
+        auto& hooks = GameHooks::Running();
+        hooks.isLoggedIn = [&c] { return c.loggedIn; };
+        hooks.submitScore = [&sent](int score, const std::string& board) { sent.emplace_back(score, board); };
         Player::todayMonsterKilled = 4;  // earlier kills of the day
 
         s.BeginFight();

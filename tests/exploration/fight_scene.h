@@ -57,7 +57,6 @@ struct Scene {
 
     Scene() {
         Player::ResetToStart();
-        KillSubmission::Clear();
         engine::Log::Clear();
         engine::Random::Seed(20240611);
         runtime = std::make_unique<engine::Runtime>();
@@ -144,7 +143,6 @@ struct Scene {
         (*Player::locationData)["Murgia"] = std::make_shared<LocationSaveData>();
         runtime->Frame(0);  // Start of every component
     }
-    ~Scene() { KillSubmission::Clear(); }
 
     // What the Fight step does before the fight starts: a step entry and the chosen enemy.
     void BeginFight(std::size_t enemyIndex = 0) {

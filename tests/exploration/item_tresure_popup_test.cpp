@@ -72,7 +72,7 @@ TEST_F(ItemTresurePopupTest, OfflineTheAdCannotBeAskedFor) {
     EXPECT_FALSE(popup->OpenButton->interactable);
     popup->Open();  // even when called directly
     EXPECT_EQ(ads->shown, 0);
-    EXPECT_EQ(adManager->adType, AdManager::AdType::OpenAdTresure) << "no request was made";
+    EXPECT_EQ(adManager->adType(), AdManager::AdType::OpenAdTresure) << "no request was made";
 }
 
 TEST_F(ItemTresurePopupTest, WithNoAdReadyTheButtonStaysUsable) {
