@@ -9,5 +9,9 @@ san=OFF
 werror=OFF
 [ "${WAYFARER_WERROR:-0}" = "1" ] && werror=ON
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAYFARER_SANITIZE=$san -DWAYFARER_WERROR=$werror >/dev/null
+# Line tables only (-g1): stack traces and sanitizer reports keep file and line, and a build takes
+# about 0.5 GB instead of 2.5 GB (CI machines can have little disk).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DWAYFARER_SANITIZE=$san \
+    -DWAYFARER_WERROR=$werror >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -80,7 +80,7 @@ void PopUpExploreTresureManager::RollReward() {
     } else {
         rewType = RewType::exp;
         const ExploreManager* explore = manager ? manager->explore : nullptr;
-        const int expForStep = explore && explore->CurrentData ? explore->CurrentData->ExpForStep : 0;
+        const int expForStep = explore && explore->CurrentData() ? explore->CurrentData()->ExpForStep : 0;
         MaxExp = expForStep * engine::Random::Range(45, 150);
         Reward = MaxExp;
     }

@@ -8,7 +8,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 
-class ExploreManager;
+class ExploreLog;
 
 class StoryTemplateParent : public engine::Component {
   public:
@@ -24,7 +24,7 @@ class StoryTemplateParent : public engine::Component {
     engine::Image* SearchIcon = nullptr;
     engine::Button* SearchButton = nullptr;  // the button of SearchIcon
     std::string SearchComplete = "UI/Explore/SearchComplete";
-    ExploreManager* manager = nullptr;
+    ExploreLog* log = nullptr;
 
     std::string kindName() const override { return "StoryTemplateParent"; }
 };

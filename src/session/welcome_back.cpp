@@ -50,8 +50,8 @@ void WelcomeBack::LoadWelcomeBack() {
 
     explore = rt.FindObjectOfType<ExploreManager>();
     const ExplorerLevelData* levelData = nullptr;
-    if (explore && explore->CurrentLocation && !explore->CurrentLocation->ExloperDevelData.empty()) {
-        const auto& loc = *explore->CurrentLocation;
+    if (explore && explore->CurrentLocation() && !explore->CurrentLocation()->ExloperDevelData.empty()) {
+        const auto& loc = *explore->CurrentLocation();
         const int last = static_cast<int>(loc.ExloperDevelData.size()) - 1;
         level = last;
         if (auto* rec = Player::locationData->find(loc.LocationName);
@@ -117,8 +117,8 @@ void WelcomeBack::ClaimReward() {
     auto& rt = engine::Runtime::Current();
     popupManager = rt.FindObjectOfType<PopUpManager>();
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward);
-    if (explore && explore->CurrentLocation) {
-        if (auto* rec = Player::locationData->find(explore->CurrentLocation->LocationName); rec && *rec)
+    if (explore && explore->CurrentLocation()) {
+        if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName); rec && *rec)
             (*rec)->currentPoints =
                 std::min(Wallet::AddLong((*rec)->currentPoints, reward), (*rec)->currentMaxPoints);
     }

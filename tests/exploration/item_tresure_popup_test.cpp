@@ -50,7 +50,7 @@ TEST_F(ItemTresurePopupTest, ClosingGivesNothing) {
     rt.Frame(0.016);
     EXPECT_EQ(LivePopups(), 0);
     EXPECT_EQ(InventorySize(), 0u);
-    EXPECT_FALSE(explore->isOpenTresure);
+    EXPECT_FALSE(explore->isOpenTresure());
     EXPECT_EQ(ads->shown, 0);
 }
 

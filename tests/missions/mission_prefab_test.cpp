@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/label.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "missions/missions_fixture.h"
 #include "monetisation/ad_manager.h"
@@ -29,7 +30,7 @@ struct MissionPrefabTest : MissionsScene {
         int n = 0;
         auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
         if (!explore) return -1;
-        for (auto* entry : explore->CurrentExplorerSteps) {
+        for (auto* entry : explore->exploreLog->CurrentExplorerSteps()) {
             std::vector<engine::Node*> todo{entry};
             while (!todo.empty()) {
                 auto* node = todo.back();
