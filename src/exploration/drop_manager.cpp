@@ -165,6 +165,5 @@ void DropManager::StoreAndShow(const std::string& text) {
     const bool kept =
         ExplorerInventoryManager::AddItemToPlayerInventory(newItem_.id, newItem_.name.value_or(""), newItem_);
     Player::ItemsCollected = engine::WrappingSum(Player::ItemsCollected, 1);
-    const std::string picture = newItem_.IconPath.value_or("") + "/" + newItem_.IconName.value_or("");
-    ShowLoot(picture, kept ? text : text + kBagFullSuffix);
+    ShowLoot(ItemPicture(newItem_), kept ? text : text + kBagFullSuffix);
 }

@@ -15,30 +15,6 @@
 #include "state/player.h"
 #include "state/wallet.h"
 
-namespace {
-
-std::string pictureOf(const InventoryItem& item) {
-    return item.IconPath.value_or("") + "/" + item.IconName.value_or("");
-}
-
-const char* rarityStyle(Item::Rarity rarity) {
-    switch (rarity) {
-        case Item::Rarity::Common:
-            return "rarity-common";
-        case Item::Rarity::Rare:
-            return "rarity-rare";
-        case Item::Rarity::Epic:
-            return "rarity-epic";
-        case Item::Rarity::Legendary:
-            return "rarity-legendary";
-        case Item::Rarity::none:
-            break;
-    }
-    return "";
-}
-
-}  // namespace
-
 void InventoryManager::Populate() {
     if (Inventory) Inventory->Show();
     if (dustValue) dustValue->SetParameter("VALUE", std::to_string(Player::Dust));
@@ -65,7 +41,7 @@ void InventoryManager::Populate() {
         if (!item) continue;  // a broken save may hold a null entry; it has nothing to show
         InventorySlotObject* slot = InventorySlot[static_cast<std::size_t>(slotID)];
         slot->isTaken = true;
-        if (slot->ItemImage) slot->ItemImage->picture = pictureOf(*item);
+        if (slot->ItemImage) slot->ItemImage->picture = ItemPicture(*item);
         slot->cost = item->SellCostInSilver;
         SetRarity(*item);
         if (EquipmentSlots::IsCompared(item->type) && slot->best) {
@@ -124,9 +100,9 @@ void InventoryManager::SetRarity(const InventoryItem& item) {
     if (slotID < 0 || static_cast<std::size_t>(slotID) >= InventorySlot.size()) return;
     engine::Image* frame = InventorySlot[static_cast<std::size_t>(slotID)]->RarityImage;
     if (!frame) return;
-    const char* style = rarityStyle(item.rarity);
-    frame->node()->layout.style = style;
-    frame->node()->SetActive(*style != '\0');
+    const char* style = ItemPreview::RarityFrame(item.rarity);
+    frame->node()->layout.style = style ? style : "";
+    frame->node()->SetActive(style != nullptr);
 }
 
 void InventoryManager::CreatePrefab() {

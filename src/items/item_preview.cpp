@@ -103,6 +103,12 @@ const char* ItemPreview::RarityTerm(Item::Rarity rarity) {
     return LookOf(rarity).term;
 }
 
+const char* ItemPreview::RarityFrame(Item::Rarity rarity) {
+    // The last look is that of `none`: an empty slot's frame, not an item's.
+    const auto i = static_cast<std::size_t>(rarity);
+    return i + 1 < std::size(kRarityLooks) ? kRarityLooks[i].frame : nullptr;
+}
+
 const char* ItemPreview::GenreTerm(Item::Genre genre) {
     const auto i = static_cast<std::size_t>(genre);
     return i < std::size(kGenreTerms) ? kGenreTerms[i] : nullptr;
@@ -495,9 +501,7 @@ void ItemPreview::SetName(const InventoryItem& item) {
 
 void ItemPreview::SetIcon(engine::Image* itemIcon, const InventoryItem& item) {
     if (!ItemIcon) return;
-    ItemIcon->picture = itemIcon && !itemIcon->picture.empty()
-                            ? itemIcon->picture
-                            : item.IconPath.value_or("") + "/" + item.IconName.value_or("");
+    ItemIcon->picture = itemIcon && !itemIcon->picture.empty() ? itemIcon->picture : ItemPicture(item);
 }
 
 int ItemPreview::CurrentInventoryIndex() const {

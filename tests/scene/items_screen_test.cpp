@@ -219,6 +219,41 @@ TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) 
     EXPECT_TRUE(Shown(kFullMark));
 }
 
+TEST_F(ItemsScreenTest, AnItemsRarityFramesItsSlotInTheInventoryAndInTheEquipment) {
+    const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/Card/Slots/";
+    const struct {
+        Item::Rarity rarity;
+        const char* frame;  // null: no frame is shown
+    } cases[] = {
+        {Item::Rarity::Common, "rarity-common"}, {Item::Rarity::Rare, "rarity-rare"},
+        {Item::Rarity::Epic, "rarity-epic"},     {Item::Rarity::Legendary, "rarity-legendary"},
+        {Item::Rarity::none, nullptr},
+    };
+    auto expectFrame = [&](const std::string& slot, const char* frame) {
+        auto* n = app->root().Find(slot + "/Rarity");
+        ASSERT_NE(n, nullptr) << slot;
+        EXPECT_EQ(n->activeSelf(), frame != nullptr) << slot;
+        if (frame) {
+            EXPECT_EQ(n->layout.style, frame) << slot;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rarity));
+        const Ref<InventoryItem> item = Armor(4, 20, c.rarity);
+        Player::Inventory->clear();
+        Player::Inventory->push_back(item);
+        ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+        expectFrame(std::string(kGrid) + "Slot0", c.frame);
+
+        ItemPreview::RemovePrevStats(0, Player::ArmorItem->ArmorBonus, 0, 0, 0, 0);
+        Player::ArmorItem = item;
+        ItemPreview::AddStats(0, item->ArmorBonus, 0, 0, 0, 0);
+        ASSERT_TRUE(Press("MainCanvas/NavBar/Hero"));
+        ASSERT_TRUE(Press("MainCanvas/Screen/HeroCanvas/Tabs/HeroEquipment"));
+        expectFrame(equipment + "Armor/Slot", c.frame);
+    }
+}
+
 TEST_F(ItemsScreenTest, SellingOrBreakingAnEquippedOrValuableItemAsksFirst) {
     const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/Card/Slots/";
     const std::string confirm = std::string(kDetails) + "/Confirm";
