@@ -99,7 +99,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         failure = script.RunDue(0, app.root(), hooks);
     }
 
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
     Uint64 last = SDL_GetPerformanceCounter();
     double lastDraw = -kBackgroundDrawInterval;

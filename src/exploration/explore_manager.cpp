@@ -294,7 +294,8 @@ void ExploreManager::NextStepType() {
     const float A = CurrentData_->ChanceOn_AdTresureFound;
     const float C = CurrentData_->ChanceOn_CollectionTresureFound;
     const float F = CurrentData_->ChanceOn_Fight;
-    if (r <= S) {
+    // The bands in the game's order: the first and the last both explore.
+    if (r <= S) {  // NOLINT(bugprone-branch-clone)
         stepType_ = StepType::Explore;
     } else if (r <= S + A) {
         stepType_ = StepType::ExploreTresure;

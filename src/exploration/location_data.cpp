@@ -161,7 +161,7 @@ std::string LocationDatabase::Load(const std::string& file) {
                     const std::string at =
                         r.Entry("ExloperDevelData", l) + ", Enemy[" + std::to_string(e) + "]";
                     if (!enemyNames.insert(enemies[e].Name).second)
-                        throw engine::ContentError(at + ", field \"Name\": repeats \"" + enemies[e].Name +
+                        throw engine::ContentError(at + R"(, field "Name": repeats ")" + enemies[e].Name +
                                                    "\"");
                     if (!enemyIds.insert(enemies[e].id).second)
                         throw engine::ContentError(at + ", field \"id\": repeats " +

@@ -59,9 +59,9 @@ bool inventoryFull() {
 // breaking such an item asks first.
 struct RarityLook {
     engine::Color color;
-    const char* term;  // null: the rarity label stays as it was
-    const char* frame;
-    bool asksFirst;
+    const char* term{};  // null: the rarity label stays as it was
+    const char* frame{};
+    bool asksFirst{};
 };
 constexpr RarityLook kRarityLooks[] = {
     {{1.f, 1.f, 1.f, 1.f}, "RARITY_COMMON", "rarity-common", false},

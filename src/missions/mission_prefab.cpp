@@ -191,8 +191,8 @@ void MissionPrefab::OnEnable() {
 
 std::string MissionPrefab::FormatTime(float secondsLeft) {
     if (secondsLeft < 0) secondsLeft = 0;
-    const long long m = static_cast<long long>(std::floor(secondsLeft / 60.f));
-    const long long s = static_cast<long long>(std::fmod(secondsLeft, 60.f));
+    const auto m = static_cast<long long>(std::floor(secondsLeft / 60.f));
+    const auto s = static_cast<long long>(std::fmod(secondsLeft, 60.f));
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", m, s);
     return buf;

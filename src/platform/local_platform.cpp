@@ -42,7 +42,7 @@ bool LocalConnectivity::Reachable() const {
     return false;
 }
 
-FileDeviceIdentifier::FileDeviceIdentifier(std::filesystem::path dataFolder) {
+FileDeviceIdentifier::FileDeviceIdentifier(const std::filesystem::path& dataFolder) {
     const auto file = dataFolder / kFileName;
     const engine::FileText read = engine::ReadRegularFile(file);
     if (read.ok()) {

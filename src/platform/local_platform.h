@@ -41,7 +41,7 @@ class LocalConnectivity final : public engine::Connectivity {
 // A random identifier made once and kept in the data folder as "device-id".
 class FileDeviceIdentifier final : public engine::DeviceIdentifier {
   public:
-    explicit FileDeviceIdentifier(std::filesystem::path dataFolder);
+    explicit FileDeviceIdentifier(const std::filesystem::path& dataFolder);
     std::string DeviceId() const override { return id_; }
     static constexpr const char* kFileName = "device-id";
 

@@ -60,7 +60,7 @@ int32_t SpeedSum() {
 // P × k, with the boost scaling only the bought levels: trunc(P·k + B/100 × L·k).
 int32_t NamedSkillBonus(const char* key, int32_t k) {
     const SkillTerms s = Skill(key);
-    const float base = static_cast<float>(engine::WrappingMul(s.Shown(), k));
+    const auto base = static_cast<float>(engine::WrappingMul(s.Shown(), k));
     if (s.boost == 0) return engine::TruncToInt32(base);
     const float fraction = static_cast<float>(s.boost) / 100.0f;
     const float boosted = MulF(fraction, static_cast<float>(engine::WrappingMul(s.level, k)));
@@ -134,7 +134,7 @@ float GetPlayerStats::GetPlayerExplorerStepSpeed(float Current) {
 }
 
 float GetPlayerStats::GetPlayerHealStepSpeed(float Current) {
-    const float medicine = static_cast<float>(GetPlayer_Medicine());
+    const auto medicine = static_cast<float>(GetPlayer_Medicine());
     float extra = medicine;
     if (const CartSkillData* cart = CartSkill("CartSkill_1")) {
         const float cartTerm = MulF(static_cast<float>(cart->Level), 0.3f);

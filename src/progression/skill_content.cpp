@@ -74,7 +74,7 @@ std::string SkillContent::Load(const std::string& file) {
                 const SkillEntryData& e = lists[l][i];
                 if (e.SkillToUnlock.empty()) continue;
                 auto fail = [&](const std::string& what) {
-                    throw engine::ContentError(top.Entry(names[l], i) + ", field \"SkillToUnlock\": \"" +
+                    throw engine::ContentError(top.Entry(names[l], i) + R"(, field "SkillToUnlock": ")" +
                                                e.SkillToUnlock + "\" " + what);
                 };
                 auto target = panelOf.find(e.SkillToUnlock);

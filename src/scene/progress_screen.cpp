@@ -181,7 +181,7 @@ std::string LoadLocks(ContentLocker& locker, Node& root) {
             Node* control = root.Find(path);
             item.screen = control ? control->Get<engine::Button>() : nullptr;
             if (!item.screen || !control->Get<ButtonManager>()) {
-                engine::Log::Warning(r.where() + ", field \"screen\": no navigation button at \"" + path +
+                engine::Log::Warning(r.where() + R"(, field "screen": no navigation button at ")" + path +
                                      "\"; rule left out");
                 return;
             }

@@ -60,11 +60,11 @@ void WelcomeBack::LoadWelcomeBack() {
         levelData = &loc.ExloperDevelData[static_cast<std::size_t>(level)];
     }
 
-    const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
-                                       away.Minutes() * 60 + away.Seconds());
+    const auto e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
+                                      away.Minutes() * 60 + away.Seconds());
     // In long: a saved skill level may sit anywhere in the int range.
     const std::int64_t capSeconds = 1200 * std::int64_t{BoughtSkillLevel("Special_Skill_1")} + 7200;
-    const float c = static_cast<float>(capSeconds);
+    const auto c = static_cast<float>(capSeconds);
     if (capPara) {
         // The player learns that staying away longer than this earns nothing more.
         capPara->SetTerm(e > c ? "WELCOME_BACK_CAP_REACHED" : "WELCOME_BACK_CAP");

@@ -180,7 +180,7 @@ void AppendHex4(std::string& out, unsigned v) {
 void AppendQuoted(std::string& out, std::string_view s) {
     out.push_back('"');
     for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
             case '"':
                 out += "\\\"";

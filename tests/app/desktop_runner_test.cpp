@@ -1,12 +1,12 @@
 // The wayfarer program end to end: a screenshot of the main scene, headless runs, the command line,
 // leaving and coming back through the real runners.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,6 @@
 #include "platform/reminder_process.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,8 +78,8 @@ class Reminders : public ::testing::Test {
     }
 
     // Runs wayfarer on the data folder; returns the exit code, or -1 when it had to be killed.
-    int Run(std::vector<std::string> args, double seconds = 120) {
-        const pid_t pid = Spawn(std::move(args));
+    int Run(const std::vector<std::string>& args, double seconds = 120) {
+        const pid_t pid = Spawn(args);
         return pid > 0 ? Wait(pid, seconds) : -1;
     }
     pid_t Spawn(const std::vector<std::string>& args) {
@@ -247,7 +247,7 @@ struct HostileFile {
 const HostileFile kHostileFiles[] = {
     {"Fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
     {"LinkToAnEndlessDevice", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
-    {"NotJson", [](const fs::path& at) { std::ofstream(at) << "{\"pending\": [ {\"title\": "; }},
+    {"NotJson", [](const fs::path& at) { std::ofstream(at) << R"({"pending": [ {"title": )"; }},
     {"DueTimeOutOfRange",
      [](const fs::path& at) {
          std::ofstream(at) << R"({"pending": [{"title": "t", "text": "x", "dueUtcTicks": -5}]})";
@@ -263,7 +263,7 @@ struct HostileNotifications : Reminders, ::testing::WithParamInterface<HostileFi
 
 TEST_P(HostileNotifications, TheReminderProcessEndsAtOnceShowingNothing) {
     GetParam().make(data / platform::FileNotifications::kFileName);
-    std::ofstream{data / platform::kReminderLockName};  // as the game leaves it
+    const std::ofstream lock{data / platform::kReminderLockName};  // as the game leaves it
     EXPECT_EQ(Run({"--remind"}, 10), 0) << Output();
     EXPECT_TRUE(ShownSoFar().empty());
 }

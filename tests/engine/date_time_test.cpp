@@ -90,7 +90,7 @@ TEST(DateTime, IsoText) {
     ZoneScope zone(-(9 * 3600 + 30 * 60));
     struct Case {
         DateTime value;
-        const char* text;
+        const char* text{};
     };
     const Case cases[] = {
         {DateTime::Zero(), "0001-01-01T00:00:00"},

@@ -86,13 +86,13 @@ struct ProgressApp : testing_support::GameFixture {
 
     std::vector<UniversalPopup*> Popups() {
         std::vector<UniversalPopup*> out;
-        for (auto& w : Find("Popups")->children())
+        for (const auto& w : Find("Popups")->children())
             if (!w->destroyed())
                 if (auto* p = w->FindInChildren<UniversalPopup>()) out.push_back(p);
         return out;
     }
     void ClosePopups() {
-        for (auto& w : Find("Popups")->children())
+        for (const auto& w : Find("Popups")->children())
             if (w->FindInChildren<UniversalPopup>()) w->Destroy();
         app->Advance(0.05);
     }

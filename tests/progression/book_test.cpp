@@ -157,8 +157,7 @@ TEST(BookDatabase, TheShippedBooksAndTablesLoadAndBrokenFilesNameTheirPlace) {
         EXPECT_NE(shipped.FindSkillBook(key), nullptr) << key;
 
     testing_support::TempDir dir;
-    const std::string book =
-        "{\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 60, \"Cost\": 5}";
+    const std::string book = R"({"NameKey": "B", "Icon": "I", "ExpBonus": 1, "TimeInSec": 60, "Cost": 5})";
     const std::string table =
         "{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", \"TimeToLevelUp\": 60, "
         "\"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": [10, 20]}";

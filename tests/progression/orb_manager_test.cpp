@@ -98,14 +98,14 @@ TEST(OrbDatabase, TheShippedLevelsLoadAndBrokenFilesAreRefusedWithTheirPlace) {
         {"{\"Data\": [{\"numberOfAdToLevelUp\": 0, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
          "\"bookReadTimeBonus\": 1}]}",
          "Data[0], field \"numberOfAdToLevelUp\""},
-        {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1}]}",
+        {R"({"Data": [{"numberOfAdToLevelUp": 5, "expForBackBonus": 1, "rewardFromChestBonus": 1}]})",
          "\"bookReadTimeBonus\""},
         {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
          "\"bookReadTimeBonus\": 60},"
          " {\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
          "\"bookReadTimeBonus\": 40}]}",
          "100 %"},
-        {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"typo\": 1}]}", "Data[0], field \"typo\": unknown field"},
+        {R"({"Data": [{"numberOfAdToLevelUp": 5, "typo": 1}]})", "Data[0], field \"typo\": unknown field"},
     };
     for (const auto& c : cases) {
         const std::string file = dir.str() + "/orb.json";

@@ -72,7 +72,7 @@ TEST(SkillContent, BrokenFilesAreRefusedNamingTheFault) {
         for (const char* key : ExplorerSkillManager::SkillKeys) {
             const std::string k = key;
             const std::string base = k == "Ranger" ? rangerBase : "10";
-            std::string e = "{\"SkillID\":\"" + k +
+            std::string e = R"({"SkillID":")" + k +
                             R"(","SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":)" + base +
                             (k == "Ranger" ? rangerExtra : "") + "}";
             auto& list = k.starts_with("Special_") ? special : main;
@@ -91,7 +91,7 @@ TEST(SkillContent, BrokenFilesAreRefusedNamingTheFault) {
         {"{", "not valid JSON"},
         {R"({"MainSkills":[]})", "field \"MainSkills\": needs at least 1 entry"},
         {full(twice, ""), "\"Ranger\" is used twice"},
-        {full("", R"(,"SkillToUnlock":"Nope")"), "field \"SkillToUnlock\": \"Nope\" is not a skill"},
+        {full("", R"(,"SkillToUnlock":"Nope")"), R"(field "SkillToUnlock": "Nope" is not a skill)"},
         {full("", R"(,"SkillToUnlock":"Special_Skill_1")"), "on the other panel"},
         {full("", R"(,"SkillToUnlock":"Ranger")"), "unlocks itself"},
         {full("", R"(,"CostMultiplier":0.5)"), "field \"CostMultiplier\": must be at least 1"},
@@ -135,7 +135,7 @@ TEST(SkillContent, MissingKeyAndLoopingChainAreRefused) {
                             : k == "Heal" ? R"(,"SkillToUnlock":"Ranger")"
                                           : "";
         auto& list = k.starts_with("Special_") ? special : main;
-        list += (list.empty() ? "" : ",") + ("{\"SkillID\":\"" + k + "\"," + ok + chain + "}");
+        list += (list.empty() ? "" : ",") + (R"({"SkillID":")" + k + "\"," + ok + chain + "}");
     }
     { std::ofstream(file) << "{\"MainSkills\":[" + main + "],\"SpecialSkills\":[" + special + "]}"; }
     EXPECT_NE(content.Load(file).find("loops"), std::string::npos);

@@ -164,7 +164,7 @@ TEST_F(GameAppTest, UnreadableSaveIsKeptAsideAndThePlayerIsTold) {
               std::string::npos);
     EXPECT_EQ(Player::PlayerLevel, 1) << "a new game";
     bool keptAside = false;
-    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().starts_with("PlayerSave.json.unreadable")) keptAside = true;
     EXPECT_TRUE(keptAside);
     app->root().Find("Popups/UniversalPopup/UniversalPanel/Ok")->Get<engine::Button>()->Click();

@@ -29,10 +29,10 @@ TEST(Date, TheDaysKillCountRestartsWithTheUtcDayWhateverKindTheStoredDayHas) {
     using engine::DateTime;
     using engine::DateTimeKind;
     const struct {
-        int zoneHours;
+        int zoneHours{};
         DateTime stored;  // the day of the last kill, as a save may give it back
         DateTime nowUtc;
-        bool restarts;
+        bool restarts{};
     } cases[] = {
         // 22:00 at UTC-5 is 03:00 UTC of the next day: the same UTC day as 04:00 UTC.
         {-5, DateTime::FromParts(2027, 3, 10, 22, 0, 0, 0, DateTimeKind::Local),

@@ -83,7 +83,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
     const std::string goodOtherPassphrase = SaveCipher("some-other-phrase1").Encrypt(SaveText(5)).text;
     const std::string good = SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt(SaveText(5)).text;
     const std::string notJson =
-        SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt("{\"PlayerGold\": \"lots\"}").text;
+        SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt(R"({"PlayerGold": "lots"})").text;
     struct Case {
         std::string name;
         std::string content;

@@ -485,9 +485,9 @@ TEST(SaveJson, RepeatedNamesKeepTheFirstPlaceAndTheLaterValue) {
     // Objects of every size: a few members are compared, many are hashed.
     for (int entries : {3, 40}) {
         SCOPED_TRACE(entries);
-        std::string text = "{\"PlayerGold\": 1, \"EnemyKilledData\": {";
-        for (int i = 0; i < entries; ++i) text += "\"E" + std::to_string(i) + "\": {\"DeathCounter\": 1}, ";
-        text += "\"E1\": {\"DeathCounter\": 9}}, \"PlayerGold\": 2}";
+        std::string text = R"({"PlayerGold": 1, "EnemyKilledData": {)";
+        for (int i = 0; i < entries; ++i) text += "\"E" + std::to_string(i) + R"(": {"DeathCounter": 1}, )";
+        text += R"("E1": {"DeathCounter": 9}}, "PlayerGold": 2})";
         const PlayerSave save = Load(text);
         EXPECT_EQ(save.PlayerGold, 2);
         ASSERT_EQ(save.EnemyKilledData->size(), static_cast<size_t>(entries));

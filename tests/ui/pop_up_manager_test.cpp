@@ -55,7 +55,7 @@ struct PopupTest : testing_support::GameFixture {
         return shown;
     }
     void CloseAll() {
-        for (auto& w : app->root().Find("Popups")->children()) w->Destroy();
+        for (const auto& w : app->root().Find("Popups")->children()) w->Destroy();
         app->Advance(0.05);
     }
 };
