@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
     auto* remindFlag = cli.add_flag("--remind", remind,
                                     "Without a window: show the reminders of the closed game when they fall "
                                     "due, then exit (the game starts this itself when it closes)");
+    cli.add_flag("--crash-test", game.crashTest,
+                 "Raise a test exception in the first frame, to check the crash reports (the run ends "
+                 "with a report in crash-reports/ of the data folder and a failure status)");
+    cli.add_flag("--debug-panel", game.debugPanel,
+                 "Show the developer panel: buttons that change the state to reach later content quickly");
     remindFlag->excludes(headlessFlag)->excludes(shot)->excludes(validateFlag);
     runFor->needs(headlessFlag);
     dump->needs(headlessFlag);
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (!lang.empty()) game.language = lang;
+    game.crashReports = true;
     if (seedOpt->count() > 0) game.seed = seed;
 
     desktop.script = headlessOptions.script;

@@ -1,8 +1,10 @@
-// Cost of saving a full game state (main-thread part: copy + serialise; the whole save) and of
-// loading a very large save file the way the game does at start.
+// Cost of saving a full game state (the main thread's part: copy + deep snapshot + hand-over; the
+// writer's serialising; the whole save) and of loading a very large save file as the game does.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
+#include "state/save_snapshot.h"
 
 namespace {
 
@@ -96,20 +99,97 @@ void FillState() {
     }
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What an autosave costs the frame, in a loop of saves as the game makes them: the copy into the
+// record, then the snapshot and handing it to the writer thread (argument 0, the game), or the
+// whole text made on the main thread and handed over (argument 1, earlier builds). Timed by hand
+// in wall time; the writer's work is waited for outside that time, as the frame never waits for
+// it. `cpu_us` is the main thread's processor time for the same part, which a loaded machine
+// does not inflate.
 void BM_SaveMainThread(benchmark::State& state) {
+    const bool textOnMainThread = state.range(0) == 1;
+    FillState();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("wayfarer-save-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        SaveFile file(folder);
+        PlayerSave save;
+        std::chrono::duration<double> copy{}, hand{};
+        double cpu = 0;
+        for (auto _ : state) {
+            using Clock = std::chrono::steady_clock;
+            const double cpuStart = ThreadSeconds();
+            const auto start = Clock::now();
+            CopyPlayerToSave(save);
+            const auto copied = Clock::now();
+            if (textOnMainThread)
+                file.SaveAsync(SaveJson::Write(save));
+            else
+                file.SaveAsync(SaveSnapshot::Of(save, file.Spare()));
+            const auto handed = Clock::now();
+            cpu += ThreadSeconds() - cpuStart;
+            copy += copied - start;
+            hand += handed - copied;
+            state.SetIterationTime(std::chrono::duration<double>(handed - start).count());
+            file.Flush();
+        }
+        if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
+        // Each part in microseconds per save.
+        const double n = static_cast<double>(state.iterations()) / 1e6;
+        state.counters["copy_us"] = copy.count() / n;
+        state.counters[textOnMainThread ? "text_and_hand_us" : "snapshot_and_hand_us"] = hand.count() / n;
+        state.counters["cpu_us"] = cpu / n;
+    }
+    std::filesystem::remove_all(folder);
+}
+// Each iteration waits for an fsync outside the measured time: a short measured minimum.
+BENCHMARK(BM_SaveMainThread)
+    ->ArgName("text_on_main_thread")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->MinTime(0.01);
+
+// Taking the snapshot on its own, into the buffers of the previous one as the game does, with
+// everything in the cache (a save in the game finds the state mostly out of it).
+void BM_Snapshot(benchmark::State& state) {
     FillState();
     PlayerSave save;
+    CopyPlayerToSave(save);
+    SaveSnapshot snapshot = SaveSnapshot::Of(save);
+    for (auto _ : state) {
+        snapshot = SaveSnapshot::Of(save, std::move(snapshot));
+        benchmark::DoNotOptimize(snapshot);
+    }
+    state.counters["values"] = static_cast<double>(snapshot.size().tokens);
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMicrosecond);
+
+// The whole JSON text of the record: the snapshot and the text written from it (both on the main
+// thread in earlier builds, the text now on the writer thread).
+void BM_Serialise(benchmark::State& state) {
+    FillState();
+    PlayerSave save;
+    CopyPlayerToSave(save);
     size_t bytes = 0;
     for (auto _ : state) {
-        CopyPlayerToSave(save);
         std::string text = SaveJson::Write(save);
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
     state.counters["json_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
 
+// The whole save as the game makes it, until the file is on disk: copy, snapshot, then on the
+// writer thread serialise, encipher and write atomically with fsync.
 void BM_SaveWhole(benchmark::State& state) {
     FillState();
     const auto folder =
@@ -120,12 +200,14 @@ void BM_SaveWhole(benchmark::State& state) {
         PlayerSave save;
         for (auto _ : state) {
             CopyPlayerToSave(save);
-            if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+            file.SaveAsync(SaveSnapshot::Of(save));
+            file.Flush();
         }
+        if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Encipher(benchmark::State& state) {
     FillState();
@@ -197,7 +279,7 @@ void BM_PopulateLargeSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PopulateLargeSave)->Unit(benchmark::kMillisecond);
 
-// Saving the same state: copy and serialise on the main thread, then encipher and write.
+// Saving the same state as the game does: the frame's part, and the whole until it is on disk.
 void BM_SaveLargeSave(benchmark::State& state) {
     size_t bytes = 0;
     const auto folder = WriteLargeSave(bytes);
@@ -206,13 +288,39 @@ void BM_SaveLargeSave(benchmark::State& state) {
         PlayerSave save;
         for (auto _ : state) {
             CopyPlayerToSave(save);
-            if (!file.SaveNow(SaveJson::Write(save))) state.SkipWithError("save failed");
+            file.SaveAsync(SaveSnapshot::Of(save));
+            file.Flush();
         }
+        if (file.LastError()) state.SkipWithError(file.LastError()->c_str());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveLargeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargeSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame's part of saving that state; `cpu_ms` as in BM_SaveMainThread.
+void BM_SaveLargeSaveMainThread(benchmark::State& state) {
+    size_t bytes = 0;
+    const auto folder = WriteLargeSave(bytes);
+    {
+        SaveFile file(folder);
+        PlayerSave save;
+        double cpu = 0;
+        for (auto _ : state) {
+            const double cpuStart = ThreadSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            CopyPlayerToSave(save);
+            file.SaveAsync(SaveSnapshot::Of(save, file.Spare()));
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpu += ThreadSeconds() - cpuStart;
+            file.Flush();
+        }
+        state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveLargeSaveMainThread)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.05);
 
 }  // namespace
 

@@ -75,6 +75,31 @@ class RawClient {
         return out;
     }
 
+    // One whole answer (head and its Content-Length body), or what came until `wait` passed.
+    std::string read_answer(std::chrono::milliseconds wait) {
+        std::string out;
+        const auto deadline = Clock::now() + wait;
+        while (Clock::now() < deadline) {
+            if (const auto head = out.find("\r\n\r\n"); head != std::string::npos) {
+                std::size_t length = 0;
+                if (const auto at = out.find("Content-Length: "); at != std::string::npos && at < head)
+                    length = std::stoul(out.substr(at + 16));
+                if (out.size() >= head + 4 + length) break;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (poll(&p, 1, static_cast<int>(std::max<long>(1, left.count()))) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
     bool closed() const { return closed_; }
 
   private:
@@ -252,29 +277,32 @@ class HostileConnectionCaps : public HostileClients {
 TEST_F(HostileConnectionCaps, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
     auto refused = [&](const char* source) {
         RawClient extra(server->port(), source);
-        const Answer a = parse_answer(extra.read_all(1000ms));
+        const Answer a = parse_answer(extra.read_all(5000ms));
         return a.status == 503 && a.code == "too_many_connections" && extra.closed();
+    };
+    // A held connection is counted once the service has answered on it (a busy machine may take a
+    // while to accept); keep-alive keeps it open.
+    auto hold = [&](std::vector<std::unique_ptr<RawClient>>& held, const char* source) {
+        held.push_back(std::make_unique<RawClient>(server->port(), source));
+        ASSERT_TRUE(held.back()->send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_EQ(parse_answer(held.back()->read_answer(5000ms)).status, 200);
     };
     {
         // Per address: 6 held from 127.0.0.1, then two more are refused.
         std::vector<std::unique_ptr<RawClient>> held;
-        held.reserve(6);
-        for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(server->port()));
-        std::this_thread::sleep_for(50ms);  // accepted by now
+        for (int i = 0; i < 6; ++i) hold(held, nullptr);
         EXPECT_TRUE(refused(nullptr));
         EXPECT_TRUE(refused(nullptr));
         // Another address still gets in.
-        RawClient other(server->port(), "127.0.0.2");
-        ASSERT_TRUE(other.send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
-        EXPECT_EQ(parse_answer(other.read_all(300ms)).status, 200);
+        std::vector<std::unique_ptr<RawClient>> other;
+        hold(other, "127.0.0.2");
     }
     expect_alive_soon();
     {
         // In total: 24, from four addresses of six each; the next is refused whatever its address.
         std::vector<std::unique_ptr<RawClient>> held;
         for (const char* source : {"127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"})
-            for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<RawClient>(server->port(), source));
-        std::this_thread::sleep_for(50ms);
+            for (int i = 0; i < 6; ++i) hold(held, source);
         EXPECT_TRUE(refused("127.0.0.7"));
         EXPECT_TRUE(refused("127.0.0.8"));
     }

@@ -135,9 +135,9 @@ void SetTimeZone(std::shared_ptr<TimeZoneProvider> zone) {
     ZoneSlot() = zone ? std::move(zone) : std::make_shared<SystemTimeZone>();
 }
 
-const TimeZoneProvider& CurrentTimeZone() {
+std::shared_ptr<const TimeZoneProvider> CurrentTimeZone() {
     std::lock_guard<std::mutex> lock(ZoneMutex());
-    return *ZoneSlot();
+    return ZoneSlot();
 }
 
 TimeSpan TimeSpan::FromSeconds(double seconds) {
@@ -233,13 +233,13 @@ int DateTime::DayOfWeek() const {
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
-    const int64_t offset = CurrentTimeZone().OffsetSecondsForLocal(ticks);
+    const int64_t offset = CurrentTimeZone()->OffsetSecondsForLocal(ticks);
     return DateTime{Clamp(ticks - offset * TimeSpan::TicksPerSecond), DateTimeKind::Utc};
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (kind == DateTimeKind::Local) return *this;
-    const int64_t offset = CurrentTimeZone().OffsetSecondsForUtc(ticks);
+    const int64_t offset = CurrentTimeZone()->OffsetSecondsForUtc(ticks);
     return DateTime{Clamp(ticks + offset * TimeSpan::TicksPerSecond), DateTimeKind::Local};
 }
 
@@ -274,7 +274,7 @@ std::string DateTime::ToIsoString() const {
     if (kind == DateTimeKind::Utc) {
         out.push_back('Z');
     } else if (kind == DateTimeKind::Local) {
-        const int64_t offset = CurrentTimeZone().OffsetSecondsForLocal(ticks);
+        const int64_t offset = CurrentTimeZone()->OffsetSecondsForLocal(ticks);
         const int64_t abs = offset < 0 ? -offset : offset;
         out.push_back(offset < 0 ? '-' : '+');
         Append2(out, static_cast<int>(abs / 3600));
@@ -339,7 +339,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view s) {
     const int64_t utc = base.ticks - offset;
     if (utc < 0 || utc > MaxTicks) {
         const int64_t local =
-            utc + CurrentTimeZone().OffsetSecondsForLocal(Clamp(utc)) * TimeSpan::TicksPerSecond;
+            utc + CurrentTimeZone()->OffsetSecondsForLocal(Clamp(utc)) * TimeSpan::TicksPerSecond;
         return DateTime{Clamp(local), DateTimeKind::Local};
     }
     return DateTime{utc, DateTimeKind::Utc}.ToLocalTime();

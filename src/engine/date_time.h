@@ -70,9 +70,10 @@ class FixedOffsetTimeZone final : public TimeZoneProvider {
     int64_t offset_;
 };
 
-// Null restores the system zone.
+// Null restores the system zone. The save writer formats local dates on its own thread, so a
+// caller holds the zone it got while a test replaces it.
 void SetTimeZone(std::shared_ptr<TimeZoneProvider> zone);
-const TimeZoneProvider& CurrentTimeZone();
+std::shared_ptr<const TimeZoneProvider> CurrentTimeZone();
 
 // Date and time of day in ticks since 0001-01-01T00:00:00, with a kind. Like the platform's
 // value type: comparisons and subtraction look at ticks only and ignore the kind.

@@ -21,6 +21,9 @@ class Log {
     static void Clear();
     // Echo lines to standard error (off by default so headless runs stay quiet).
     static void SetEcho(bool echo);
+    // Writes the newest lines to a file descriptor without allocating or locking, so a crash
+    // handler may call it; a line being replaced at that moment may come out torn.
+    static void WriteRecent(int fd);
 };
 
 }  // namespace engine

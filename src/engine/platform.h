@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/crash_reporting.h"
 #include "engine/game_services.h"
 #include "engine/local_notifications.h"
 #include "engine/rewarded_ads.h"
@@ -55,6 +56,7 @@ struct Platform {
     std::shared_ptr<LocalNotifications> notifications;
     std::shared_ptr<NetworkTime> networkTime;
     std::shared_ptr<GameServices> gameServices;
+    std::shared_ptr<CrashReporting> crashReporting;  // null: no reports in this run
 
     static Platform& Instance();
 };

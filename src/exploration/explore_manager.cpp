@@ -18,6 +18,7 @@
 #include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -406,15 +407,8 @@ bool ExploreManager::AddJunkItem(const LootItem& item) {
     record.IconPath = std::string("InventoryItems/Crap");
     record.SellCostInSilver = item.Value;
     record.type = item.type;
-    const bool kept = ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
-    PopulateInventory();
-    return kept;
-}
-
-void ExploreManager::PopulateInventory() {
-    // Redraws the grid so a find shows at once while the inventory is open.
-    if (auto* inventory = engine::Runtime::Current().FindObjectOfType<InventoryManager>())
-        inventory->Populate();
+    // An open grid draws the find itself (InventoryManager::Update).
+    return ExplorerInventoryManager::AddItemToPlayerInventory(item.ID, item.Name, record);
 }
 
 void ExploreManager::ChooseEnemy() {
@@ -467,6 +461,10 @@ void ExploreManager::ExploreButtonAction() {
         RefreshCurrentProgress();
     }
     CheckTutorialStart();
+}
+
+void ExploreManager::StartTutorial() {
+    GameHooks::Call(&GameHooks::startTutorial);
 }
 
 void ExploreManager::CheckTutorialStart() {
@@ -525,8 +523,8 @@ engine::Routine ExploreManager::Trap() {
     Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
     isTrapActive_ = false;
     if (entryAlive && trap->Reward) {
-        trap->Reward->SetLocalize(false);
-        trap->Reward->SetText("-" + std::to_string(dmg) + " HP");
+        trap->Reward->SetTerm("EXPLORE_TRAP_DAMAGE");
+        trap->Reward->SetParameter("VALUE", std::to_string(dmg));
     }
 }
 

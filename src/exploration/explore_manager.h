@@ -139,12 +139,10 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void CheckTutorialStart();
     void Wire();
 
-    // The location-progress labels and arrows (CurrentProgressManager) and the inventory grid;
-    // the tutorial is a later screen, until then there is nothing to start.
+    // The location-progress labels and arrows (CurrentProgressManager).
     void RefreshLevelNumbers();
     void RefreshCurrentProgress();
-    void PopulateInventory();
-    void StartTutorial() {}
+    void StartTutorial();
 
     bool ExplorerModeRun_ = false;
     const LocationData* CurrentLocation_ = nullptr;

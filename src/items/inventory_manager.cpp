@@ -23,6 +23,7 @@ void InventoryManager::Populate() {
     RefreshFill();
 
     const std::size_t items = Player::Inventory ? Player::Inventory->size() : 0;
+    drawnItems_ = items;
     const std::size_t capacity =
         Player::NumberOfSlotsInInventory > 0 ? static_cast<std::size_t>(Player::NumberOfSlotsInInventory) : 0;
     EnsureSlots(std::max(items, capacity));
@@ -132,6 +133,15 @@ void InventoryManager::DoubleInventoryReward() {
 
 void InventoryManager::CloseDetails() {
     if (InventoryDetails && InventoryDetails->node()->activeSelf()) InventoryDetails->Close();
+}
+
+void InventoryManager::Update() {
+    RefreshFill();
+    const std::size_t items = Player::Inventory ? Player::Inventory->size() : 0;
+    // Not while the details panel is open: it shows one of the drawn slots.
+    if (items != drawnItems_ && Inventory && Inventory->activeInHierarchy() &&
+        !(InventoryDetails && InventoryDetails->node()->activeInHierarchy()))
+        Populate();
 }
 
 void InventoryManager::RefreshFill() {

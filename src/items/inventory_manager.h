@@ -43,8 +43,9 @@ class InventoryManager : public engine::Component {
     static bool IsFull();
 
     // Items arrive from everywhere (fights, chests, the welcome-back reward, ads) and leave from
-    // several screens: the fill follows every change, whichever screen is shown.
-    void Update() override { RefreshFill(); }
+    // several screens: the fill follows every change, whichever screen is shown, and an open grid
+    // is drawn again.
+    void Update() override;
 
     // Sale value of one item of base price `cost` when selling all: Trade level, twice the
     // CartSkill_3 level and the Trade upgrade boost (percent of the price) on top.
@@ -81,6 +82,7 @@ class InventoryManager : public engine::Component {
   private:
     void EnsureSlots(std::size_t count);
     long long shownCount_ = -1, shownCapacity_ = -1;
+    std::size_t drawnItems_ = 0;  // what the grid was last drawn from
     // The crystal counters of the panel belong to the artifacts screen, which is not built yet.
     void RefreshCrystalCounters() {}
 };

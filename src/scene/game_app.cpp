@@ -1,6 +1,7 @@
 // The game object: platform, content, engine and scene.
 #include "scene/game_app.h"
 
+#include "diagnostics/crashlitics.h"
 #include "engine/clock.h"
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
@@ -9,7 +10,9 @@
 #include "engine/picture_map.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "platform/local_crash_reporter.h"
 #include "platform/local_platform.h"
+#include "scene/debug_panel.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "session/save_load_data.h"
@@ -35,6 +38,10 @@ GameApp::GameApp(const GameOptions& options) {
     }
 
     const auto dataFolder = engine::Platform::Instance().dataFolder->Path();
+    auto& services = engine::Platform::Instance();
+    services.crashReporting = options.crashReports ? std::make_shared<platform::LocalCrashReporter>(
+                                                         dataFolder, services.version->Version())
+                                                   : nullptr;
     GameSettings settings = GameSettings::Load(dataFolder);
     if (!options.language.empty()) {
         if (loc.HasLanguage(options.language)) {
@@ -50,6 +57,8 @@ GameApp::GameApp(const GameOptions& options) {
     runtime_->time().setTimeScale(options.timeScale);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());
+    if (error_.empty() && options.debugPanel) DebugPanel::Build(runtime_->root());
+    if (error_.empty() && options.crashTest) runtime_->root().AddChild("CrashTest")->Add<CrashliticsTester>();
     // The game does not play on with broken content: every fault is named at once.
     for (const auto& fault : engine::ContentFaults::All()) error_ += (error_.empty() ? "" : "\n") + fault;
     // The launch: the engine holds it until the components have started.

@@ -22,6 +22,13 @@ struct GameOptions {
     float timeScale = 1.f;
     // Tests and scripts move this clock; null uses the device clock.
     std::shared_ptr<engine::WallClock> clock;
+    // Crash reports through the process's signal and terminate handlers: the program turns them
+    // on; tests leave their process's handlers alone.
+    bool crashReports = false;
+    // Adds the component that raises a test exception (it ends the run with a report).
+    bool crashTest = false;
+    // Adds the developer panel; never in a normal run.
+    bool debugPanel = false;
 };
 
 class GameApp {

@@ -1,6 +1,7 @@
 // The main scene: top bar, screens, navigation bar, popups and the loading screen.
 #include "scene/main_scene.h"
 
+#include "diagnostics/crashlitics.h"
 #include "engine/animation.h"
 #include "engine/content_dir.h"
 #include "engine/content_faults.h"
@@ -16,10 +17,12 @@
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/popup_window.h"
+#include "scene/profile_screen.h"
 #include "scene/progress_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/treasure_screens.h"
+#include "scene/tutorial_screen.h"
 #include "session/data_loader.h"
 #include "session/date.h"
 #include "session/quit_game_manager.h"
@@ -353,6 +356,7 @@ void Build(Node& root) {
     start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
     // The options window opens over everything, whichever screen asked for it.
     canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
+    systems->Add<CrashliticsInit>();
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;
@@ -360,6 +364,10 @@ void Build(Node& root) {
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
+    TutorialScreen::Build(root);
+    start->CreatePlayerCanvas = [reference](Node& parent) {
+        return ProfileScreen::Build(parent, reference->portraitDatabase);
+    };
     start->saveLoadData = save;
     start->playerMainPanel = panel;
     start->playerMainReference = reference;

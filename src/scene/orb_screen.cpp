@@ -46,6 +46,8 @@ OrbManager* Build(Node& page, std::string& fault) {
     progress->layout.spacing = 8;
     progress->layout.align = Layout::Align::Center;
     orb->progressToLevelUp = progress->Add<engine::Slider>();
+    // It keeps the value and hides the row at the top level; the bar beside the label draws it.
+    orb->progressToLevelUp->setEnabled(false);
     orb->progressFill = kit::Bar(*progress, "Bar", kit::colors::HeroLevel, 14);
     orb->progressFill->node()->parent()->layout.grow = 1;
     orb->progressLabel = kit::Text(*progress, "Value", "0 / 5", FontRole::Number, kit::colors::Text);

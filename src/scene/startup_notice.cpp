@@ -1,13 +1,25 @@
 // Notices about the save file: unreadable at start, failing saves.
 #include "scene/startup_notice.h"
 
+#include "engine/platform.h"
+#include "platform/local_crash_reporter.h"
 #include "session/save_load_data.h"
 #include "ui/pop_up_manager.h"
 #include "ui/universal_popup.h"
 
 void StartupNotice::Start() {
+    if (!popUpManager) return;
+    // A report of the last run's crash is told once, naming the newest.
+    if (const auto& folder = engine::Platform::Instance().dataFolder) {
+        const auto reports = platform::LocalCrashReporter::Unshown(folder->Path());
+        if (!reports.empty()) {
+            if (auto* popup = popUpManager->ShowUniversalText("CRASH_NOTICE"); popup && popup->textLabel)
+                popup->textLabel->SetParameter("DETAILS", reports.back().string());
+            platform::LocalCrashReporter::MarkShown(folder->Path());
+        }
+    }
     // SaveLoadData was created first, so its Start (which loads) has already run.
-    if (!saveLoadData || saveLoadData->loadNotice.empty() || !popUpManager) return;
+    if (!saveLoadData || saveLoadData->loadNotice.empty()) return;
     if (auto* popup = popUpManager->ShowUniversalText(saveLoadData->loadNotice); popup && popup->textLabel)
         popup->textLabel->SetParameter("DETAILS", saveLoadData->loadNoticePath);
 }

@@ -7,9 +7,9 @@
 #include "engine/runtime.h"
 #include "progression/hero_level_up.h"
 #include "session/data_loader.h"
-#include "state/save_json.h"
 #include "state/save_mapping.h"
 #include "state/save_normaliser.h"
+#include "state/save_snapshot.h"
 
 namespace {
 
@@ -95,10 +95,9 @@ engine::Routine SaveLoadData::SaveInGame() {
 }
 
 void SaveLoadData::SaveGameData() {
-    // Serialising is the only work on the main thread; enciphering and writing run on the worker.
-    jsonString = SaveJson::Write(*playerSave);
+    // The frame pays only for the snapshot; the text, the cipher and the write are the writer's.
     filePath = File().Path().string();
-    File().SaveAsync(jsonString);
+    File().SaveAsync(SaveSnapshot::Of(*playerSave, File().Spare()));
 }
 
 void SaveLoadData::LoadGameData() {
@@ -137,4 +136,8 @@ void SaveLoadData::Flush() {
 
 std::optional<std::string> SaveLoadData::SaveFailure() const {
     return file_ ? file_->LastError() : std::nullopt;
+}
+
+std::string SaveLoadData::jsonString() const {
+    return file_ ? file_->LastText() : std::string();
 }

@@ -10,6 +10,7 @@
 #include "state/player.h"
 #include "state/player_save.h"
 #include "state/save_file.h"
+#include "state/save_snapshot.h"
 
 class SaveLoadData : public engine::Component {
   public:
@@ -38,12 +39,15 @@ class SaveLoadData : public engine::Component {
     void Flush();
     // Why the latest save did not reach the disk, or nothing when it did.
     std::optional<std::string> SaveFailure() const;
+    // The JSON text of the newest save the writer has serialised (after Flush, the latest save's).
+    std::string jsonString() const;
+    // The save file and its writer thread.
+    SaveFile& File();
     // True once OnLoad has put a state (the file's or a new game's) into Player; until then
     // nothing is saved, so a load that went wrong can never be written over a file.
     bool stateLoaded() const { return stateLoaded_; }
 
     std::string filePath;
-    std::string jsonString;
     std::unique_ptr<Player> player;
     std::shared_ptr<PlayerSave> playerSave;
     engine::Template LoadingScreen;
@@ -59,7 +63,6 @@ class SaveLoadData : public engine::Component {
     std::string kindName() const override { return "SaveLoadData"; }
 
   private:
-    SaveFile& File();
     std::unique_ptr<SaveFile> file_;
     bool autosaveStarted_ = false;
     bool stateLoaded_ = false;

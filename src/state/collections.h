@@ -68,6 +68,19 @@ class OrderedDict {
     using iterator = typename std::list<value_type>::iterator;
     using const_iterator = typename std::list<value_type>::const_iterator;
 
+    OrderedDict() = default;
+    // The index points into the list, so a copy builds its own.
+    OrderedDict(const OrderedDict& other) : items_(other.items_) { Reindex(); }
+    OrderedDict& operator=(const OrderedDict& other) {
+        if (this != &other) {
+            items_ = other.items_;
+            Reindex();
+        }
+        return *this;
+    }
+    OrderedDict(OrderedDict&&) noexcept = default;
+    OrderedDict& operator=(OrderedDict&&) noexcept = default;
+
     V& operator[](const std::string& key) {
         auto found = index_.find(key);
         if (found != index_.end()) return found->second->second;
@@ -116,6 +129,12 @@ class OrderedDict {
     const_iterator end() const { return items_.end(); }
 
   private:
+    void Reindex() {
+        index_.clear();
+        index_.reserve(items_.size());
+        for (auto it = items_.begin(); it != items_.end(); ++it) index_.emplace(it->first, it);
+    }
+
     std::list<value_type> items_;
     std::unordered_map<std::string, iterator> index_;
 };

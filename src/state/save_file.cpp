@@ -2,6 +2,8 @@
 #include "state/save_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,10 +166,12 @@ SaveLoadReport SaveFile::Load() {
 
 bool SaveFile::SaveNow(const std::string& jsonText) {
     uint64_t sequence = 0;
+    std::optional<Pending> older;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         sequence = nextSequence_++;
-        pending_.reset();  // older than this text
+        older = std::move(pending_);  // older than this text
+        pending_.reset();
     }
     const bool ok = WriteSequenced(jsonText, sequence);
     idle_.notify_all();
@@ -175,13 +179,30 @@ bool SaveFile::SaveNow(const std::string& jsonText) {
 }
 
 void SaveFile::SaveAsync(std::string jsonText) {
+    Pending next;
+    next.text = std::move(jsonText);
+    Hand(std::move(next));
+}
+
+void SaveFile::SaveAsync(SaveSnapshot snapshot) {
+    Pending next;
+    next.snapshot = std::move(snapshot);
+    Hand(std::move(next));
+}
+
+void SaveFile::Hand(Pending next) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        pending_ = std::move(jsonText);
+        pending_ = std::move(next);
         pendingSequence_ = nextSequence_++;
         if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     }
     wake_.notify_one();
+}
+
+SaveSnapshot SaveFile::Spare() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(spare_);
 }
 
 void SaveFile::Flush() {
@@ -189,12 +210,25 @@ void SaveFile::Flush() {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
+void SaveFile::HoldWrites(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = hold;
+    }
+    wake_.notify_one();
+}
+
 std::optional<std::string> SaveFile::LastError() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return lastError_;
 }
 
-bool SaveFile::WriteSequenced(const std::string& jsonText, uint64_t sequence) {
+std::string SaveFile::LastText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastText_;
+}
+
+bool SaveFile::WriteSequenced(std::string jsonText, uint64_t sequence) {
     std::lock_guard<std::mutex> writeLock(writeMutex_);
     if (sequence < writtenSequence_) return true;  // a newer state is already on disk
     std::string error;
@@ -215,6 +249,7 @@ bool SaveFile::WriteSequenced(const std::string& jsonText, uint64_t sequence) {
     }
     if (ok) writtenSequence_ = sequence;
     std::lock_guard<std::mutex> lock(mutex_);
+    lastText_ = std::move(jsonText);
     if (ok) {
         lastError_.reset();
     } else {
@@ -261,17 +296,24 @@ bool SaveFile::WriteAtomically(const std::string& fileText, std::string& error) 
 }
 
 void SaveFile::WorkerLoop() {
+    {
+        sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+        // Stopping writes what waits, held or not.
+        wake_.wait(lock, [this] { return stopping_ || (pending_.has_value() && !held_); });
         if (!pending_) break;  // stopping with nothing left
-        std::string text = std::move(*pending_);
+        Pending next = std::move(*pending_);
         pending_.reset();
         const uint64_t sequence = pendingSequence_;
         busy_ = true;
         lock.unlock();
-        WriteSequenced(text, sequence);
+        if (next.snapshot) next.text = SaveJson::Write(*next.snapshot);
+        WriteSequenced(std::move(next.text), sequence);
         lock.lock();
+        if (next.snapshot) spare_ = std::move(*next.snapshot);
         busy_ = false;
         idle_.notify_all();
     }

@@ -12,6 +12,7 @@
 
 #include "state/player_save.h"
 #include "state/save_cipher.h"
+#include "state/save_snapshot.h"
 
 enum class SaveLoadOutcome {
     Loaded,                // the file was read
@@ -57,17 +58,35 @@ class SaveFile {
     // Returns false and keeps the message in LastError() on failure.
     bool SaveNow(const std::string& jsonText);
 
-    // Hands the text to the writer thread; a text still waiting is replaced by the newer one.
+    // Hands the text to the writer thread; a save still waiting is replaced by the newer one.
     void SaveAsync(std::string jsonText);
-    // Returns once everything handed over is written (or has failed).
+    // Hands a snapshot of the record to the writer thread, which turns it into the text too, so
+    // the caller's thread pays only for taking it. A save still waiting is replaced.
+    void SaveAsync(SaveSnapshot snapshot);
+    // The snapshot the writer thread has last turned into text, to be filled again by the next
+    // save (SaveSnapshot::Of), or an empty one.
+    SaveSnapshot Spare();
+    // Returns once everything handed over is written (or has failed); never while writes are held.
     void Flush();
+    // While held, the writer thread takes no save that is handed over (a test changes the game
+    // state while a save waits); releasing lets it write the newest.
+    void HoldWrites(bool hold);
 
     std::optional<std::string> LastError() const;
+    // The JSON text of the newest save serialised for the file, empty before the first.
+    std::string LastText() const;
 
   private:
+    // A waiting save: its text, or the snapshot to write the text from.
+    struct Pending {
+        std::string text;
+        std::optional<SaveSnapshot> snapshot;
+    };
+
     std::filesystem::path KeepAside(const std::filesystem::path& bad, std::string& error);
-    bool WriteSequenced(const std::string& jsonText, uint64_t sequence);
+    bool WriteSequenced(std::string jsonText, uint64_t sequence);
     bool WriteAtomically(const std::string& fileText, std::string& error);
+    void Hand(Pending next);
     void WorkerLoop();
 
     std::filesystem::path folder_;
@@ -76,7 +95,10 @@ class SaveFile {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::optional<std::string> pending_;
+    std::optional<Pending> pending_;
+    SaveSnapshot spare_;
+    bool held_ = false;
+    std::string lastText_;
     uint64_t pendingSequence_ = 0;
     uint64_t nextSequence_ = 1;
     bool busy_ = false;

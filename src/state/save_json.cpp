@@ -2,6 +2,7 @@
 #include "state/save_json.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,158 +10,13 @@
 #include <type_traits>
 
 #include "state/json_tape.h"
+#include "state/record_members.h"
+#include "state/save_snapshot.h"
 
 namespace {
 
-// An image member: written as null, never read.
-struct Image {
-    std::string& path;
-};
-
-// Member lists of the records, in declaration order. A derived record lists its own members
-// first and then the base record's, the order the reference writer uses; readers go by name.
-template <class V>
-void Members(InventoryItem& r, V& v) {
-    v("type", r.type);
-    v("rarity", r.rarity);
-    v("genre", r.genre);
-    v("itemLevel", r.itemLevel);
-    v("id", r.id);
-    v("name", r.name);
-    v("secoundPartOfName", r.secoundPartOfName);
-    v("IconName", r.IconName);
-    v("IconPath", r.IconPath);
-    v("SellCostInSilver", r.SellCostInSilver);
-    v("DamageBonus", r.DamageBonus);
-    v("ArmorBonus", r.ArmorBonus);
-    v("IntelectBonus", r.IntelectBonus);
-    v("SpeedBonus", r.SpeedBonus);
-    v("LuckBonus", r.LuckBonus);
-    v("LifeBonus", r.LifeBonus);
-    v("SpeedMultiplier", r.SpeedMultiplier);
-}
-
-template <class V>
-void Members(LocationSaveData& r, V& v) {
-    v("ID", r.ID);
-    v("allLocation", r.allLocation);
-    v("maxUnlockedLocation", r.maxUnlockedLocation);
-    v("currentLocation", r.currentLocation);
-    v("currentPoints", r.currentPoints);
-    v("currentMaxPoints", r.currentMaxPoints);
-    v("rewardTaken", r.rewardTaken);
-}
-
-template <class V>
-void Members(ExplorerSkillUpgrade& r, V& v) {
-    v("isUnlocked", r.isUnlocked);
-    v("ExplorerUpgradeID", r.ExplorerUpgradeID);
-    v("boost", r.boost);
-    Image icon{r.Icon};
-    v("Icon", icon);
-    v("Cost", r.Cost);
-    v("LevelToUnlock", r.LevelToUnlock);
-}
-
-template <class V>
-void Members(ExplorerSkillPlayerData& r, V& v) {
-    v("level", r.level);
-    v("booklevel", r.booklevel);
-    v("currentCost", r.currentCost);
-    v("isFirstLoad", r.isFirstLoad);
-    v("Upgrades", r.Upgrades);
-    v("UpgradeBoost", r.UpgradeBoost);
-    v("ArtifactLevels", r.ArtifactLevels);
-}
-
-template <class V>
-void Members(CartographyPlayerData& r, V& v) {
-    v("level", r.level);
-}
-
-template <class V>
-void Members(CartSkillData& r, V& v) {
-    v("Level", r.Level);
-}
-
-template <class V>
-void Members(CrystalData& r, V& v) {
-    v("NameKey", r.NameKey);
-    v("collected", r.collected);
-}
-
-template <class V>
-void Members(EnemyKilledList& r, V& v) {
-    v("id", r.id);
-    v("DeathCounter", r.DeathCounter);
-}
-
-template <class V>
-void Members(Quest& r, V& v) {
-    v("id", r.id);
-    v("Title", r.Title);
-    v("counter", r.counter);
-}
-
-template <class V>
-void Members(BookSaveData& r, V& v) {
-    v("id", r.id);
-    v("StartTime", r.StartTime);
-    v("isStart", r.isStart);
-    v("isFinished", r.isFinished);
-    v("NameKey", r.NameKey);
-    Image icon{r.Icon};
-    v("Icon", icon);
-    v("ExpBonus", r.ExpBonus);
-    v("TimeInSec", r.TimeInSec);
-    v("Cost", r.Cost);
-}
-
-template <class V>
-void Members(PlayerMissionData& r, V& v) {
-    v("isComplete", r.isComplete);
-    v("isStart", r.isStart);
-    v("isVisible", r.isVisible);
-    v("CurrentTime", r.CurrentTime);
-    v("StartTime", r.StartTime);
-    v("FinishTime", r.FinishTime);
-    v("TitleKey", r.TitleKey);
-    v("DescriptionKey", r.DescriptionKey);
-    v("id", r.id);
-    v("LevelToUnlock", r.LevelToUnlock);
-    v("LocationLevelToUnlock", r.LocationLevelToUnlock);
-    v("Time", r.Time);
-    v("ExpReward", r.ExpReward);
-    v("SilverReward", r.SilverReward);
-    v("GoldReward", r.GoldReward);
-}
-
-template <class V>
-void Members(LeaderboardData& r, V& v) {
-    v("RewardData", r.RewardData);
-    v("type", r.type);
-    v("Reward", r.Reward);
-}
-
-template <class V>
-void Members(MountData& r, V& v) {
-    v("nameKey", r.nameKey);
-    v("type", r.type);
-    v("rarity", r.rarity);
-    Image icon{r.icon};
-    v("icon", icon);
-    v("speedMultiplier", r.speedMultiplier);
-    v("isSpecial", r.isSpecial);
-    v("goldCost", r.goldCost);
-    v("silverCost", r.silverCost);
-}
-
-template <class V>
-void Members(PlayerSave& r, V& v) {
-#define WAYFARER_VISIT_MEMBER(name) v(#name, r.name);
-    WAYFARER_PLAYER_SAVE_MEMBERS(WAYFARER_VISIT_MEMBER)
-#undef WAYFARER_VISIT_MEMBER
-}
+using record_members::Image;
+using record_members::Members;
 
 template <class T>
 struct IsRecordRef : std::false_type {};
@@ -171,56 +27,76 @@ struct IsRecordRef<std::shared_ptr<T>> : std::true_type {};
 
 void AppendHex4(std::string& out, unsigned v) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(v >> shift) & 0xF]);
+    const char escape[6] = {
+        '\\', 'u', kHex[(v >> 12) & 0xF], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
+    out.append(escape, sizeof escape);
 }
 
 // Escapes as the reference writer does: quote, backslash, control characters, and the
-// separators U+0085, U+2028, U+2029; everything else is written as it stands.
+// separators U+0085, U+2028, U+2029; everything else is written as it stands, a run at a time.
 void AppendQuoted(std::string& out, std::string_view s) {
     out.push_back('"');
+    size_t run = 0;  // first character not yet written
     for (size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\' && c != 0xC2 && c != 0xE2) continue;
+        std::string_view escape;
+        unsigned hex = 0;
+        size_t length = 1;
         switch (c) {
             case '"':
-                out += "\\\"";
-                continue;
-            case '\\':
-                out += "\\\\";
-                continue;
-            case '\n':
-                out += "\\n";
-                continue;
-            case '\r':
-                out += "\\r";
-                continue;
-            case '\t':
-                out += "\\t";
-                continue;
-            case '\b':
-                out += "\\b";
-                continue;
-            case '\f':
-                out += "\\f";
-                continue;
-            default:
+                escape = "\\\"";
                 break;
+            case '\\':
+                escape = "\\\\";
+                break;
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
+            case '\t':
+                escape = "\\t";
+                break;
+            case '\b':
+                escape = "\\b";
+                break;
+            case '\f':
+                escape = "\\f";
+                break;
+            default:
+                if (c < 0x20) {
+                    hex = c;
+                } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x85) {
+                    hex = 0x85;
+                    length = 2;
+                } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+                           (static_cast<unsigned char>(s[i + 2]) == 0xA8 ||
+                            static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+                    hex = static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029;
+                    length = 3;
+                } else {
+                    continue;  // another character of two or three bytes
+                }
         }
-        if (c < 0x20) {
-            AppendHex4(out, c);
-        } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x85) {
-            AppendHex4(out, 0x85);
-            ++i;
-        } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(s[i + 2]) == 0xA8 ||
-                    static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
-            AppendHex4(out, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
-            i += 2;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
+        out.append(s.data() + run, i - run);
+        if (escape.empty())
+            AppendHex4(out, hex);
+        else
+            out.append(escape);
+        i += length - 1;
+        run = i + 1;
     }
+    out.append(s.data() + run, s.size() - run);
     out.push_back('"');
+}
+
+template <class Integer>
+void AppendInteger(std::string& out, Integer v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
 // Digits of |value| to `precision` significant digits in the platform's general format.
@@ -260,138 +136,91 @@ std::string FormatGeneral(double value, int precision) {
     return out;
 }
 
-class Writer {
-  public:
+// The text of a snapshot: a record or dictionary is "{", its members one a line, "}"; a list or
+// set the same with brackets; nothing inside gives "{}" or "[]".
+std::string WriteText(const SaveSnapshot& snapshot) {
+    using Kind = SaveSnapshot::Kind;
+    struct Level {
+        bool array;
+        bool first;
+    };
     std::string text;
-
-    template <class T>
-    void operator()(const char* name, T& value) {
-        text += first_ ? "\n" : ",\n";
-        first_ = false;
-        Indent();
-        AppendQuoted(text, name);
-        text += ": ";
-        Value(value);
-    }
-
-    template <class R>
-    void Record(R& record) {
-        const bool wasFirst = first_;
-        first_ = true;
-        text += "{";
-        ++depth_;
-        Members(record, *this);
-        --depth_;
-        if (!first_) {
-            text += "\n";
-            Indent();
+    text.reserve(snapshot.tokens().size() * 24 + snapshot.size().text);
+    std::vector<Level> levels;
+    levels.reserve(8);
+    // ",", a line end and the indent of any depth the file reaches, appended as one piece.
+    static const std::string kBreak = ",\n" + std::string(64, ' ');
+    const auto lineEnd = [&](bool comma) {
+        const size_t indent = levels.size() * 2;
+        if (indent + 2 <= kBreak.size()) {
+            text.append(kBreak, comma ? 0 : 1, indent + (comma ? 2 : 1));
+        } else {
+            text += comma ? ",\n" : "\n";
+            text.append(indent, ' ');
         }
-        text += "}";
-        first_ = wasFirst;
-    }
-
-  private:
-    int depth_ = 0;
-    bool first_ = true;
-
-    void Indent() { text.append(static_cast<size_t>(depth_) * 2, ' '); }
-
-    void Value(int32_t v) { text += std::to_string(v); }
-    void Value(int64_t v) { text += std::to_string(v); }
-    void Value(bool v) { text += v ? "true" : "false"; }
-    void Value(float v) {
-        const std::string s = SaveJson::FormatFloat(v);
-        if (std::isfinite(v))
-            text += s;
-        else
-            AppendQuoted(text, s);
-    }
-    void Value(const NullableString& v) {
-        if (v)
-            AppendQuoted(text, *v);
-        else
-            text += "null";
-    }
-    void Value(const std::string& v) { AppendQuoted(text, v); }
-    void Value(const engine::DateTime& v) { AppendQuoted(text, v.ToIsoString()); }
-    void Value(const Image&) { text += "null"; }
-    template <class E>
-    requires std::is_enum_v<E>
-    void Value(E v) { text += std::to_string(static_cast<int>(v)); }
-    template <class R>
-    void Value(const std::shared_ptr<R>& r) {
-        if (!r)
-            text += "null";
-        else
-            Record(*r);
-    }
-    template <class T>
-    void Value(const std::shared_ptr<std::vector<T>>& list) {
-        if (!list)
-            text += "null";
-        else
-            Array(*list);
-    }
-    template <class T>
-    void Value(const std::shared_ptr<OrderedSet<T>>& set) {
-        if (!set)
-            text += "null";
-        else
-            Array(*set);
-    }
-    template <class V>
-    void Value(const std::shared_ptr<OrderedDict<V>>& dict) {
-        if (!dict) {
-            text += "null";
-            return;
-        }
-        if (dict->empty()) {
-            text += "{}";
-            return;
-        }
-        text += "{";
-        ++depth_;
-        bool first = true;
-        for (const auto& [key, value] : *dict) {
-            text += first ? "\n" : ",\n";
-            first = false;
-            Indent();
-            AppendQuoted(text, key);
+    };
+    const auto newLine = [&] {
+        Level& level = levels.back();
+        lineEnd(!level.first);
+        level.first = false;
+    };
+    for (const SaveSnapshot::Token& t : snapshot.tokens()) {
+        if (t.kind == Kind::Key) {
+            newLine();
+            AppendQuoted(text, snapshot.TextOf(t));
             text += ": ";
-            Value(value);
+            continue;
         }
-        --depth_;
-        text += "\n";
-        Indent();
-        text += "}";
+        if (t.kind == Kind::Close) {
+            const Level level = levels.back();
+            levels.pop_back();
+            if (!level.first) lineEnd(false);
+            text += level.array ? ']' : '}';
+            continue;
+        }
+        if (t.name) {
+            newLine();
+            text += '"';
+            text.append(t.name, t.nameLength);
+            text += "\": ";
+        } else if (!levels.empty() && levels.back().array) {
+            newLine();
+        }
+        switch (t.kind) {
+            case Kind::Object:
+            case Kind::Array:
+                text += t.kind == Kind::Array ? '[' : '{';
+                levels.push_back({t.kind == Kind::Array, true});
+                break;
+            case Kind::Integer:
+                AppendInteger(text, t.integer);
+                break;
+            case Kind::Boolean:
+                text += t.flag ? "true" : "false";
+                break;
+            case Kind::Float: {
+                const std::string f = SaveJson::FormatFloat(t.number);
+                if (std::isfinite(t.number))
+                    text += f;
+                else
+                    AppendQuoted(text, f);
+                break;
+            }
+            case Kind::Text:
+                AppendQuoted(text, snapshot.TextOf(t));
+                break;
+            case Kind::Date:
+                AppendQuoted(
+                    text,
+                    engine::DateTime{t.integer, static_cast<engine::DateTimeKind>(t.dateKind)}.ToIsoString());
+                break;
+            case Kind::Null:
+            default:
+                text += "null";
+                break;
+        }
     }
-    template <class C>
-    void Array(const C& items) {
-        if (items.begin() == items.end()) {
-            text += "[]";
-            return;
-        }
-        text += "[";
-        ++depth_;
-        bool first = true;
-        for (const auto& item : items) {
-            text += first ? "\n" : ",\n";
-            first = false;
-            Indent();
-            Value(item);
-        }
-        --depth_;
-        text += "\n";
-        Indent();
-        text += "]";
-    }
-};
-
-template <class R>
-std::string WriteRecord(const R& record) {
-    Writer w;
-    w.Record(const_cast<R&>(record));  // the writer only reads
-    return std::move(w.text);
+    return text;
 }
 
 // ---- reading -------------------------------------------------------------------------------
@@ -595,20 +424,23 @@ class Reader {
 
 }  // namespace
 
+std::string SaveJson::Write(const SaveSnapshot& snapshot) {
+    return WriteText(snapshot);
+}
 std::string SaveJson::Write(const PlayerSave& save) {
-    return WriteRecord(save);
+    return WriteText(SaveSnapshot::Of(save));
 }
 std::string SaveJson::Write(const InventoryItem& item) {
-    return WriteRecord(item);
+    return WriteText(SaveSnapshot::Of(item));
 }
 std::string SaveJson::Write(const ExplorerSkillPlayerData& skill) {
-    return WriteRecord(skill);
+    return WriteText(SaveSnapshot::Of(skill));
 }
 std::string SaveJson::Write(const BookSaveData& book) {
-    return WriteRecord(book);
+    return WriteText(SaveSnapshot::Of(book));
 }
 std::string SaveJson::Write(const PlayerMissionData& mission) {
-    return WriteRecord(mission);
+    return WriteText(SaveSnapshot::Of(mission));
 }
 
 std::optional<std::string> SaveJson::Populate(std::string_view text, PlayerSave& save) {

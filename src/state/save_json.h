@@ -7,12 +7,15 @@
 
 #include "state/player_save.h"
 #include "state/records.h"
+#include "state/save_snapshot.h"
 
 class SaveJson {
   public:
     // Indented text, two spaces per level, LF line ends, members in declaration order, no final
     // line end.
     static std::string Write(const PlayerSave& save);
+    // The same text from a snapshot taken earlier (on another thread, say).
+    static std::string Write(const SaveSnapshot& snapshot);
     static std::string Write(const InventoryItem& item);
     static std::string Write(const ExplorerSkillPlayerData& skill);
     static std::string Write(const BookSaveData& book);

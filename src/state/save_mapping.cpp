@@ -25,14 +25,14 @@ Ref<InventoryItem> StartingItem(Item::Type type, const char* name, const char* i
 }  // namespace
 
 void CopyPlayerToSave(PlayerSave& save) {
-#define WAYFARER_COPY_TO_SAVE(name) save.name = Player::name;
-    WAYFARER_PLAYER_SAVE_MEMBERS(WAYFARER_COPY_TO_SAVE)
+#define WAYFARER_COPY_TO_SAVE(type, name, ...) save.name = Player::name;
+    WAYFARER_SAVED_FIELDS(WAYFARER_COPY_TO_SAVE)
 #undef WAYFARER_COPY_TO_SAVE
 }
 
 void CopySaveToPlayer(const PlayerSave& save) {
-#define WAYFARER_COPY_TO_PLAYER(name) Player::name = save.name;
-    WAYFARER_PLAYER_SAVE_MEMBERS(WAYFARER_COPY_TO_PLAYER)
+#define WAYFARER_COPY_TO_PLAYER(type, name, ...) Player::name = save.name;
+    WAYFARER_SAVED_FIELDS(WAYFARER_COPY_TO_PLAYER)
 #undef WAYFARER_COPY_TO_PLAYER
 }
 

@@ -57,8 +57,8 @@ void Normalise(ExplorerSkillPlayerData& skill) {
 }  // namespace
 
 void SaveNormaliser::NormaliseLoadedSave(PlayerSave& save) {
-#define WAYFARER_FIX_MEMBER(name) Fix(save.name);
-    WAYFARER_PLAYER_SAVE_MEMBERS(WAYFARER_FIX_MEMBER)
+#define WAYFARER_FIX_MEMBER(type, name, ...) Fix(save.name);
+    WAYFARER_SAVED_FIELDS(WAYFARER_FIX_MEMBER)
 #undef WAYFARER_FIX_MEMBER
 
     // A currency that wrapped below zero in an older build comes back as none rather than a debt.

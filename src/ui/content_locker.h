@@ -16,6 +16,8 @@ class ContentLocker : public engine::Component {
     void CheckItems();
     void ShowLock(int level, engine::Button* thisButton);
     void ShowReward(LockItem& item);
+    // Kept for the tutorial's skip: it removes nothing (handlers stay attached, see LockItens).
+    void RemoveAllListeners() {}
 
     void Start() override;
 

@@ -44,6 +44,10 @@ struct GameHooks {
 
     // The backend the daily kill count goes to (KillSubmission): the login flag and one statistic.
     std::function<bool()> isLoggedIn;
+    // A new profile (CreateProfile): the name and portrait for the backend, then the platform's
+    // game-services sign-in.
+    std::function<void(const std::string& name, int portrait)> publishProfile;
+    std::function<void()> platformSignIn;
     std::function<void(int playerScore, const std::string& LeaderboardName)> submitScore;
 
     // The registry of the running game.

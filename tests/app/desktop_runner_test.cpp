@@ -112,7 +112,13 @@ using HeadlessRunner = Program;
 
 TEST_F(DesktopRunner, ScreenshotOfTheMainSceneShowsTheTopBarAndTheNavBar) {
     const auto png = dir / "shot.png";
-    ASSERT_EQ(Run("--screenshot '" + png.string() + "' --screenshot-after 8"), 0) << output;
+    // A first start: the profile screen covers the game until the hero has a name.
+    const auto script = dir / "profile.script";
+    std::ofstream(script)
+        << "at 3 type ProfileScreen/Card/Name/Input Wayfarer\nat 3.2 click ProfileScreen/Card/Start\n";
+    ASSERT_EQ(
+        Run("--script '" + script.string() + "' --screenshot '" + png.string() + "' --screenshot-after 8"), 0)
+        << output;
     int w = 0, h = 0;
     const auto px = app::Screenshot::ReadPng(png, w, h);
     ASSERT_EQ(w, 540);

@@ -364,7 +364,8 @@ TEST_F(ExploreManagerTest, TrapHurtsAfterItsDelay) {
         EXPECT_GE(dmg, c.lo);
         EXPECT_LE(dmg, c.hi);
         EXPECT_FALSE(explore->isTrapActive());
-        EXPECT_EQ(trap->Reward->text(), "-" + std::to_string(dmg) + " HP");
+        EXPECT_EQ(trap->Reward->term(), "EXPLORE_TRAP_DAMAGE");
+        EXPECT_EQ(trap->Reward->Parameter("VALUE"), std::to_string(dmg));
         EXPECT_EQ(explore->StoryLog->color, explore->TrapLogColor) << "the tint stays until the rest";
     }
 }

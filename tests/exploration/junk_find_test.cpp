@@ -26,6 +26,7 @@ TEST(ExploreManager, JunkFoundWhileTheInventoryIsOpenShowsInItsGrid) {
         explore->StepAction();
     }
     ASSERT_EQ(Player::Inventory->size(), before + 1);
+    app.Advance(0.02);  // the grid is drawn again in the next frame
     std::size_t taken = 0;
     for (auto* slot : app.runtime().FindObjectsOfType<InventorySlotObject>())
         if (slot->isTaken) ++taken;

@@ -35,7 +35,10 @@ TEST(UpgradeItem, CostFollowsTheFourCountedBonusesAndTheLevel) {
     };
     for (const Case c :
          {Case{5, 0, 0, 0, 0, 0, 0, 260}, Case{6, 0, 0, 0, 0, 0, 1, 610}, Case{0, 0, 9, 0, 9, 0, 4, 10},
-          Case{1, 2, 0, 3, 0, 4, 2, 1510}, Case{2000000, 0, 0, 0, 0, 0, 40, 2147483647}}) {
+          Case{1, 2, 0, 3, 0, 4, 2, 1510}, Case{2000000, 0, 0, 0, 0, 0, 40, 2147483647},
+          // Negative bonuses or levels come only from a tampered save: the cost stays at its floor.
+          Case{-5, 0, 0, 0, 0, 0, 3, 10}, Case{5, 0, 0, 0, 0, 0, -7, 10},
+          Case{-2000000000, -2000000000, 0, 0, 0, 0, 2000000000, 10}}) {
         InventoryItem item;
         item.DamageBonus = c.damage;
         item.ArmorBonus = c.armor;

@@ -61,7 +61,8 @@ struct MissionsScene : testing_support::GameFixture {
         manager = app->runtime().FindObjectOfType<MissionManager>();
         ASSERT_NE(manager, nullptr);
         if (!missions.empty()) manager->Database.Missions = missions;
-        Player::isNextStart = true;
+        Player::isNextStart = true;  // the profile is made and the guide done: restarts skip both
+        Player::isTutorialFinish = true;
     }
     // Closes the game as the player does: focus lost, saved to disk, gone.
     void Close() {

@@ -51,7 +51,8 @@ struct BooksScene : testing_support::GameFixture {
         settings.offline = true;
         settings.clock = creeping ? std::make_shared<CreepingClock>(clock) : nullptr;
         ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
-        Player::isNextStart = true;
+        Player::isNextStart = true;  // the profile is made and the guide done: restarts skip both
+        Player::isTutorialFinish = true;
     }
     void Restart() {
         Close();

@@ -254,6 +254,34 @@ TEST_F(ItemsScreenTest, AnItemsRarityFramesItsSlotInTheInventoryAndInTheEquipmen
     }
 }
 
+TEST_F(ItemsScreenTest, AFightDropAppearsInTheOpenGridButNotUnderOpenDetails) {
+    Player::Inventory->clear();
+    Player::Inventory->push_back(Armor(1, 3));
+    ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+    auto taken = [&](int slot) {
+        return app->root()
+            .Find(std::string(kGrid) + "Slot" + std::to_string(slot))
+            ->Get<InventorySlotObject>()
+            ->isTaken;
+    };
+    ASSERT_TRUE(taken(0));
+    ASSERT_FALSE(taken(1));
+    auto* drops = app->runtime().FindObjectOfType<DropManager>();
+    drops->GetItem();  // what a won fight calls
+    app->Advance(0.05);
+    EXPECT_TRUE(taken(1));
+
+    ASSERT_TRUE(Press(std::string(kGrid) + "Slot0"));
+    ASSERT_TRUE(Details()->activeInHierarchy());
+    drops->GetItem();
+    app->Advance(0.05);
+    EXPECT_FALSE(taken(2)) << "the grid under the details stays as it was";
+    ASSERT_TRUE(Press(std::string(kDetails) + "/Panel/Buttons2/Sell"));
+    app->Advance(0.05);
+    EXPECT_TRUE(taken(1));
+    EXPECT_FALSE(taken(2)) << "two items left after the sale";
+}
+
 TEST_F(ItemsScreenTest, SellingOrBreakingAnEquippedOrValuableItemAsksFirst) {
     const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/Card/Slots/";
     const std::string confirm = std::string(kDetails) + "/Confirm";

@@ -46,4 +46,30 @@ TEST(OrderedDict, KeepsInsertionOrderAndStableValues) {
     EXPECT_EQ(dict.size(), 102u);
 }
 
+TEST(OrderedDict, CopyIsIndependentAndKeepsTheOrder) {
+    OrderedDict<int> dict;
+    for (int i = 0; i < 50; ++i) dict["k" + std::to_string(i)] = i;
+    OrderedDict<int> copy(dict);
+    OrderedDict<int> assigned;
+    assigned["old"] = 1;
+    assigned = dict;
+    dict.erase("k3");  // the copies' lookups must not lead into the original
+    dict["k4"] = -4;
+    for (OrderedDict<int>* d : {&copy, &assigned}) {
+        ASSERT_EQ(d->size(), 50u);
+        EXPECT_FALSE(d->contains("old"));
+        ASSERT_NE(d->find("k3"), nullptr);
+        EXPECT_EQ(*d->find("k3"), 3);
+        EXPECT_EQ(d->at("k4"), 4);
+        EXPECT_TRUE(d->erase("k10"));
+        (*d)["new"] = 7;
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : *d) keys.push_back(k);
+        EXPECT_EQ(keys.front(), "k0");
+        EXPECT_EQ(keys[10], "k11");
+        EXPECT_EQ(keys.back(), "new");
+    }
+    EXPECT_EQ(dict.size(), 49u);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "state/save_json.h"
+#include "state/save_snapshot.h"
 #include "support/read_text.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +228,51 @@ TEST_F(SaveFileTest, AsyncWriterKeepsTheNewestState) {
     ASSERT_TRUE(file.SaveNow(SaveText(301)));
     file.Flush();
     EXPECT_EQ(SaveFile(folder_).Load().save->PlayerGold, 301);
+}
+
+TEST_F(SaveFileTest, HeldSnapshotsWriteOnlyTheNewestAndOnlyOnceReleased) {
+    SaveFile file(folder_);
+    PlayerSave save;
+    file.HoldWrites(true);
+    for (int gold : {5, 6, 7}) {
+        save.PlayerGold = gold;
+        file.SaveAsync(SaveSnapshot::Of(save));
+    }
+    save.PlayerGold = 8;  // after the last hand-over: not in the file
+    ::usleep(20000);      // time enough for a writer that ignored the hold
+    EXPECT_FALSE(fs::exists(file.Path()));
+    file.HoldWrites(false);
+    file.Flush();
+    EXPECT_FALSE(file.LastError().has_value());
+    save.PlayerGold = 7;
+    EXPECT_EQ(file.LastText(), SaveJson::Write(save));
+    EXPECT_EQ(SaveFile(folder_).Load().save->PlayerGold, 7);
+}
+
+TEST_F(SaveFileTest, ASnapshotFilledAgainFromTheSpareWritesOnlyTheNewState) {
+    SaveFile file(folder_);
+    EXPECT_EQ(file.Spare().capacity().tokens, 0u) << "nothing written yet";
+    PlayerSave big;
+    for (int i = 0; i < 40; ++i) {
+        auto item = std::make_shared<InventoryItem>();
+        item->name = "LONG_ITEM_NAME_" + std::string(40, static_cast<char>('a' + i % 26));
+        big.Inventory->push_back(item);
+    }
+    PlayerSave small;
+    small.PlayerName = std::string("Ed");
+    // Smaller after larger, then larger again into the buffers the small one left.
+    for (const PlayerSave* save : {&big, &small, &big}) {
+        SaveSnapshot spare = file.Spare();
+        const SaveSnapshot::Size had = spare.capacity();
+        file.SaveAsync(SaveSnapshot::Of(*save, std::move(spare)));
+        file.Flush();
+        ASSERT_FALSE(file.LastError().has_value());
+        EXPECT_EQ(file.LastText(), SaveJson::Write(*save));
+        EXPECT_EQ(SaveFile(folder_).Load().save->Inventory->size(), save->Inventory->size());
+        if (save == &small) {
+            EXPECT_GT(had.tokens, 0u) << "the first save's buffers come back";
+        }
+    }
 }
 
 TEST_F(SaveFileTest, WriteFailureIsReportedAndLosesNothing) {

@@ -210,6 +210,37 @@ TEST(SaveJson, InventoryItemExactText) {
               "}");
 }
 
+TEST(SaveJson, TextEscapes) {
+    struct Case {
+        const char* text;
+        const char* written;
+        bool utf8 = true;  // only UTF-8 reads back
+    };
+    const Case cases[] = {
+        {"plain", "\"plain\""},
+        {"", "\"\""},
+        {"a\"b\\c/d", "\"a\\\"b\\\\c/d\""},
+        {"\n\r\t\b\f\x01\x1f", "\"\\n\\r\\t\\b\\f\\u0001\\u001f\""},
+        // U+0085, U+2028 and U+2029 are escaped; other characters of two or three bytes that share
+        // their first byte (U+00A0, U+00E9, U+2030, U+2167) are not.
+        {"x\xc2\x85y\xe2\x80\xa8z\xe2\x80\xa9", "\"x\\u0085y\\u2028z\\u2029\""},
+        {"\xc2\xa0\xc3\xa9\xe2\x80\xb0\xe2\x85\xa7", "\"\xc2\xa0\xc3\xa9\xe2\x80\xb0\xe2\x85\xa7\""},
+        {"end\xc2", "\"end\xc2\"", false},  // a cut character at the end stays as it is
+        {"\xe2\x80", "\"\xe2\x80\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        InventoryItem item;
+        item.name = std::string(c.text);
+        const std::string text = SaveJson::Write(item);
+        const std::string line = std::string("\n  \"name\": ") + c.written + ",\n";
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        if (c.utf8) {
+            EXPECT_EQ(Load("{\"WeaponItem\": " + text + "}").WeaponItem->name, c.text);
+        }
+    }
+}
+
 TEST(SaveJson, DerivedRecordsWriteBaseMembersInTheSameObjectAndImagesAsNull) {
     ZoneScope zone(2 * 3600);
     BookSaveData book;

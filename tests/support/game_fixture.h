@@ -26,8 +26,9 @@ inline engine::DateTime TestStartTime() {
 struct TestGameSettings {
     std::optional<std::uint64_t> seed;  // none: the random source goes on as it is
     std::string language = "en";
-    bool offline = false;  // the command line's --offline
-    bool online = false;   // connectivity reports a connection as soon as the game is built
+    bool offline = false;     // the command line's --offline
+    bool online = false;      // connectivity reports a connection as soon as the game is built
+    bool debugPanel = false;  // the command line's --debug-panel
     std::shared_ptr<engine::WallClock> clock;
 };
 
@@ -38,6 +39,7 @@ inline GameOptions TestGameOptions(const std::string& dataDir, const TestGameSet
     o.seed = s.seed;
     o.language = s.language;
     o.offline = s.offline;
+    o.debugPanel = s.debugPanel;
     return o;
 }
 
