@@ -106,7 +106,7 @@ const char* ItemPreview::RarityTerm(Item::Rarity rarity) {
 const char* ItemPreview::RarityFrame(Item::Rarity rarity) {
     // The last look is that of `none`: an empty slot's frame, not an item's.
     const auto i = static_cast<std::size_t>(rarity);
-    return i + 1 < std::size(kRarityLooks) ? kRarityLooks[i].frame : nullptr;
+    return i < std::size(kRarityLooks) - 1 ? kRarityLooks[i].frame : nullptr;
 }
 
 const char* ItemPreview::GenreTerm(Item::Genre genre) {
