@@ -191,7 +191,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         failure = script.RunDue(0, run->root(), hooks);
     }
 
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
     // The game of the moment: an import replaces it.
     auto rt = [&run]() -> engine::Runtime& { return run->runtime(); };

@@ -76,6 +76,7 @@ std::vector<ImVec2> radialOutline(const PixelRect& r, float turn) {
         if (a < end) angles.push_back(a);
     std::sort(angles.begin(), angles.end());
     std::vector<ImVec2> out;
+    out.reserve(angles.size());
     for (float a : angles) out.push_back(onBorder(a));
     return out;
 }
@@ -166,11 +167,11 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
         }
         const bool pressed = button && button->pressed && !disabled;
         if (&n != plateInClear) DrawPlate(list, style, n, box.rect, alpha, pressed, disabled);
-        if (auto* image = enabledWidget<engine::Image>(n))
+        if (const auto* image = enabledWidget<engine::Image>(n))
             DrawImage(list, *image, box.rect, n.layout.corner, alpha);
-        if (auto* input = enabledWidget<engine::TextInput>(n))
+        if (const auto* input = enabledWidget<engine::TextInput>(n))
             DrawInput(list, *input, box.rect, alpha, time);
-        else if (auto* label = enabledWidget<engine::Label>(n))
+        else if (const auto* label = enabledWidget<engine::Label>(n))
             DrawLabel(list, *label, box.rect, alpha);
         if (enabledWidget<engine::Toggle>(n)) DrawToggle(list, n, box.rect, alpha);
         if (enabledWidget<engine::Slider>(n)) DrawSlider(list, n, box.rect, alpha);
@@ -318,7 +319,7 @@ void Renderer::DrawImage(ImDrawList& list, const engine::Image& image, const Rec
         px.max = ImVec2(px.min.x + tw, px.min.y + th);
     }
     const ImU32 tint = col(mul(image.color, pic->tint), alpha);
-    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id));
+    auto* const id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id));
     switch (image.fillMethod) {
         case engine::Image::Fill::Horizontal: {
             const float x = px.min.x + (px.max.x - px.min.x) * fill;

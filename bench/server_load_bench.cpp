@@ -20,7 +20,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -189,6 +188,7 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
         FILE* out = std::fopen(log.c_str(), "w");
         if (out) dup2(fileno(out), STDERR_FILENO);
         std::vector<char*> argv;
+        argv.reserve(args.size());
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());

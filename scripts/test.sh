@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test (unit, scene, save tool, front end under Xvfb, backend service).
-# Usage: scripts/test.sh [BUILD_DIR]; WAYFARER_SANITIZE=1 for the sanitizer build.
+# Usage: scripts/test.sh [BUILD_DIR]; WAYFARER_SANITIZE=1 for the sanitizer build, WAYFARER_WERROR=1
+# to fail on any compiler warning (CI).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}

@@ -153,7 +153,7 @@ json BackendService::update_player_data(const Caller& caller, const json& body) 
     bool is_public = false;
     if (auto it = body.find("Permission"); it != body.end() && !it->is_null()) {
         if (!it->is_string() || (*it != "public" && *it != "private"))
-            throw ApiError(400, "invalid_permission", "Permission is \"public\" or \"private\"");
+            throw ApiError(400, "invalid_permission", R"(Permission is "public" or "private")");
         is_public = *it == "public";
     }
     std::vector<DataChange> changes;
@@ -193,7 +193,7 @@ json BackendService::get_player_data(const Caller& caller, const json& body) {
     const bool owner = player_id == caller.player_id;
     json data = json::object();
     for (const DataEntry& entry : storage_.player_data(player_id, owner)) {
-        if (!wanted.empty() && !wanted.count(entry.key)) continue;
+        if (!wanted.empty() && !wanted.contains(entry.key)) continue;
         data[entry.key] = {{"Value", entry.value},
                            {"Permission", entry.is_public ? "public" : "private"},
                            {"LastUpdated", entry.updated_at}};
@@ -254,7 +254,7 @@ std::string BackendService::require_group(const json& body) {
     auto type = key.find("Type");
     if (id == key.end() || !id->is_string() || type == key.end() || *type != kGroupEntityType ||
         !is_valid_identifier(id->get<std::string>()))
-        throw ApiError(400, "invalid_group_key", "Group must be {\"Id\": ..., \"Type\": \"group\"}");
+        throw ApiError(400, "invalid_group_key", R"(Group must be {"Id": ..., "Type": "group"})");
     const std::string group_id = id->get<std::string>();
     if (!storage_.find_group(group_id)) throw ApiError(404, "group_not_found", "no such group");
     return group_id;
@@ -268,7 +268,7 @@ std::string BackendService::require_player_entity(const json& key, const char* f
     if (id == key.end() || !id->is_string() || type == key.end() || *type != kPlayerEntityType ||
         !is_valid_identifier(id->get<std::string>()))
         throw ApiError(400, "invalid_entity_key",
-                       std::string(field_name) + " must be {\"Id\": ..., \"Type\": \"player\"}");
+                       std::string(field_name) + R"( must be {"Id": ..., "Type": "player"})");
     const std::string entity_id = id->get<std::string>();
     if (!storage_.find_player_by_entity(entity_id)) throw ApiError(404, "entity_not_found", "no such entity");
     return entity_id;

@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
     const bool served = server.run();
     if (!served) {
         // The waiter still sits in sigwait: wake it so it can be joined.
-        pthread_kill(waiter.native_handle(), SIGTERM);
+        pthread_kill(waiter.native_handle(),
+                     SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread,cert-pos44-c)
     }
     waiter.join();
     log->write(LogLevel::Info, "stopped");

@@ -14,8 +14,7 @@ std::string error_of(PGconn* conn) {
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& url) {
-    conn_ = PQconnectdb(url.c_str());
+PostgresConnection::PostgresConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = error_of(conn_);
         PQfinish(conn_);
@@ -49,7 +48,7 @@ void PostgresConnection::rollback() {
 SqlResult PostgresConnection::run(const SqlStatement& statement, const std::vector<SqlParam>& params) {
     if (PQtransactionStatus(conn_) == PQTRANS_IDLE) ensure_connected();
     const std::string name = "s" + std::to_string(statement.id);
-    if (!prepared_.count(statement.id)) {
+    if (!prepared_.contains(statement.id)) {
         const std::string text = numbered_placeholders(statement.text);
         PGresult* res = PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr);
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;

@@ -293,7 +293,7 @@ void SqlStorage::migrate() {
         for (std::size_t r = 0; r < done.rows.size(); ++r)
             applied.insert(static_cast<int>(done.integer(r, 0)));
         for (const Migration& step : migrations()) {
-            if (applied.count(step.version)) continue;
+            if (applied.contains(step.version)) continue;
             // Case-insensitive names need a key computed here before the unique index on it.
             if (step.version == kGroupNameKeyIndexMigration) backfill_group_name_keys(c);
             c.run_script(step.script);

@@ -42,7 +42,7 @@ void StructuredLog::write(LogLevel level, const std::string& event, nlohmann::js
     if (!enabled(level)) return;
     nlohmann::json line = {{"ts", utc_timestamp()}, {"level", level_name(level)}, {"event", event}};
     if (fields.is_object()) {
-        for (auto& [key, value] : fields.items()) line[key] = value;
+        for (const auto& [key, value] : fields.items()) line[key] = value;
     }
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::lock_guard lock(mutex_);

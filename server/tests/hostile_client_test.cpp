@@ -32,8 +32,8 @@ constexpr const char* kShortLimits = R"({
 // A socket that speaks bytes, not HTTP, so that it can misbehave.
 class RawClient {
   public:
-    explicit RawClient(int port, const char* source = nullptr) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    explicit RawClient(int port, const char* source = nullptr)
+        : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         if (source) {
             sockaddr_in local{};
             local.sin_family = AF_INET;
@@ -196,7 +196,8 @@ TEST_F(HostileClients, RequestsOverALimitAreRefusedBeforeAnyHandler) {
          413, "payload_too_large"},
         {"chunk size past the limit", login + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFF\r\n", 413,
          "payload_too_large"},
-        {"garbage request line", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 400, "bad_request"},
+        {"garbage request line", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 400,
+         "bad_request"},
         {"chunked body within the limit",
          login + "Transfer-Encoding: chunked\r\n\r\n" +
              chunked(R"({"DeviceId": "chunked-01", "CreateAccount": 1})"),

@@ -24,7 +24,7 @@ class HttpApi : public ServerFixture {
         client.set_read_timeout(std::chrono::seconds(15));
         httplib::Headers headers;
         if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
-        auto res = client.Post(path.c_str(), headers, body, "application/json");
+        auto res = client.Post(path, headers, body, "application/json");
         if (!res) return {};
         json parsed = json::parse(res->body, nullptr, false);
         EXPECT_TRUE(parsed.is_object()) << "non-JSON answer: " << res->body;
@@ -104,7 +104,7 @@ TEST_F(HttpApi, MalformedBodiesAreRefused) {
     };
     const Case cases[] = {
         {"{", "malformed_json"},
-        {"{\"Data\": {\"A\": \"1\"}", "malformed_json"},
+        {R"({"Data": {"A": "1"})", "malformed_json"},
         {"\xff\xfe{}", "malformed_json"},
         {"", "malformed_json"},
         {"[1, 2]", "invalid_request"},
@@ -213,8 +213,11 @@ TEST_F(HttpApi, InjectionShapedTextIsRefusedOrStoredVerbatim) {
         {"display name with direction mark",
          [&] {
              return p
-                 ->call<online::UpdateDisplayNameResult>(&BackendClient::update_display_name,
-                                                         online::UpdateDisplayNameRequest{"abc\u202Edef"})
+                 ->call<online::UpdateDisplayNameResult>(
+                     &BackendClient::update_display_name,
+                     // The hostile name under test.
+                     online::UpdateDisplayNameRequest{
+                         "abc\u202Edef"})  // NOLINT(misc-misleading-bidirectional)
                  .code();
          },
          "invalid_display_name"},

@@ -24,6 +24,7 @@ struct Ranked {
 // Highest first, then by player identifier; a position counts the players strictly above.
 std::vector<Ranked> ordered(const std::map<std::string, std::int64_t>& values) {
     std::vector<Ranked> out;
+    out.reserve(values.size());
     for (const auto& [id, v] : values) out.push_back({id, v});
     std::sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
         return a.value != b.value ? a.value > b.value : a.player_id < b.player_id;
@@ -140,6 +141,7 @@ TEST(LeaderboardStorage, SeededBoardPagesMatchTheFullOrder) {
         const std::vector<backend::BoardRow> full = storage->board_page("Best Players", 0, 0, 5000).rows;
         ASSERT_EQ(full.size(), 3000u);
         std::vector<Ranked> model;
+        model.reserve(full.size());
         for (const auto& r : full) model.push_back({r.player_id, r.value});
         EXPECT_TRUE(std::is_sorted(model.begin(), model.end(), [](const Ranked& a, const Ranked& b) {
             return a.value != b.value ? a.value > b.value : a.player_id < b.player_id;

@@ -28,8 +28,8 @@ Reply call(int port, const std::string& method, const std::string& path, const j
     client.set_read_timeout(std::chrono::seconds(15));
     httplib::Headers headers;
     if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
-    auto res = method == "GET" ? client.Get(path.c_str(), headers)
-                               : client.Post(path.c_str(), headers, body.dump(), "application/json");
+    auto res = method == "GET" ? client.Get(path, headers)
+                               : client.Post(path, headers, body.dump(), "application/json");
     if (!res) return {};
     return {res->status, json::parse(res->body, nullptr, false)};
 }

@@ -3,12 +3,12 @@
 
 #include <fcntl.h>
 #include <libpq-fe.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -100,7 +100,7 @@ void ServerProcess::start(const std::string& config_json, std::vector<std::strin
                                      (folder_ / "clock").string()};
     if (!config_json.empty()) {
         std::ofstream(folder_ / "config.json") << config_json;
-        args.push_back("--config");
+        args.emplace_back("--config");
         args.push_back((folder_ / "config.json").string());
     }
     args.insert(args.end(), extra_args.begin(), extra_args.end());
@@ -118,6 +118,7 @@ void ServerProcess::start(const std::string& config_json, std::vector<std::strin
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         std::vector<char*> argv;
+        argv.reserve(args.size());
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());

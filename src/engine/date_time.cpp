@@ -32,7 +32,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const auto yoe = static_cast<unsigned>(y - era * 400);
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
@@ -47,7 +47,7 @@ struct Civil {
 Civil CivilFromDays(int64_t z) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const auto doe = static_cast<unsigned>(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const int64_t y = static_cast<int64_t>(yoe) + era * 400;
     const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
@@ -79,7 +79,7 @@ int64_t Clamp(int64_t ticks) {
 DateTime AddScaled(const DateTime& dt, double value, int64_t millisPerUnit) {
     // Rounded to whole milliseconds, like the platform's Add operations.
     const double ms = value * static_cast<double>(millisPerUnit) + (value >= 0 ? 0.5 : -0.5);
-    constexpr double kMaxMillis = static_cast<double>(DateTime::MaxTicks / TimeSpan::TicksPerMillisecond);
+    constexpr auto kMaxMillis = static_cast<double>(DateTime::MaxTicks / TimeSpan::TicksPerMillisecond);
     if (!(ms > -kMaxMillis && ms < kMaxMillis)) throw std::out_of_range("DateTime addition out of range");
     return dt.AddTicks(static_cast<int64_t>(ms) * TimeSpan::TicksPerMillisecond);
 }
@@ -112,7 +112,7 @@ bool Expect(std::string_view s, size_t& pos, char c) {
 TimeZoneProvider::~TimeZoneProvider() = default;
 
 int64_t SystemTimeZone::OffsetSecondsForUtc(int64_t utcTicks) const {
-    const time_t t =
+    const auto t =
         static_cast<time_t>(FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond));
     std::tm tm{};
     if (localtime_r(&t, &tm) == nullptr) return 0;
@@ -121,7 +121,7 @@ int64_t SystemTimeZone::OffsetSecondsForUtc(int64_t utcTicks) const {
 
 int64_t SystemTimeZone::OffsetSecondsForLocal(int64_t localTicks) const {
     const int64_t localSeconds = FloorDiv(localTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
-    const time_t asUtc = static_cast<time_t>(localSeconds);
+    const auto asUtc = static_cast<time_t>(localSeconds);
     std::tm tm{};
     if (gmtime_r(&asUtc, &tm) == nullptr) return 0;
     tm.tm_isdst = -1;

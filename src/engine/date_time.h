@@ -138,7 +138,7 @@ struct DateTime {
     // Reads that form (fraction 1-7 digits; "Z", "+hh:mm", "+hhmm", "+hh" or nothing; a date
     // alone is midnight). An offset gives a local time in the current zone, "Z" a UTC time,
     // nothing an unspecified time. Nullopt for anything else.
-    static std::optional<DateTime> ParseIso(std::string_view text);
+    static std::optional<DateTime> ParseIso(std::string_view s);
 
     bool operator==(const DateTime& o) const { return ticks == o.ticks; }
     auto operator<=>(const DateTime& o) const { return ticks <=> o.ticks; }

@@ -135,7 +135,7 @@ void Localization::SetCurrentLanguage(const std::string& language) {
 
 std::vector<std::string> Localization::Languages() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : tables_) out.push_back(k);
+    for (const auto& [k, v] : tables_) out.push_back(k);
     return out;
 }
 

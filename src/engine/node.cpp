@@ -71,7 +71,7 @@ void Node::SetActive(bool active) {
 
 void Node::HierarchyActivated() {
     // Index loops: an OnEnable may add components or children.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Component* c = components_[i].get();
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -83,12 +83,13 @@ void Node::HierarchyActivated() {
         }
         if (c->enabled_ && !c->started_ && Runtime::HasCurrent()) Runtime::Current().RequestStart(c);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
+    for (std::size_t i = 0; i < children_.size(); ++i)  // NOLINT(modernize-loop-convert)
         if (children_[i]->active_) children_[i]->HierarchyActivated();
 }
 
 void Node::HierarchyDeactivated() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
+    // Index loops, as above: an OnDisable may add components or children.
+    for (std::size_t i = 0; i < components_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Component* c = components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -97,7 +98,7 @@ void Node::HierarchyDeactivated() {
         // Routines of an object that is hidden end, as a hidden object runs nothing.
         c->StopAllCoroutines();
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
+    for (std::size_t i = 0; i < children_.size(); ++i)  // NOLINT(modernize-loop-convert)
         if (children_[i]->active_) children_[i]->HierarchyDeactivated();
 }
 

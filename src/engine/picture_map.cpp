@@ -113,8 +113,8 @@ const Picture* PictureMap::Resolve(const std::string& path) const {
 
 std::vector<std::string> PictureMap::Paths() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : exact_) out.push_back(k);
-    for (auto& [k, v] : prefixes_) out.push_back(k);
+    for (const auto& [k, v] : exact_) out.push_back(k);
+    for (const auto& [k, v] : prefixes_) out.push_back(k);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -24,7 +24,7 @@ class AdTresureTemplate : public engine::Component {
     // Removes the entry once opened if it had left the log (it waits there only to be opened).
     void Check();
 
-    engine::Label* lblTitle = nullptr;  // not written
+    engine::Label* lblTitle = nullptr;  // the entry's title: which treasure it is
     engine::Label* Desc = nullptr;
     engine::Button* btnOpen = nullptr;
     std::string StepText;
@@ -32,7 +32,6 @@ class AdTresureTemplate : public engine::Component {
     ExploreLog* log = nullptr;  // the log the entry belongs to
     // Shows the treasure popups; found when first opened.
     ExploreTresureManager* tresureManager = nullptr;
-    bool isUsed = false;  // not read
     bool isWaiting = false;
 
     std::string kindName() const override { return "AdTresureTemplate"; }

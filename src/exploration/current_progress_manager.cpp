@@ -54,10 +54,10 @@ std::int64_t CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(int lev
     // Single precision throughout, in this order: the curve's values (with its dip at level 10)
     // are part of the game's balance and of the saved requirements.
     const int n = level + 1;
-    const float f = static_cast<float>(n);
+    const auto f = static_cast<float>(n);
     const float a = (static_cast<float>(std::pow(static_cast<double>(f), 3.0)) * 17.f) / 3.f;
     const float b = (f * f) * -75.f;
-    const float c = static_cast<float>((n * 500) / 3);
+    const auto c = static_cast<float>((n * 500) / 3);
     auto result = static_cast<std::int64_t>(std::trunc(((a + b) + c) + -100.f));
     if (result <= 0) result = static_cast<std::int64_t>(level) * 15 + 100;
     return result;

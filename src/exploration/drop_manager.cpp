@@ -2,11 +2,10 @@
 #include "exploration/drop_manager.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/content_json.h"
 #include "engine/image.h"
+#include "engine/int_math.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/picture_map.h"
@@ -19,11 +18,6 @@
 #include "state/wallet.h"
 
 namespace {
-
-// 32-bit sums wrap like the game's integers instead of being undefined.
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // Content that Load refuses can still be set by hand; the item then lacks a name or a picture.
 void WarnIfIncomplete(const InventoryItem& item) {
@@ -90,114 +84,63 @@ void DropManager::ShowLoot(const std::string& path, const std::string& text) {
 
 namespace {
 
-// Reads a non-empty array of non-empty, distinct texts.
-std::string ReadTexts(const nlohmann::json& j, const std::string& file, const char* field,
-                      std::vector<std::string>& out) {
-    const std::string where = file + ": \"" + field + "\": ";
-    if (!j.contains(field)) return where + "missing";
-    const auto& a = j.at(field);
-    if (!a.is_array() || a.empty()) return where + "needs a non-empty array of texts";
-    std::vector<std::string> texts;
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].is_string() || a[i].get<std::string>().empty())
-            return where + "entry " + std::to_string(i) + " must be a non-empty text";
-        const auto s = a[i].get<std::string>();
-        if (!seen.insert(s).second)
-            return where + "entry " + std::to_string(i) + " \"" + s + "\" is listed twice";
-        texts.push_back(s);
-    }
-    out = std::move(texts);
-    return {};
-}
-
 // Reads a picture list of resource paths, each directly inside `folder`; keeps the asset names.
-std::string ReadPictures(const nlohmann::json& j, const std::string& file, const char* field,
-                         const std::string& folder, std::vector<std::string>& out) {
-    std::vector<std::string> paths;
-    if (auto err = ReadTexts(j, file, field, paths); !err.empty()) return err;
+std::vector<std::string> ReadPictures(engine::ContentReader& r, const char* field,
+                                      const std::string& folder) {
     std::vector<std::string> names;
     const std::string prefix = folder + "/";
+    const auto paths = r.Strings(field, 1, true);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const auto& p = paths[i];
         const std::string asset = p.starts_with(prefix) ? p.substr(prefix.size()) : std::string{};
         if (asset.empty() || asset.find('/') != std::string::npos)
-            return file + ": \"" + field + "\": entry " + std::to_string(i) + " \"" + p +
-                   "\" must be a picture directly in \"" + prefix + "\"";
+            r.Fail(field, "entry " + std::to_string(i) + " \"" + p + "\" must be a picture directly in \"" +
+                              prefix + "\"");
         names.push_back(asset);
     }
-    out = std::move(names);
-    return {};
+    return names;
 }
 
 }  // namespace
 
 std::string DropManager::Load(const std::string& file) {
-    nlohmann::json j;
-    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
-    if (!j.is_object()) return file + ": expected an object";
-    static const std::set<std::string> known = {"ChanceOnCashDrop",
-                                                "CommonIconPath",
-                                                "RareIconPath",
-                                                "CommonFirstPartOfName",
-                                                "CommonAllSwordName",
-                                                "CommonAllArmorName",
-                                                "CommonFirstPartOfNameBoots",
-                                                "CommonFirstPartOfNameRing",
-                                                "CommonSwordImages",
-                                                "CommonArmorImages",
-                                                "CommonSpeedImages",
-                                                "CommonRingImages",
-                                                "RareSwordImages",
-                                                "RareArmorImages",
-                                                "RareSpeedImages",
-                                                "RareRingImages"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!it.key().starts_with("_") && !known.contains(it.key()))
-            return file + ": unknown field \"" + it.key() + "\"";
-
     // Everything is read into a copy first, so a broken file changes nothing.
     LootTables t;
-    const auto chance = j.find("ChanceOnCashDrop");
-    if (chance == j.end() || !chance->is_number_integer() || chance->get<long long>() < 0 ||
-        chance->get<long long>() > 99)
-        return file + ": \"ChanceOnCashDrop\": needs a whole number from 0 to 99";
-    const int cashChance = chance->get<int>();
-    for (auto [field, out] :
-         {std::pair{"CommonIconPath", &t.CommonIconPath}, std::pair{"RareIconPath", &t.RareIconPath}}) {
-        const auto f = j.find(field);
-        if (f == j.end() || !f->is_string() || f->get<std::string>().empty() ||
-            f->get<std::string>().back() == '/')
-            return file + ": \"" + field + "\": needs a folder path without a trailing \"/\"";
-        *out = f->get<std::string>();
-    }
-    const struct {
-        const char* field;
-        std::vector<std::string>* out;
-    } names[] = {{"CommonFirstPartOfName", &t.CommonFirstPartOfName},
-                 {"CommonAllSwordName", &t.CommonAllSwordName},
-                 {"CommonAllArmorName", &t.CommonAllArmorName},
-                 {"CommonFirstPartOfNameBoots", &t.CommonFirstPartOfNameBoots},
-                 {"CommonFirstPartOfNameRing", &t.CommonFirstPartOfNameRing}};
-    for (const auto& n : names)
-        if (auto err = ReadTexts(j, file, n.field, *n.out); !err.empty()) return err;
-    const struct {
-        const char* field;
-        bool rare;
-        Item::Genre genre;
-        std::vector<std::string>* out;
-    } pictures[] = {{"CommonSwordImages", false, Item::Genre::Sword, &t.CommonSwordImages},
-                    {"CommonArmorImages", false, Item::Genre::Armor, &t.CommonArmorImages},
-                    {"CommonSpeedImages", false, Item::Genre::Buts, &t.CommonSpeedImages},
-                    {"CommonRingImages", false, Item::Genre::Ring, &t.CommonRingImages},
-                    {"RareSwordImages", true, Item::Genre::Sword, &t.RareSwordImages},
-                    {"RareArmorImages", true, Item::Genre::Armor, &t.RareArmorImages},
-                    {"RareSpeedImages", true, Item::Genre::Buts, &t.RareSpeedImages},
-                    {"RareRingImages", true, Item::Genre::Ring, &t.RareRingImages}};
-    for (const auto& p : pictures) {
-        const std::string folder = (p.rare ? t.RareIconPath : t.CommonIconPath) + GenreFolder(p.genre);
-        if (auto err = ReadPictures(j, file, p.field, folder, *p.out); !err.empty()) return err;
-    }
+    int cashChance = 0;
+    auto fault = engine::LoadContentFile(file, [&](engine::ContentReader& r) {
+        cashChance = r.IntIn("ChanceOnCashDrop", 0, 99);
+        for (auto [field, out] :
+             {std::pair{"CommonIconPath", &t.CommonIconPath}, std::pair{"RareIconPath", &t.RareIconPath}}) {
+            *out = r.String(field);
+            if (out->back() == '/') r.Fail(field, "needs a folder path without a trailing \"/\"");
+        }
+        const struct {
+            const char* field;
+            std::vector<std::string>* out;
+        } names[] = {{"CommonFirstPartOfName", &t.CommonFirstPartOfName},
+                     {"CommonAllSwordName", &t.CommonAllSwordName},
+                     {"CommonAllArmorName", &t.CommonAllArmorName},
+                     {"CommonFirstPartOfNameBoots", &t.CommonFirstPartOfNameBoots},
+                     {"CommonFirstPartOfNameRing", &t.CommonFirstPartOfNameRing}};
+        for (const auto& n : names) *n.out = r.Strings(n.field, 1, true);
+        const struct {
+            const char* field;
+            bool rare;
+            Item::Genre genre;
+            std::vector<std::string>* out;
+        } pictures[] = {{"CommonSwordImages", false, Item::Genre::Sword, &t.CommonSwordImages},
+                        {"CommonArmorImages", false, Item::Genre::Armor, &t.CommonArmorImages},
+                        {"CommonSpeedImages", false, Item::Genre::Buts, &t.CommonSpeedImages},
+                        {"CommonRingImages", false, Item::Genre::Ring, &t.CommonRingImages},
+                        {"RareSwordImages", true, Item::Genre::Sword, &t.RareSwordImages},
+                        {"RareArmorImages", true, Item::Genre::Armor, &t.RareArmorImages},
+                        {"RareSpeedImages", true, Item::Genre::Buts, &t.RareSpeedImages},
+                        {"RareRingImages", true, Item::Genre::Ring, &t.RareRingImages}};
+        for (const auto& p : pictures)
+            *p.out =
+                ReadPictures(r, p.field, (p.rare ? t.RareIconPath : t.CommonIconPath) + GenreFolder(p.genre));
+    });
+    if (!fault.empty()) return fault;
 
     ChanceOnCashDrop = cashChance;
     static_cast<LootTables&>(*this) = std::move(t);
@@ -221,7 +164,6 @@ void DropManager::StoreAndShow(const std::string& text) {
     // A full inventory keeps nothing; the find is still counted, and the log says it was left behind.
     const bool kept =
         ExplorerInventoryManager::AddItemToPlayerInventory(newItem_.id, newItem_.name.value_or(""), newItem_);
-    Player::ItemsCollected = Add(Player::ItemsCollected, 1);
-    const std::string picture = newItem_.IconPath.value_or("") + "/" + newItem_.IconName.value_or("");
-    ShowLoot(picture, kept ? text : text + kBagFullSuffix);
+    Player::ItemsCollected = engine::WrappingSum(Player::ItemsCollected, 1);
+    ShowLoot(ItemPicture(newItem_), kept ? text : text + kBagFullSuffix);
 }

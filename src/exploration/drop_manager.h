@@ -39,10 +39,6 @@ class DropManager : public engine::Component, public AdItemDrops, public LootTab
     // Content; the name and picture lists are the LootTables.
     int ChanceOnCashDrop = 39;
     ExploreManager* explore = nullptr;
-    std::string SilverRewardIcon = "InventoryItems/Utils/silver";  // not read
-    // Not read: rare items use the common name lists.
-    std::vector<std::string> CommonAllSpeedName, RareFirstPartOfName, RareAllArmorName, RareAllSpeedName,
-        RareAllRingName;
 
     // The last drop: the level it was made on, its silver and its item.
     const ExplorerLevelData* loc() const { return loc_; }

@@ -12,10 +12,6 @@ class ExploreLevelPrefab : public engine::Component {
     void FromMM() { isFormMainMenu = true; }
     void LoadExploreLevel();
 
-    engine::Label* Title = nullptr;                  // not written
-    engine::Label* LocationlevelLabel = nullptr;     // not written
-    engine::Label* MonstersKilledCounter = nullptr;  // not written
-    int Level = 0;                                   // not read
     const ExplorerLevelData* Data = nullptr;
     bool isFormMainMenu = false;
     ExploreManager* manager = nullptr;

@@ -15,6 +15,7 @@
 #include "items/explorer_inventory_manager.h"
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/game_hooks.h"
@@ -98,7 +99,7 @@ void ExploreManager::EnsureCrystalRecords() {
 
 LocationSaveData& ExploreManager::LocationRecord() {
     if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
-    const std::string name = CurrentLocation_ ? CurrentLocation_->LocationName : std::string("Murgia");
+    const std::string name = CurrentLocation_ ? CurrentLocation_->LocationName : std::string(kFirstLocation);
     auto& record = (*Player::locationData)[name];
     if (!record) {
         engine::Log::Warning("location record \"" + name + "\" missing; starting it empty");
@@ -296,7 +297,8 @@ void ExploreManager::NextStepType() {
     const float A = CurrentData_->ChanceOn_AdTresureFound;
     const float C = CurrentData_->ChanceOn_CollectionTresureFound;
     const float F = CurrentData_->ChanceOn_Fight;
-    if (r <= S) {
+    // The bands in the game's order: the first and the last both explore.
+    if (r <= S) {  // NOLINT(bugprone-branch-clone)
         stepType_ = StepType::Explore;
     } else if (r <= S + A) {
         stepType_ = StepType::ExploreTresure;

@@ -44,7 +44,6 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void GetLocationLevelExplorePoints();
     engine::Routine LabelCountdown(float time);
     void ChangeLocation(int NumberInArray);
-    void UnlockNextLocationButton() {}
 
     // Start-up: picks CurrentLocation and CurrentData from the saved progress (the last level when
     // the saved one lies beyond it) and makes sure the records exploring writes to exist.

@@ -22,8 +22,6 @@ class ExploreTresureManager : public engine::Component {
     void OpenItemTresure();
     // Bound to the popups' close controls.
     void CloseWithout();
-    // Bound to a control; opening for an ad is the popup's business.
-    void OpenForAd() {}
 
     void Start() override;
 

@@ -6,6 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/image.h"
+#include "engine/int_math.h"
 #include "engine/label.h"
 #include "engine/localization.h"
 #include "engine/log.h"
@@ -29,13 +30,6 @@ namespace {
 constexpr float kProgressFull = 100.f;
 // The countdown label is shown only for steps of a second or more.
 constexpr float kCountdownShownFrom = 1.0f;
-
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 // Sets a parameter whose value is a term: the label shows its translation and keeps the key.
 void SetTermParameter(engine::Label* label, const std::string& name, const std::string& term) {
@@ -131,9 +125,9 @@ void FightManager::EnemyTurn() {
     // Defence is a pool renewed with every fight; a blow larger than what is left is lost.
     const bool onArmor = CurrentArmor >= 1;
     if (onArmor)
-        CurrentArmor = Sub(CurrentArmor, dmg);
+        CurrentArmor = engine::WrappingSub(CurrentArmor, dmg);
     else
-        Player::CurrentHealth = Sub(Player::CurrentHealth, dmg);
+        Player::CurrentHealth = engine::WrappingSub(Player::CurrentHealth, dmg);
     ExploreLog& log = em->EntryLog();
     log.NewFightText();
     if (auto* story = ExploreLog::StoryOf(log.LastEntry())) {
@@ -143,7 +137,8 @@ void FightManager::EnemyTurn() {
             story->StoryText->SetParameter("DAMAGE", CurrencyConverter::CurrencyToString(dmg));
     }
 
-    const int32_t xp = Add(Add(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking()), 1);
+    const int32_t xp =
+        engine::WrappingSum(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking(), 1);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, xp);
     log.SetExpForStep(xp, 0, log.LastEntry());
 
@@ -170,7 +165,7 @@ void FightManager::PlayerTurn() {
     ExploreManager* em = exploreManager;
     if (!em) return;
     const int dmg = engine::Random::Range(PlayerMinDmg, PlayerMaxDmg);
-    CurrentHP = Sub(CurrentHP, dmg);
+    CurrentHP = engine::WrappingSub(CurrentHP, dmg);
     ExploreLog& log = em->EntryLog();
     log.NewFightText();
     auto* story = ExploreLog::StoryOf(log.LastEntry());
@@ -183,9 +178,8 @@ void FightManager::PlayerTurn() {
 
     // Fencing is paid with the blow, as its entry shows it.
     const int32_t gain =
-        Add(Add(Add(GetPlayerStats::GetPlayer_Swordsmanship(), GetPlayerStats::GetPlayer_Fencing()),
-                Player::ExpPermanentBonus),
-            1);
+        engine::WrappingSum(GetPlayerStats::GetPlayer_Swordsmanship(), GetPlayerStats::GetPlayer_Fencing(),
+                            Player::ExpPermanentBonus, 1);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
     if (story && story->StoryText) {
         story->StoryText->ClearParameters();
@@ -241,10 +235,11 @@ void FightManager::ButtonFinish() {
         story->StoryText->ClearParameters();
         story->StoryText->SetTerm("FIGHT_PLAYER_VICTORY");
     }
-    const int32_t k = Add(Add(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian()), Player::ExpPermanentBonus);
+    const int32_t k =
+        engine::WrappingSum(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian(), Player::ExpPermanentBonus);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, k);
     // Shows the whole victory: k now and the kill experience the reward pays.
-    log.SetExpForStep(Add(ExpAfterKill, k), 0, log.LastEntry());
+    log.SetExpForStep(engine::WrappingSum(ExpAfterKill, k), 0, log.LastEntry());
     Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, k);
 
     GetReward();
@@ -253,7 +248,7 @@ void FightManager::ButtonFinish() {
 
     if (!Player::EnemyKilledData) Player::EnemyKilledData = NewDict<Ref<EnemyKilledList>>();
     if (auto* record = Player::EnemyKilledData->find(EnemyName); record && *record) {
-        (*record)->DeathCounter = Add((*record)->DeathCounter, 1);
+        (*record)->DeathCounter = engine::WrappingSum((*record)->DeathCounter, 1);
     } else {
         auto fresh = std::make_shared<EnemyKilledList>();
         fresh->id = CurrentEnemyData ? CurrentEnemyData->id : 0;
@@ -270,8 +265,8 @@ void FightManager::ButtonFinish() {
 void FightManager::GetReward() {
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, ExpAfterKill);
     if (dropManager) dropManager->SetType();
-    Player::MonstersKilled = Add(Player::MonstersKilled, 1);
-    Player::todayMonsterKilled = Add(Player::todayMonsterKilled, 1);
+    Player::MonstersKilled = engine::WrappingSum(Player::MonstersKilled, 1);
+    Player::todayMonsterKilled = engine::WrappingSum(Player::todayMonsterKilled, 1);
     Player::todayMonsterKilledDay = engine::UtcNow();
     // Offline or logged out, the count is not queued: the next kill online sends the day's total.
     KillSubmission::SubmitDailyKills(Player::todayMonsterKilled);

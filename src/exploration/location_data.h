@@ -22,7 +22,6 @@ struct EnemyData {
     std::string Name;                       // term key of the name; also the key of its kill record
     int MaxHP = 0, MinDmg = 0, MaxDmg = 0;  // not read: health and damage come from the level
     int ExpForKill = 0;
-    void OnDeath() {}
 };
 
 struct ExplorerLevelData {
@@ -69,7 +68,6 @@ struct LocationData {
     int playerLevelToUnlock = 0;
     int locationLevelToUnlock = 0;
     int expStartPoint = 0;
-    std::vector<InventoryItem> rewardItem;
     std::string crystalIcon;  // picture path
     CrystalType crystalType = CrystalType::Frylite;
     std::string leaderboardData;

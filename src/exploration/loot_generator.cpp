@@ -1,8 +1,7 @@
 // Item generation from the loot tables, the level data and the random draws.
 #include "exploration/loot_generator.h"
 
-#include <cstdint>
-
+#include "engine/int_math.h"
 #include "engine/random.h"
 
 namespace {
@@ -17,25 +16,9 @@ constexpr int kChestIdFrom = 20, kChestIdBelow = 80;
 constexpr int kCommonPriceMin = 2, kCommonPriceMax = 4;
 constexpr int kRarePriceMin = 4, kRarePriceMax = 9;
 
-// 32-bit sums and products wrap like the game's integers instead of being undefined.
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-// Truncation toward zero, saturated at the int range.
-int32_t Trunc(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(x);
-}
-
 // A random integer in [0, max], both ends included.
 int UpTo(LootRoll& roll, int max) {
-    return roll.Range(0, Add(max, 1));
+    return roll.Range(0, engine::WrappingSum(max, 1));
 }
 
 // An entry at an index between 0 and the list's length, so every entry can be picked. The draw
@@ -172,7 +155,7 @@ void LootGenerator::ItemStats(const ExplorerLevelData& l, float multiplier, Inve
         // Rounded to float before the draw, as the game scales its bounds in single precision.
         const volatile float lo = static_cast<float>(min) * multiplier;
         const volatile float hi = static_cast<float>(max) * multiplier;
-        return Trunc(roll.Range(static_cast<float>(lo), static_cast<float>(hi)));
+        return engine::TruncToInt32(roll.Range(static_cast<float>(lo), static_cast<float>(hi)));
     };
     item.DamageBonus = item.ArmorBonus = item.LifeBonus = item.SpeedBonus = 0;
     switch (item.type) {
@@ -223,8 +206,9 @@ int LootGenerator::SetCost(const InventoryItem& item, LootRoll& roll) {
     const int f2 = roll.Range(lo, hi);
     const int f3 = roll.Range(lo, hi);
     const int f4 = roll.Range(lo, hi);
-    return Add(Add(Add(Mul(f1, item.DamageBonus), Mul(f2, item.ArmorBonus)), Mul(f3, item.SpeedBonus)),
-               Mul(f4, item.LifeBonus));
+    return engine::WrappingSum(
+        engine::WrappingMul(f1, item.DamageBonus), engine::WrappingMul(f2, item.ArmorBonus),
+        engine::WrappingMul(f3, item.SpeedBonus), engine::WrappingMul(f4, item.LifeBonus));
 }
 
 const char* LootGenerator::GenreFolder(Item::Genre g) {

@@ -1,9 +1,6 @@
 // The ad-treasure popup: free starter chests, button layouts by roll, the reward and its ads.
 #include "exploration/pop_up_explore_tresure_manager.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -22,13 +19,6 @@ void Show(engine::Button* b, bool shown) {
 }
 void Show(engine::Node* n, bool shown) {
     if (n) n->SetActive(shown);
-}
-
-// Gold and silver are 32-bit: a reward on a huge purse stops at the top instead of wrapping negative.
-std::int32_t AddClamped(std::int32_t value, std::int32_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -109,10 +99,10 @@ void PopUpExploreTresureManager::NormalOpen() {
             Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, Reward);
             break;
         case RewType::gold:
-            Player::PlayerGold = AddClamped(Player::PlayerGold, Reward);
+            Player::PlayerGold = Wallet::Add(Player::PlayerGold, Reward);
             break;
         case RewType::silver:
-            Player::PlayerSilver = AddClamped(Player::PlayerSilver, Reward);
+            Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, Reward);
             break;
         case RewType::none:
             break;

@@ -31,7 +31,6 @@ class PopUpExploreTresureManager : public engine::Component {
     std::int32_t MaxSilver = 0, MaxGold = 0, MaxExp = 0;
     std::int32_t chanceOnAd = 0;
     engine::Label* rewardText = nullptr;
-    engine::Label* text = nullptr;  // not written
     engine::Node* SilverImage = nullptr;
     engine::Node* GoldImage = nullptr;
     engine::Node* ExpImage = nullptr;

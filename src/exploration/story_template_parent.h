@@ -24,7 +24,6 @@ class StoryTemplateParent : public engine::Component {
     engine::Image* SearchIcon = nullptr;
     engine::Button* SearchButton = nullptr;  // the button of SearchIcon
     std::string SearchComplete = "UI/Explore/SearchComplete";
-    engine::Label* Tresures = nullptr;  // not read
     ExploreLog* log = nullptr;
 
     std::string kindName() const override { return "StoryTemplateParent"; }

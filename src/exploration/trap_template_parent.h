@@ -9,13 +9,10 @@ class ExploreLog;
 
 class TrapTemplateParent : public engine::Component {
   public:
-    // Bound to a control of the entry; a trap cannot be disarmed.
-    void TakeAction() {}
     // The log must not keep an entry that is gone.
     void OnDestroy() override;
 
     bool isArmed = true;
-    engine::Label* text = nullptr;    // not read
     engine::Label* Reward = nullptr;  // the damage taken
     engine::Image* ProgressBar = nullptr;
     ExploreLog* log = nullptr;

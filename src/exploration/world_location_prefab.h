@@ -22,7 +22,6 @@ class WorldLocationPrefab : public engine::Component {
     void GoToLocation();
     void showLeaderboard();
 
-    std::string locationKey;
     const LocationData* thisLocation = nullptr;
     engine::Label* LocationName = nullptr;
     engine::Image* crystalIcon = nullptr;
@@ -32,7 +31,6 @@ class WorldLocationPrefab : public engine::Component {
     engine::Label* unlockLevelParam = nullptr;  // parameter "LEVEL"
     ExploreManager* manager = nullptr;
     CurrentProgressManager* progressManager = nullptr;
-    std::vector<InventoryItem> Rewards;  // not read
 
     std::string kindName() const override { return "WorldLocationPrefab"; }
 

@@ -16,7 +16,6 @@ void WorldManager::Populate() {
             auto* prefab = card ? card->FindInChildren<::WorldLocationPrefab>() : nullptr;
             if (!prefab) continue;
             card->setName(location.LocationName);
-            prefab->locationKey = location.LocationName;
             prefab->thisLocation = &location;
             prefab->OnShow();
             locations.push_back(prefab);

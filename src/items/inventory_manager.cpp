@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "items/crystal_manager.h"
@@ -15,37 +16,6 @@
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
-
-namespace {
-
-// Truncation toward zero of a float held within the int range, which a float beyond it has no
-// defined conversion for.
-int64_t TruncWithinInt(float x) {
-    if (!(x == x)) return 0;
-    return static_cast<int64_t>(std::clamp(x, -2147483648.0f, 2147483648.0f));
-}
-
-std::string pictureOf(const InventoryItem& item) {
-    return item.IconPath.value_or("") + "/" + item.IconName.value_or("");
-}
-
-const char* rarityStyle(Item::Rarity rarity) {
-    switch (rarity) {
-        case Item::Rarity::Common:
-            return "rarity-common";
-        case Item::Rarity::Rare:
-            return "rarity-rare";
-        case Item::Rarity::Epic:
-            return "rarity-epic";
-        case Item::Rarity::Legendary:
-            return "rarity-legendary";
-        case Item::Rarity::none:
-            break;
-    }
-    return "";
-}
-
-}  // namespace
 
 void InventoryManager::Populate() {
     if (Inventory) Inventory->Show();
@@ -74,7 +44,7 @@ void InventoryManager::Populate() {
         if (!item) continue;  // a broken save may hold a null entry; it has nothing to show
         InventorySlotObject* slot = InventorySlot[static_cast<std::size_t>(slotID)];
         slot->isTaken = true;
-        if (slot->ItemImage) slot->ItemImage->picture = pictureOf(*item);
+        if (slot->ItemImage) slot->ItemImage->picture = ItemPicture(*item);
         slot->cost = item->SellCostInSilver;
         SetRarity(*item);
         if (EquipmentSlots::IsCompared(item->type) && slot->best) {
@@ -133,9 +103,9 @@ void InventoryManager::SetRarity(const InventoryItem& item) {
     if (slotID < 0 || static_cast<std::size_t>(slotID) >= InventorySlot.size()) return;
     engine::Image* frame = InventorySlot[static_cast<std::size_t>(slotID)]->RarityImage;
     if (!frame) return;
-    const char* style = rarityStyle(item.rarity);
-    frame->node()->layout.style = style;
-    frame->node()->SetActive(*style != '\0');
+    const char* style = ItemPreview::RarityFrame(item.rarity);
+    frame->node()->layout.style = style ? style : "";
+    frame->node()->SetActive(style != nullptr);
 }
 
 void InventoryManager::CreatePrefab() {
@@ -205,8 +175,8 @@ int InventoryManager::SaleValue(int cost) {
     if (Player::ExplorerSkillDatabase)
         if (const auto* trade = Player::ExplorerSkillDatabase->find("Trade");
             trade && *trade && (*trade)->UpgradeBoost != 0)
-            value += TruncWithinInt(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
-                                    static_cast<float>(cost));
+            value += engine::TruncToInt32(static_cast<float>((*trade)->UpgradeBoost) / 100.0f *
+                                          static_cast<float>(cost));
     return Wallet::Clamp(value);
 }
 

@@ -59,8 +59,6 @@ class InventoryManager : public engine::Component {
     std::function<InventorySlotObject*(engine::Node& parent, int slotId)> SlotTemplate;
     engine::Node* SlotParent = nullptr;
     std::string InventoryEmptySlot = "UI/Inventory/EmptySlot";
-    std::string CommonIcon = "Rarity/Common", RareIcon = "Rarity/Rare",
-                EpicIcon = "Rarity/Epic";  // not shown
 
     engine::Template InventoryPrefab;
     engine::Node* PrefabParent = nullptr;  // where the details panel is created
@@ -80,7 +78,6 @@ class InventoryManager : public engine::Component {
 
     int slotID = 0;
     int bank = 0;
-    int sellSlot = 0;  // not read
 
     std::string kindName() const override { return "InventoryManager"; }
 

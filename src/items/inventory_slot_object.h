@@ -11,7 +11,6 @@ class InventorySlotObject : public engine::Component {
   public:
     // Opens the item details for the item this slot shows; an empty slot opens nothing.
     void ShowDetails();
-    void ShowItemUsed() {}
 
     int SlotId = 0;  // slot i shows Player::Inventory[i]
     bool isTaken = false;
@@ -20,7 +19,6 @@ class InventorySlotObject : public engine::Component {
     engine::Image* RarityImage = nullptr;  // the frame; its node carries the rarity style
     engine::Node* best = nullptr;          // shown when the item beats the equipped one
     InventoryManager* inventoryManager = nullptr;
-    bool isSold = false;  // not read
 
     std::string kindName() const override { return "InventorySlotObject"; }
 };

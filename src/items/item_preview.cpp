@@ -60,9 +60,9 @@ bool inventoryFull() {
 // breaking such an item asks first.
 struct RarityLook {
     engine::Color color;
-    const char* term;  // null: the rarity label stays as it was
-    const char* frame;
-    bool asksFirst;
+    const char* term{};  // null: the rarity label stays as it was
+    const char* frame{};
+    bool asksFirst{};
 };
 constexpr RarityLook kRarityLooks[] = {
     {{1.f, 1.f, 1.f, 1.f}, "RARITY_COMMON", "rarity-common", false},
@@ -102,6 +102,12 @@ engine::Color ItemPreview::RarityColor(Item::Rarity rarity) {
 
 const char* ItemPreview::RarityTerm(Item::Rarity rarity) {
     return LookOf(rarity).term;
+}
+
+const char* ItemPreview::RarityFrame(Item::Rarity rarity) {
+    // The last look is that of `none`: an empty slot's frame, not an item's.
+    const auto i = static_cast<std::size_t>(rarity);
+    return i < std::size(kRarityLooks) - 1 ? kRarityLooks[i].frame : nullptr;
 }
 
 const char* ItemPreview::GenreTerm(Item::Genre genre) {
@@ -261,7 +267,7 @@ void ItemPreview::Use() {
 void ItemPreview::Upgrade() {
     if (!currentItem) return;
     const int cost = UpgradeItem::SetUpgradeCost(*currentItem);
-    if (Player::PlayerSilver < cost) return;
+    if (!Wallet::Spend(Player::PlayerSilver, cost)) return;
     const bool equipped = source == Source::Equip;
     // Junk and mounts have no bonus of their type to raise.
     if (const EquipmentSlots::Binding* binding = EquipmentSlots::Of(currentItem->type)) {
@@ -269,7 +275,6 @@ void ItemPreview::Upgrade() {
         if (equipped) Raise(*binding->heroBonus);
     }
     if (equipped) AfterEquipmentChange();
-    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, -int64_t{cost});
     Raise(currentItem->itemLevel);
 
     if (UpgradeCost)
@@ -506,9 +511,7 @@ void ItemPreview::SetName(const InventoryItem& item) {
 
 void ItemPreview::SetIcon(engine::Image* itemIcon, const InventoryItem& item) {
     if (!ItemIcon) return;
-    ItemIcon->picture = itemIcon && !itemIcon->picture.empty()
-                            ? itemIcon->picture
-                            : item.IconPath.value_or("") + "/" + item.IconName.value_or("");
+    ItemIcon->picture = itemIcon && !itemIcon->picture.empty() ? itemIcon->picture : ItemPicture(item);
 }
 
 int ItemPreview::CurrentInventoryIndex() const {

@@ -28,6 +28,8 @@ class ItemPreview : public engine::Component {
     // Text colour and term of each rarity; `none` keeps the rarity label as it was.
     static engine::Color RarityColor(Item::Rarity rarity);
     static const char* RarityTerm(Item::Rarity rarity);
+    // Style of the frame around an item's icon; null for `none`, which has no frame.
+    static const char* RarityFrame(Item::Rarity rarity);
     // Term of an item kind; null for mounts.
     static const char* GenreTerm(Item::Genre genre);
 

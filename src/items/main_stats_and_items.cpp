@@ -9,6 +9,7 @@
 #include "items/attribute_item.h"
 #include "items/equipment_slots.h"
 #include "items/inventory_manager.h"
+#include "items/item_preview.h"
 #include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
 #include "state/currency_converter.h"
@@ -82,15 +83,11 @@ void MainStatsAndItems::ShowSlot(AtributeData* data, const InventoryItem* item, 
     const bool has = item && item->id != 0;
     slot.isTaken = has;
     slot.cost = has ? item->SellCostInSilver : 0;
-    if (slot.ItemImage)
-        slot.ItemImage->picture =
-            has ? item->IconPath.value_or("") + "/" + item->IconName.value_or("") : picture;
+    if (slot.ItemImage) slot.ItemImage->picture = has ? ItemPicture(*item) : picture;
     if (slot.RarityImage) {
-        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic",
-                                                  "rarity-legendary"};
-        const int r = has ? static_cast<int>(item->rarity) : -1;
-        slot.RarityImage->node()->SetActive(r >= 0 && r <= 3);
-        if (r >= 0 && r <= 3) slot.RarityImage->node()->layout.style = kFrames[r];
+        const char* frame = has ? ItemPreview::RarityFrame(item->rarity) : nullptr;
+        slot.RarityImage->node()->SetActive(frame != nullptr);
+        if (frame) slot.RarityImage->node()->layout.style = frame;
     }
 }
 

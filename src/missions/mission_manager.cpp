@@ -1,31 +1,24 @@
 // The missions panel: which missions are listed, the start lock, the experience bonus, the mark.
 #include "missions/mission_manager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "missions/mission_prefab.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
 namespace {
 
 const char* const kBonusSkill = "Special_Skill_2";
-const char* const kMissionLocation = "Murgia";
-
-// Stops at the top of a 32-bit reward instead of wrapping round to a negative one.
-int Saturate(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
-}
 
 // The listing step: base + base x trunc(0.1 L), the product of 0.1 and L in 32-bit floats.
 int ListedExp(int base, int level) {
     if (level <= 0) return base;
     const auto tenths = static_cast<std::int64_t>(0.1f * static_cast<float>(level));
-    return Saturate(static_cast<std::int64_t>(base) + static_cast<std::int64_t>(base) * tenths);
+    return Wallet::Clamp(static_cast<std::int64_t>(base) + static_cast<std::int64_t>(base) * tenths);
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ engine::Routine MissionManager::PopulateNextFrame() {
 }
 
 void MissionManager::Populate() {
-    const int level = MurgiaLevel();
+    const int level = FirstLocation::ExploredLevel();
     const int skill = SpecialSkill2Level();
     for (const Mission& m : Database.Missions) {
         if (Player::PlayerLevel < m.LevelToUnlock || CurrentVisibleMission.contains(m.id) ||
@@ -119,7 +112,7 @@ int MissionManager::ExpRewardAt(int base, int level) {
     const int e = ListedExp(base, level);
     if (level <= 0) return e;
     const float bonus = static_cast<float>(level) * 0.1f * static_cast<float>(e);
-    return Saturate(static_cast<std::int64_t>(e) + static_cast<std::int64_t>(bonus));
+    return Wallet::Clamp(static_cast<std::int64_t>(e) + static_cast<std::int64_t>(bonus));
 }
 
 void MissionManager::CheckNewQuestAvaiable() {
@@ -162,12 +155,6 @@ bool MissionManager::AnyMissionRunning() const {
     return false;
 }
 
-int MissionManager::MurgiaLevel() {
-    if (!Player::locationData) return 0;
-    const auto* rec = Player::locationData->find(kMissionLocation);
-    return rec && *rec ? (*rec)->currentLocation : 0;
-}
-
 int MissionManager::SpecialSkill2Level() {
     if (!Player::ExplorerSkillDatabase) return 0;
     const auto* rec = Player::ExplorerSkillDatabase->find(kBonusSkill);
@@ -181,7 +168,7 @@ bool MissionManager::IsCollected(int id) {
 void MissionManager::RefreshLockedPreview() {
     if (!LockedParent) return;
     LockedParent->DestroyChildren();
-    const int level = MurgiaLevel();
+    const int level = FirstLocation::ExploredLevel();
     bool anyLocked = false;
     for (const Mission& m : Database.Missions) {
         if (IsCollected(m.id) || CurrentVisibleMission.contains(m.id)) continue;

@@ -31,8 +31,6 @@ class MissionManager : public engine::Component {
 
     // True while a mission runs, listed or not (its saved finish time still ahead).
     bool AnyMissionRunning() const;
-    // The level index the hero has reached in "Murgia" (0 without a record).
-    static int MurgiaLevel();
     // Level of "Special_Skill_2" (0 without a record).
     static int SpecialSkill2Level();
     // Whether the mission's reward was collected (a save may hold no set at all).

@@ -47,11 +47,10 @@ void MissionPrefab::StartMission() {
 void MissionPrefab::SkipForGold() {
     if (!IsRunning()) return;
     const int cost = SetSkipGoldCost();
-    if (Player::PlayerGold < cost) {
+    if (!Wallet::Spend(Player::PlayerGold, cost)) {
         PopUpManager::ShowNotEnoughGold();
         return;
     }
-    Player::PlayerGold -= cost;
     FinishMission();
 }
 
@@ -178,7 +177,6 @@ void MissionPrefab::OnEnable() {
             remain = -static_cast<long long>(std::ceil(FullTime));
             record->FinishTime = engine::UtcNow().AddSeconds(static_cast<double>(-remain)).ToLocalTime();
         }
-        remainTime = static_cast<float>(remain);
         if (remain > 0) {
             // It ended while the entry was not shown: complete, so the other missions can start.
             FinishMission();
@@ -209,8 +207,8 @@ void MissionPrefab::KeepFinishWithinCountdown() {
 
 std::string MissionPrefab::FormatTime(float secondsLeft) {
     if (secondsLeft < 0) secondsLeft = 0;
-    const long long m = static_cast<long long>(std::floor(secondsLeft / 60.f));
-    const long long s = static_cast<long long>(std::fmod(secondsLeft, 60.f));
+    const auto m = static_cast<long long>(std::floor(secondsLeft / 60.f));
+    const auto s = static_cast<long long>(std::fmod(secondsLeft, 60.f));
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", m, s);
     return buf;

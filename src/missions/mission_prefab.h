@@ -63,7 +63,6 @@ class MissionPrefab : public engine::Component {
     int BaseExpRew = 0;  // the mission's own reward, before the skill bonus
     bool newExpRewardCalculation = false;
     MissionManager* a = nullptr;
-    float remainTime = 0;
     MissionExploration* explore = nullptr;
     int minutes = 0;
     int seconds = 0;

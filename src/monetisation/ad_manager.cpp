@@ -1,8 +1,6 @@
 // Rewarded-ad requests and the completion dispatch table.
 #include "monetisation/ad_manager.h"
 
-#include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "engine/log.h"
@@ -12,17 +10,6 @@
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/game_hooks.h"
-
-namespace {
-
-// Gold and silver are 32-bit; a large doubled reward stops at the top instead of wrapping negative.
-std::int32_t AddClamped(std::int32_t value, std::int64_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
 
 void AdManager::ShowRewardedAd(AdType type, const std::string& adtype, const engine::Component& requester,
                                Reward reward) {
@@ -57,10 +44,10 @@ void AdManager::RewardedAdCompletedHandler(const std::string& /*network*/, const
                 WelcomeBackDoubled();
                 break;
             case AdType::AdGold:
-                Player::PlayerGold = AddClamped(Player::PlayerGold, 5);
+                Player::PlayerGold = Wallet::Add(Player::PlayerGold, 5);
                 break;
             case AdType::AdSilver:
-                Player::PlayerSilver = AddClamped(Player::PlayerSilver, 100);
+                Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, 100);
                 break;
             case AdType::ItemTresure:
                 ItemTresure();
@@ -106,24 +93,23 @@ void AdManager::OpenTresure(int multiplier) {
             Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
             break;
         case AdTresureType::Silver:
-            Player::PlayerSilver = AddClamped(Player::PlayerSilver, amount);
+            Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, amount);
             break;
         case AdTresureType::Gold:
-            Player::PlayerGold = AddClamped(Player::PlayerGold, amount);
+            Player::PlayerGold = Wallet::Add(Player::PlayerGold, amount);
             break;
     }
 }
 
 void AdManager::WelcomeBackDoubled() {
     const std::int64_t multiplier = reward_.backMultiplier;
-    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward_.BackReward * multiplier);
-    // Each part added on its own, so that huge amounts stop at the top instead of overflowing.
-    for (std::int64_t i = 0; i < multiplier; ++i) {
-        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, reward_.BackReward);
-        Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, reward_.bonusCart);
-        Player::ThisAscensionCartographyIncome =
-            Wallet::AddLong(Player::ThisAscensionCartographyIncome, reward_.bonusCart);
-    }
+    Player::PlayerCurrentExp =
+        Wallet::AddLong(Player::PlayerCurrentExp, Wallet::MulLong(reward_.BackReward, multiplier));
+    Player::CurrentLevelProgress =
+        Wallet::AddLong(Player::CurrentLevelProgress,
+                        Wallet::MulLong(Wallet::AddLong(reward_.BackReward, reward_.bonusCart), multiplier));
+    Player::ThisAscensionCartographyIncome = Wallet::AddLong(Player::ThisAscensionCartographyIncome,
+                                                             Wallet::MulLong(reward_.bonusCart, multiplier));
     if (auto* drops = Drops())
         for (int i = 0; i < 2 * reward_.numberOfFightItems; ++i) drops->GetItem();
 }

@@ -9,8 +9,8 @@
 
 namespace platform {
 
-LocalGameServices::LocalGameServices(std::filesystem::path dataFolder)
-    : file_(std::move(dataFolder) / kFileName) {
+LocalGameServices::LocalGameServices(const std::filesystem::path& dataFolder)
+    : file_(dataFolder / kFileName) {
     const engine::FileText read = engine::ReadRegularFile(file_);
     if (read.status == engine::FileText::Status::Missing) return;
     // A broken file loses only the local bests; it is replaced at the next report.

@@ -15,7 +15,7 @@ namespace platform {
 
 class LocalGameServices final : public engine::GameServices {
   public:
-    explicit LocalGameServices(std::filesystem::path dataFolder);
+    explicit LocalGameServices(const std::filesystem::path& dataFolder);
 
     void ReportScore(const std::string& leaderboardId, std::int64_t score) override;
     void ShowLeaderboard(const std::string& leaderboardId) override;

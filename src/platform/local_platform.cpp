@@ -53,7 +53,7 @@ bool LocalConnectivity::InterfaceUp() {
     return false;
 }
 
-FileDeviceIdentifier::FileDeviceIdentifier(std::filesystem::path dataFolder) {
+FileDeviceIdentifier::FileDeviceIdentifier(const std::filesystem::path& dataFolder) {
     const auto file = dataFolder / kFileName;
     const engine::FileText read = engine::ReadRegularFile(file);
     if (read.ok()) {

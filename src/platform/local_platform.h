@@ -38,7 +38,6 @@ class LocalConnectivity final : public engine::Connectivity {
 
     explicit LocalConnectivity(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
     bool Reachable() const override;
-    void SetForcedOffline(bool off) { forcedOffline_ = off; }
 
   private:
     static bool InterfaceUp();
@@ -51,7 +50,7 @@ class LocalConnectivity final : public engine::Connectivity {
 // A random identifier made once and kept in the data folder as "device-id".
 class FileDeviceIdentifier final : public engine::DeviceIdentifier {
   public:
-    explicit FileDeviceIdentifier(std::filesystem::path dataFolder);
+    explicit FileDeviceIdentifier(const std::filesystem::path& dataFolder);
     std::string DeviceId() const override { return id_; }
     static constexpr const char* kFileName = "device-id";
 

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -23,8 +23,6 @@
 
 #include "engine/clock.h"
 #include "platform/file_notifications.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -88,8 +86,7 @@ class RunLock {
 // Wakes the process when the notifications file changes or the folder goes.
 class FolderWatch {
   public:
-    explicit FolderWatch(const fs::path& folder) {
-        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    explicit FolderWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (fd_ < 0) return;
         if (::inotify_add_watch(fd_, folder.c_str(),
                                 IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CREATE |
@@ -215,6 +212,7 @@ std::string StartReminderProcess(const fs::path& dataFolder, const fs::path& pro
     // Everything the child needs is made before the fork: after it, only async-signal-safe calls.
     std::vector<std::string> args{program.string(), "--remind", "--data-dir", folder.string()};
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const long maxFd = std::max(::sysconf(_SC_OPEN_MAX), 1024L);

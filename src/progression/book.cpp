@@ -95,20 +95,12 @@ void Book::Refresh() {
 void Book::LevelUp() {
     if (reading_ || isFullyRead() || isLocked()) return;
     const double price = SilverCostsOnLevel[static_cast<std::size_t>(CurrentLevel)];
-    if (price > Player::PlayerSilver) {
+    if (!Wallet::SpendTruncated(Player::PlayerSilver, price)) {
         engine::Log::Debug("Masz za mało kasy");
         return;
     }
-    Player::PlayerSilver -= static_cast<std::int32_t>(price);
     CurrentTimeToLevelUp = TimeToLevelUp;
-    reading_ = true;
-    if (bookView) {
-        if (bookView->LevelUpButton) bookView->LevelUpButton->interactable = false;
-        if (bookView->FinishNowButton) bookView->FinishNowButton->node()->SetActive(true);
-    }
-    ShowTime();
-    if (counter_) StopCoroutine(counter_);
-    counter_ = StartCoroutine(Countdown());
+    StartCountdown();
     SaveReading();
 }
 
@@ -200,6 +192,10 @@ void Book::ResumeSavedReading() {
         return;
     }
     CurrentTimeToLevelUp = static_cast<float>(left);
+    StartCountdown();
+}
+
+void Book::StartCountdown() {
     reading_ = true;
     KeepStartWithinCountdown();
     if (bookView) {

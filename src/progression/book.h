@@ -50,6 +50,8 @@ class Book : public engine::Component {
   private:
     void Refresh();
     void ShowTime();
+    // The reading runs: the read button off, the finish-now button shown, the countdown started.
+    void StartCountdown();
     void CompleteReading();
     // Seconds of the next reading at a book level, as the last completed reading left them.
     float ReadingTimeAtLevel(int level) const;

@@ -10,6 +10,7 @@
 #include "monetisation/ad_manager.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "state/wallet.h"
 #include "ui/pop_up_manager.h"
 
 namespace {
@@ -125,8 +126,7 @@ void BookParent::StartRead() {
     BookSaveData& r = Reading();
     // Only an idle book that is offered can be started, whatever invoked the button.
     if (!book || r.isStart || r.isFinished || !isOffered()) return;
-    if (Player::PlayerSilver < book->Cost) return;
-    Player::PlayerSilver -= book->Cost;
+    if (!Wallet::Spend(Player::PlayerSilver, book->Cost)) return;
     currentTime = ReadingTime();
     r.isStart = true;
     r.StartTime = engine::LocalNow();
@@ -191,11 +191,10 @@ int BookParent::SetSkipGoldCost() const {
 void BookParent::Skip() {
     if (!Reading().isStart) return;
     const int price = SetSkipGoldCost();
-    if (Player::PlayerGold < price) {
+    if (!Wallet::Spend(Player::PlayerGold, price)) {
         PopUpManager::ShowNotEnoughGold();
         return;
     }
-    Player::PlayerGold -= price;
     FinishReading();
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "progression/explorer_skill_manager.h"
@@ -18,21 +19,6 @@
 #include "ui/player_main_panel.h"
 
 namespace {
-
-// Truncation toward zero, saturated so that a broken price never becomes undefined behaviour.
-std::int32_t TruncToInt32(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    return static_cast<std::int32_t>(x);
-}
-
-std::int64_t TruncToInt64(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 9223372036854775808.0f) return INT64_MAX;
-    if (x <= -9223372036854775808.0f) return INT64_MIN;
-    return static_cast<std::int64_t>(x);
-}
 
 std::string Formatted(std::int64_t amount) {
     return CurrencyConverter::CurrencyToString(static_cast<double>(amount));
@@ -96,20 +82,19 @@ void ExplorerSkill::SetUp() {
 }
 
 void ExplorerSkill::LevelUp() {
-    if (Player::PlayerCurrentExp < CurrentCost) {
+    if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
+    // The old price pays: it leaves the bank and becomes hero-level experience.
+    if (!RemoveExpFromBank(CurrentCost)) {
         engine::Log::Debug("Za malo kasy");
         return;
     }
     auto& record = EnsureRecord();
-    if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
     SkillLevel += 1;
     record.level = SkillLevel;
-    record.currentCost = TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
+    record.currentCost = engine::TruncToInt64(CostMultiplier * static_cast<float>(record.currentCost));
     if (explorerSkillView && explorerSkillView->CostLabel)
         explorerSkillView->CostLabel->SetText(Formatted(record.currentCost));
 
-    // The old price pays: it leaves the bank and becomes hero-level experience.
-    RemoveExpFromBank(CurrentCost);
     AddToCurrentLevel(CurrentCost);
     CheckPlayerLevelUp();
     if (skillManager) skillManager->CheckCost();
@@ -124,10 +109,9 @@ void ExplorerSkill::BuyUpgrade() {
     auto& track = *record.Upgrades;
     for (std::size_t i = 0; i < track.size() && i < Upgrades.size(); ++i) {
         auto& step = *track[i];
-        if (step.isUnlocked || Upgrades[i].Cost > Player::PlayerCurrentExp) continue;
+        if (step.isUnlocked || !Wallet::Spend(Player::PlayerCurrentExp, Upgrades[i].Cost)) continue;
         step.isUnlocked = true;
         record.UpgradeBoost = Wallet::Add(record.UpgradeBoost, Upgrades[i].boost);
-        Player::PlayerCurrentExp -= Upgrades[i].Cost;
         break;
     }
     checkUpgrades();
@@ -165,8 +149,8 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
         SkillToUnlock->explorerSkillView->Lock->Hide();
 }
 
-void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
-    Player::PlayerCurrentExp -= Cost;
+bool ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
+    return Wallet::Spend(Player::PlayerCurrentExp, Cost);
 }
 
 void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {
@@ -248,7 +232,7 @@ bool ExplorerSkill::isLocked() const {
 }
 
 std::int64_t ExplorerSkill::BasePrice() const {
-    return TruncToInt32(BaseCost);
+    return engine::TruncToInt32(BaseCost);
 }
 
 ExplorerSkillPlayerData& ExplorerSkill::EnsureRecord() {

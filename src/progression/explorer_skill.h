@@ -27,7 +27,8 @@ class ExplorerSkill : public engine::Component {
     void BuyUpgrade();
     void CreateNewData();
     void SetNewCostAndBookLevel(bool isFirstLoad);
-    void RemoveExpFromBank(std::int64_t Cost);
+    // Takes the price out of the experience bank; false when the bank holds less.
+    bool RemoveExpFromBank(std::int64_t Cost);
     void AddToCurrentLevel(std::int64_t Cost);
     void CheckPlayerLevelUp();
     void checkUnlockedUpgrade();

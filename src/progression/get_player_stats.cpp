@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "state/player.h"
 
@@ -22,29 +23,11 @@ double MulD(double a, double b) {
     return r;
 }
 
-// Integer sums wrap like the game's 32-bit arithmetic instead of being undefined.
-int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t Mul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-// Truncation toward zero, saturated: a float beyond the int range (P × k near 2^31 rounds up
-// to 2^31 as a float) must not be undefined behaviour.
-int32_t Trunc(float x) {
-    if (!(x == x)) return 0;
-    if (x >= 2147483648.0f) return INT32_MAX;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(x);
-}
-
 struct SkillTerms {
     int32_t level = 0;     // L: bought level
     int32_t artifact = 0;  // A: artifact levels
     int32_t boost = 0;     // B: upgrade boost in percent
-    int32_t Shown() const { return Add(level, artifact); }
+    int32_t Shown() const { return engine::WrappingSum(level, artifact); }
 };
 
 // Skill records are created by the explorer skills screen; a state without one (an old save,
@@ -71,32 +54,33 @@ const CartSkillData* CartSkill(const char* key) {
 }
 
 int32_t SpeedSum() {
-    return Add(Add(Player::Speed, Player::ItemSpeedBonus), Player::FameSpeedBonus);
+    return engine::WrappingSum(Player::Speed, Player::ItemSpeedBonus, Player::FameSpeedBonus);
 }
 
 // P × k, with the boost scaling only the bought levels: trunc(P·k + B/100 × L·k).
 int32_t NamedSkillBonus(const char* key, int32_t k) {
     const SkillTerms s = Skill(key);
-    const float base = static_cast<float>(Mul(s.Shown(), k));
-    if (s.boost == 0) return Trunc(base);
+    const auto base = static_cast<float>(engine::WrappingMul(s.Shown(), k));
+    if (s.boost == 0) return engine::TruncToInt32(base);
     const float fraction = static_cast<float>(s.boost) / 100.0f;
-    const float boosted = MulF(fraction, static_cast<float>(Mul(s.level, k)));
+    const float boosted = MulF(fraction, static_cast<float>(engine::WrappingMul(s.level, k)));
     const float sum = base + boosted;
-    return Trunc(sum);
+    return engine::TruncToInt32(sum);
 }
 
 }  // namespace
 
 int GetPlayerStats::GetPlayerMaxHealth() {
-    return Add(Add(Add(Player::MaxHealth, Player::ItemHealthBonus), Player::Health), Player::FameHealthBonus);
+    return engine::WrappingSum(Player::MaxHealth, Player::ItemHealthBonus, Player::Health,
+                               Player::FameHealthBonus);
 }
 
 int GetPlayerStats::GetPlayerAttack() {
-    return Add(Add(Player::FameAttackBonus, Player::Attack), Player::ItemAttackBonus);
+    return engine::WrappingSum(Player::FameAttackBonus, Player::Attack, Player::ItemAttackBonus);
 }
 
 int GetPlayerStats::GetPlayerDefense() {
-    return Add(Add(Player::FameDefenseBonus, Player::Defense), Player::ItemDefenseBonus);
+    return engine::WrappingSum(Player::FameDefenseBonus, Player::Defense, Player::ItemDefenseBonus);
 }
 
 int GetPlayerStats::GetPlayerSpeed() {
@@ -104,20 +88,21 @@ int GetPlayerStats::GetPlayerSpeed() {
 }
 
 int GetPlayerStats::GetPlayerExpOnClick() {
-    int32_t exp = Add(Add(Add(GetPlayer_SKILL_1_BASE(), Player::ExpPermanentBonus), GetPlayer_Ranger()),
-                      Player::FamePernamentExpBonus);
-    if (const CartSkillData* cart = CartSkill("CartSkill_2")) exp = Add(exp, cart->Level);
+    int32_t exp = engine::WrappingSum(GetPlayer_SKILL_1_BASE(), Player::ExpPermanentBonus, GetPlayer_Ranger(),
+                                      Player::FamePernamentExpBonus);
+    if (const CartSkillData* cart = CartSkill("CartSkill_2")) exp = engine::WrappingSum(exp, cart->Level);
     return exp;
 }
 
 int GetPlayerStats::GetHealExp(int ExpForStep) {
     const SkillTerms vitality = Skill("Vitality");
     const int32_t v = vitality.Shown();
-    int32_t exp = Add(Add(Add(Add(Mul(v, 6), ExpForStep), 1), Player::ExpPermanentBonus),
-                      Player::FamePernamentExpBonus);
-    if (const CartSkillData* cart = CartSkill("CartSkill_2")) exp = Add(exp, cart->Level);
+    int32_t exp = engine::WrappingSum(engine::WrappingMul(v, 6), ExpForStep, 1, Player::ExpPermanentBonus,
+                                      Player::FamePernamentExpBonus);
+    if (const CartSkillData* cart = CartSkill("CartSkill_2")) exp = engine::WrappingSum(exp, cart->Level);
     // Whole hundreds of boost only: 150 adds the same as 100.
-    if (vitality.boost != 0) exp = Add(exp, Mul(Mul(v, vitality.boost / 100), 6));
+    if (vitality.boost != 0)
+        exp = engine::WrappingSum(exp, engine::WrappingMul(engine::WrappingMul(v, vitality.boost / 100), 6));
     return exp;
 }
 
@@ -128,12 +113,12 @@ int GetPlayerStats::GetPlayer_Heal() {
 int GetPlayerStats::GetPlayer_Medicine() {
     const SkillTerms s = Skill("Medicine");
     const float base = MulF(static_cast<float>(s.Shown()), 0.5f);
-    if (s.boost == 0) return Trunc(base);
+    if (s.boost == 0) return engine::TruncToInt32(base);
     const float levelTerm = MulF(static_cast<float>(s.level), 0.5f);
     const float fraction = static_cast<float>(s.boost) / 100.0f;
     const float boosted = MulF(levelTerm, fraction);
     const float sum = base + boosted;
-    return Trunc(sum);
+    return engine::TruncToInt32(sum);
 }
 
 float GetPlayerStats::GetPlayerExplorerStepSpeed(float Current) {
@@ -149,7 +134,7 @@ float GetPlayerStats::GetPlayerExplorerStepSpeed(float Current) {
 }
 
 float GetPlayerStats::GetPlayerHealStepSpeed(float Current) {
-    const float medicine = static_cast<float>(GetPlayer_Medicine());
+    const auto medicine = static_cast<float>(GetPlayer_Medicine());
     float extra = medicine;
     if (const CartSkillData* cart = CartSkill("CartSkill_1")) {
         const float cartTerm = MulF(static_cast<float>(cart->Level), 0.3f);
@@ -195,7 +180,7 @@ int GetPlayerStats::GetPlayer_SKILL_1_BASE() {
     if (s.boost == 0) return s.Shown();
     // The boost adds B/100 itself, not B/100 per level.
     const float sum = static_cast<float>(s.Shown()) + static_cast<float>(s.boost) / 100.0f;
-    return Trunc(sum);
+    return engine::TruncToInt32(sum);
 }
 
 int GetPlayerStats::GetPlayer_Ranger() {

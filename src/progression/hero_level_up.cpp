@@ -39,7 +39,7 @@ std::int64_t HeroLevelUP::GetCurrentLevelExpToLevelUp(int level) {
 }
 
 void HeroLevelUP::LevelUp() {
-    if (Player::PlayerCurrentLevelExp < Player::PlayerCurrentLevelEpxToLevelUp) {
+    if (!Wallet::Spend(Player::PlayerCurrentLevelExp, Player::PlayerCurrentLevelEpxToLevelUp)) {
         engine::Log::Debug("Niewystarczająca ilość expa");
         return;
     }
@@ -48,10 +48,6 @@ void HeroLevelUP::LevelUp() {
     Player::MaxHealth = Wallet::Add(Player::MaxHealth, 10);
     // The base field on purpose: item and fame bonuses are not refilled by a level-up.
     Player::CurrentHealth = Player::MaxHealth;
-    // Never below zero here; a requirement saved below zero can leave more than the long range holds.
-    if (__builtin_sub_overflow(Player::PlayerCurrentLevelExp, Player::PlayerCurrentLevelEpxToLevelUp,
-                               &Player::PlayerCurrentLevelExp))
-        Player::PlayerCurrentLevelExp = INT64_MAX;
     Player::PlayerCurrentLevelEpxToLevelUp = GetCurrentLevelExpToLevelUp(Player::PlayerLevel);
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, SilverRewardForLevel);
     Player::PlayerGold = Wallet::Add(Player::PlayerGold, GoldRewardForLevel);

@@ -25,7 +25,6 @@ class HeroLevelUP : public engine::Component {
     void ShowLevel();
 
     int silverRewardForLevel() const { return SilverRewardForLevel; }
-    int goldRewardForLevel() const { return GoldRewardForLevel; }
 
     engine::Label* CurrentLevelLabel = nullptr;  // term with parameter "LEVEL"
     engine::Label* PlayerCurrentExperianceLabel = nullptr;

@@ -16,17 +16,9 @@ class HeroStatsManager : public engine::Component {
     engine::Label* PlayerNameLabel = nullptr;
     engine::Image* Portrait = nullptr;
     engine::Label* LevelLabl = nullptr;
-    engine::Label* AllExperianceCollected = nullptr;
-    engine::Label* SpentExperiance = nullptr;
     engine::Label* CurrentGold = nullptr;
-    engine::Label* AllGold = nullptr;
     engine::Label* CurrentSilver = nullptr;
-    engine::Label* AllSilver = nullptr;
-    engine::Label* AllItems = nullptr;
-    engine::Label* AllTresures = nullptr;
     engine::Label* PlayerHP = nullptr;
-    engine::Label* CollectedExp = nullptr;
-    engine::Label* SpentExp = nullptr;
 
     std::string kindName() const override { return "HeroStatsManager"; }
 

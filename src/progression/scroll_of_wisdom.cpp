@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #include "engine/runtime.h"
 #include "progression/get_player_stats.h"
 #include "progression/progression_exploration.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ void ScrollOfWisdom::SetIncome(engine::Label* para) {
 
 void ScrollOfWisdom::Click() {
     if (finished_) return;
-    // The sum is paid into a 32-bit field; it stops at the top instead of wrapping.
-    const std::int64_t sum = static_cast<std::int64_t>(currentIncome) + income;
-    currentIncome = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+    currentIncome = Wallet::Add(currentIncome, income);
     if (currentIncomeLabel)
         currentIncomeLabel->SetParameter("CURRENTINCOME", CurrencyConverter::CurrencyToString(currentIncome));
     if (currentIncomeAnim) currentIncomeAnim->Play(kTapClip);
@@ -64,9 +62,7 @@ void ScrollOfWisdom::Finish() {
     if (finished_) return;
     finished_ = true;
     if (ClickButton) ClickButton->interactable = false;
-    const std::int64_t wisdom = static_cast<std::int64_t>(Player::PlayerCurrentWisdom) + currentIncome;
-    Player::PlayerCurrentWisdom =
-        static_cast<std::int32_t>(std::min<std::int64_t>(wisdom, std::numeric_limits<std::int32_t>::max()));
+    Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, currentIncome);
     if (ResultLabel) {
         ResultLabel->SetParameter("WISDOM", CurrencyConverter::CurrencyToString(currentIncome));
         ResultLabel->node()->SetActive(true);

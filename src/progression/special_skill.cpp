@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/int_math.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "missions/mission_manager.h"
@@ -11,16 +12,15 @@
 #include "progression/explorer_skill_view.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "state/wallet.h"
 
 void SpecialSkill::LevelUpSpecial() {
-    if (Player::PlayerGold >= CurrentCost) {
+    if (Wallet::Spend(Player::PlayerGold, CurrentCost)) {
         auto& record = EnsureRecord();
         SkillLevel += 1;
-        Player::PlayerGold -= static_cast<std::int32_t>(CurrentCost);
         record.level = SkillLevel;
         // 32-bit arithmetic, wrapping like the stored price's original int.
-        record.currentCost =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(record.currentCost) + kCostStep);
+        record.currentCost = engine::WrappingSum(static_cast<std::int32_t>(record.currentCost), kCostStep);
         if (explorerSkillView && explorerSkillView->CostLabel)
             explorerSkillView->CostLabel->SetText(CurrencyConverter::CurrencyToString(record.currentCost));
         SetNewCostAndBookLevel(record.isFirstLoad);

@@ -111,7 +111,7 @@ Node* TrapEntry(Node& parent, ExploreLog* log) {
     body->layout.spacing = 4;
     auto* trap = row->Add<TrapTemplateParent>();
     trap->log = log;
-    trap->text = kit::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, kit::colors::Text);
+    kit::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, kit::colors::Text);
     trap->ProgressBar = kit::Bar(*body, "Bar", kit::colors::Bad, 8);
     trap->Reward = kit::Text(*row, "Reward", "", FontRole::Number, kit::colors::Bad, TextAlign::Right);
     trap->Reward->node()->layout.width = 64;

@@ -8,6 +8,7 @@
 #include "missions/mission_manager.h"
 #include "missions/mission_prefab.h"
 #include "state/currency_converter.h"
+#include "state/first_location.h"
 #include "state/player.h"
 
 namespace MissionsScreen {
@@ -164,7 +165,7 @@ MissionManager* Build(Node& canvas, Node& navButton) {
     manager->LockedParent = locked;
     manager->LockedMissionCard = [manager](Node& parent, const Mission& m) {
         return BuildLockedCard(parent, m, manager->Database.PictureOf(m.id), Player::PlayerLevel,
-                               MissionManager::MurgiaLevel());
+                               FirstLocation::ExploredLevel());
     };
 
     // The new-content mark sits on the missions button.

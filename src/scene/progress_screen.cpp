@@ -2,7 +2,6 @@
 #include "scene/progress_screen.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/animation.h"
@@ -188,58 +187,41 @@ void BuildWorldMap(Node& systems, CanvasManager& canvas, ExploreManager* explore
 // Reads the lock rules and finds their controls; a rule whose control is missing is left out.
 std::string LoadLocks(ContentLocker& locker, Node& root) {
     const std::string file = engine::ContentDir::File("content_locks.json").string();
-    nlohmann::json j;
-    if (auto err = engine::ReadContentJson(file, j); !err.empty()) return err;
-    if (!j.is_object() || !j.contains("locks") || !j["locks"].is_array() || j["locks"].empty())
-        return file + ", field \"locks\": needs a list of at least 1 rule";
-    static const std::set<std::string> known{"screen",       "UnlockLocationLevel", "baseIcon",
-                                             "baseIconSize", "TextToUnlockKey",     "additionalImage",
-                                             "textToHide"};
     std::vector<LockItem> rules;
-    std::set<std::string> screens;
-    for (std::size_t i = 0; i < j["locks"].size(); ++i) {
-        const auto& r = j["locks"][i];
-        const std::string where = file + ", locks[" + std::to_string(i) + "]";
-        if (!r.is_object()) return where + ": expected an object";
-        for (auto it = r.begin(); it != r.end(); ++it)
-            if (!it.key().starts_with("_") && !known.contains(it.key()))
-                return where + ", field \"" + it.key() + "\": unknown field";
-        for (const char* key : {"screen", "baseIcon", "TextToUnlockKey"})
-            if (!r.contains(key) || !r[key].is_string() || r[key].get<std::string>().empty())
-                return where + ", field \"" + key + "\": expected a non-empty text";
-        for (const char* key : {"UnlockLocationLevel", "baseIconSize"})
-            if (!r.contains(key) || !r[key].is_number_integer() || r[key].get<long long>() < 0 ||
-                r[key].get<long long>() > 100000)
-                return where + ", field \"" + key + "\": expected a whole number of at least 0";
-        const std::string path = r["screen"].get<std::string>();
-        if (!screens.insert(path).second) return where + ", field \"screen\": repeats \"" + path + "\"";
-        Node* control = root.Find(path);
-        engine::Button* button = control ? control->Get<engine::Button>() : nullptr;
-        if (!button || !control->Get<ButtonManager>()) {
-            engine::Log::Warning(where + ", field \"screen\": no navigation button at \"" + path +
-                                 "\"; rule left out");
-            continue;
-        }
-        LockItem item;
-        item.screen = button;
-        item.UnlockLocationLevel = r["UnlockLocationLevel"].get<int>();
-        item.baseIcon = r["baseIcon"].get<std::string>();
-        item.baseIconSize = r["baseIconSize"].get<int>();
-        item.TextToUnlockKey = r["TextToUnlockKey"].get<std::string>();
-        if (Node* icon = control->Child("Icon")) item.image = icon->Get<engine::Image>();
-        for (const char* key : {"additionalImage", "textToHide"}) {
-            if (!r.contains(key)) continue;
-            if (!r[key].is_string()) return where + ", field \"" + key + "\": expected a node path";
-            Node* n = root.Find(r[key].get<std::string>());
-            if (!n) return where + ", field \"" + key + "\": no node \"" + r[key].get<std::string>() + "\"";
-            if (std::string(key) == "textToHide")
-                item.textToHide = n;
-            else if (!(item.additionalImage = n->Get<engine::Image>()))
-                return where + ", field \"additionalImage\": \"" + r[key].get<std::string>() +
-                       "\" is no image";
-        }
-        rules.push_back(std::move(item));
-    }
+    auto fault = engine::LoadContentFile(file, [&](engine::ContentReader& top) {
+        std::set<std::string> screens;
+        top.Each("locks", 1, [&](engine::ContentReader& r, std::size_t) {
+            r.Fields({"screen", "UnlockLocationLevel", "baseIcon", "baseIconSize", "TextToUnlockKey",
+                      "additionalImage", "textToHide"});
+            LockItem item;
+            const std::string path = r.String("screen");
+            item.UnlockLocationLevel = r.IntIn("UnlockLocationLevel", 0, 100000);
+            item.baseIcon = r.String("baseIcon");
+            item.baseIconSize = r.IntIn("baseIconSize", 0, 100000);
+            item.TextToUnlockKey = r.String("TextToUnlockKey");
+            const std::string additional = r.String("additionalImage", false);
+            const std::string hidden = r.String("textToHide", false);
+            if (!screens.insert(path).second) r.Fail("screen", "repeats \"" + path + "\"");
+            Node* control = root.Find(path);
+            item.screen = control ? control->Get<engine::Button>() : nullptr;
+            if (!item.screen || !control->Get<ButtonManager>()) {
+                engine::Log::Warning(r.where() + R"(, field "screen": no navigation button at ")" + path +
+                                     "\"; rule left out");
+                return;
+            }
+            if (Node* icon = control->Child("Icon")) item.image = icon->Get<engine::Image>();
+            if (!additional.empty()) {
+                Node* n = root.Find(additional);
+                if (!n) r.Fail("additionalImage", "no node \"" + additional + "\"");
+                if (!(item.additionalImage = n->Get<engine::Image>()))
+                    r.Fail("additionalImage", "\"" + additional + "\" is no image");
+            }
+            if (!hidden.empty() && !(item.textToHide = root.Find(hidden)))
+                r.Fail("textToHide", "no node \"" + hidden + "\"");
+            rules.push_back(std::move(item));
+        });
+    });
+    if (!fault.empty()) return fault;
     locker.LockList = std::move(rules);
     return {};
 }

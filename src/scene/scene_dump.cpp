@@ -19,28 +19,28 @@ namespace {
 nlohmann::json widget(const engine::Component& c) {
     nlohmann::json w{{"kind", c.kindName()}};
     if (!c.enabled()) w["enabled"] = false;
-    if (auto* l = dynamic_cast<const engine::Label*>(&c)) {
+    if (const auto* l = dynamic_cast<const engine::Label*>(&c)) {
         w["text"] = l->text();
         if (l->localize()) w["term"] = l->term().empty() ? l->rawText() : l->term();
-    } else if (auto* i = dynamic_cast<const engine::Image*>(&c)) {
+    } else if (const auto* i = dynamic_cast<const engine::Image*>(&c)) {
         w["picture"] = i->picture;
         w["fill"] = i->fillAmount;
-    } else if (auto* b = dynamic_cast<const engine::Button*>(&c)) {
+    } else if (const auto* b = dynamic_cast<const engine::Button*>(&c)) {
         w["interactable"] = b->interactable;
         w["clickable"] = b->CanClick();
-    } else if (auto* t = dynamic_cast<const engine::Toggle*>(&c)) {
+    } else if (const auto* t = dynamic_cast<const engine::Toggle*>(&c)) {
         w["interactable"] = t->interactable;
         w["isOn"] = t->isOn();
-    } else if (auto* s = dynamic_cast<const engine::Slider*>(&c)) {
+    } else if (const auto* s = dynamic_cast<const engine::Slider*>(&c)) {
         w["interactable"] = s->interactable;
         w["value"] = s->value();
         w["fill"] = s->normalized();
-    } else if (auto* in = dynamic_cast<const engine::TextInput*>(&c)) {
+    } else if (const auto* in = dynamic_cast<const engine::TextInput*>(&c)) {
         w["interactable"] = in->interactable;
         w["text"] = in->text();
         if (!in->placeholderTerm.empty())
             w["placeholder"] = engine::Localization::Instance().Translate(in->placeholderTerm);
-    } else if (auto* g = dynamic_cast<const engine::Group*>(&c)) {
+    } else if (const auto* g = dynamic_cast<const engine::Group*>(&c)) {
         w["alpha"] = g->alpha;
         w["interactable"] = g->interactable;
         w["blocksRaycasts"] = g->blocksRaycasts;

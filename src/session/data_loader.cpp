@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "session/save_load_data.h"
 #include "session/scene_start_manager.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "ui/canvas_manager.h"
 #include "ui/game_hooks.h"
@@ -61,15 +62,10 @@ void DataLoader::VersionCheck() {
     auto& p = engine::Platform::Instance();
     const std::string running = p.version ? p.version->Version() : std::string(WAYFARER_VERSION);
     if (Player::GameVersion.value_or("") == running && Player::GameVersion.has_value()) return;
-    if (!Player::locationData->contains("Murgia")) {
+    if (!Player::locationData->contains(kFirstLocation)) {
         PopulateWorldMap();
-        Player::CurrentWorldLocationLevel = "Murgia";
-        auto rec = std::make_shared<LocationSaveData>();
-        rec->currentPoints = Player::CurrentLevelProgress;
-        rec->currentLocation = Player::CurrentLevel;
-        rec->maxUnlockedLocation = Player::MaxUnlockedLevel;
-        rec->currentMaxPoints = 50;
-        (*Player::locationData)["Murgia"] = rec;
+        Player::CurrentWorldLocationLevel = kFirstLocation;
+        (*Player::locationData)[kFirstLocation] = FirstLocation::RecordFromPlayer(50);
         if (saveLoadData) saveLoadData->OnSave();
     }
     Player::GameVersion = running;

@@ -55,7 +55,6 @@ class SaveLoadData : public engine::Component {
     std::string ReplaceSaveFile(const std::string& saveFileText);
     std::filesystem::path SavePath() { return File().Path(); }
 
-    std::string gameDataProjectFilePath = SaveFile::kFileName;
     std::string filePath;
     std::unique_ptr<Player> player;
     std::shared_ptr<PlayerSave> playerSave;

@@ -7,6 +7,7 @@
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
 #include "state/currency_converter.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
@@ -24,15 +25,9 @@ engine::Routine SceneStartManager::FirstStartLoad() {
 
 void SceneStartManager::StartGame() {
     if (!Player::CurrentWorldLocationLevel.has_value()) {
-        Player::CurrentWorldLocationLevel = "Murgia";
-        if (!Player::locationData->contains("Murgia")) {
-            auto rec = std::make_shared<LocationSaveData>();
-            rec->currentPoints = Player::CurrentLevelProgress;
-            rec->currentMaxPoints = 100;
-            rec->maxUnlockedLocation = Player::MaxUnlockedLevel;
-            rec->currentLocation = Player::CurrentLevel;
-            (*Player::locationData)["Murgia"] = rec;
-        }
+        Player::CurrentWorldLocationLevel = kFirstLocation;
+        if (!Player::locationData->contains(kFirstLocation))
+            (*Player::locationData)[kFirstLocation] = FirstLocation::RecordFromPlayer(100);
     }
     GameHooks::Call(&GameHooks::selectCurrentLocation);
     StartCoroutine(Refresh());
@@ -68,10 +63,6 @@ void SceneStartManager::RefreshCurrentSilver() {
 
 void SceneStartManager::RefreshPlayerLevelExperience() {
     DrawLevelExp(ReadLevelExp());
-}
-
-void SceneStartManager::AdditionalSearchAction(int /*AdditionalExp*/) {
-    RefreshCurrentExp();
 }
 
 void SceneStartManager::Sync() {

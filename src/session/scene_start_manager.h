@@ -27,8 +27,6 @@ class SceneStartManager : public engine::Component {
     void RefreshCurrentGold();
     void RefreshCurrentSilver();
     void RefreshPlayerLevelExperience();
-    void AdditionalSearchAction(int AdditionalExp);
-    void PlayerLevelExperianceNewCapasity() {}
 
     // Redraws what differs from what the bar shows.
     void Sync();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/clock.h"
+#include "engine/int_math.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "exploration/drop_manager.h"
@@ -21,6 +22,7 @@
 #include "session/scene_start_manager.h"
 #include "state/currency_converter.h"
 #include "state/internet_checker.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
@@ -47,7 +49,6 @@ void WelcomeBack::Close() {
 
 void WelcomeBack::LoadWelcomeBack() {
     auto& rt = engine::Runtime::Current();
-    isActive = true;
     Player::CurrentHealth = GetPlayerStats::GetPlayerMaxHealth();
     startManager = rt.FindObjectOfType<SceneStartManager>();
     adManager = rt.FindObjectOfType<AdManager>();
@@ -80,11 +81,11 @@ void WelcomeBack::LoadWelcomeBack() {
         levelData = &loc.ExloperDevelData[static_cast<std::size_t>(level)];
     }
 
-    const float e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
-                                       away.Minutes() * 60 + away.Seconds());
+    const auto e = static_cast<float>(static_cast<std::int64_t>(away.Days()) * 86400 + away.Hours() * 3600 +
+                                      away.Minutes() * 60 + away.Seconds());
     // In long: a saved skill level may sit anywhere in the int range.
     const std::int64_t capSeconds = 1200 * std::int64_t{BoughtSkillLevel("Special_Skill_1")} + 7200;
-    const float c = static_cast<float>(capSeconds);
+    const auto c = static_cast<float>(capSeconds);
     if (capPara) {
         // The player learns that staying away longer than this earns nothing more.
         capPara->SetTerm(e > c ? "WELCOME_BACK_CAP_REACHED" : "WELCOME_BACK_CAP");
@@ -101,8 +102,7 @@ void WelcomeBack::LoadWelcomeBack() {
         t = c;
     }
     countedSeconds = t;
-    const auto* murgia = Player::locationData->find("Murgia");
-    if (murgia && *murgia && (*murgia)->maxUnlockedLocation >= 4) {
+    if (FirstLocation::UnlockedLevel() >= 4) {
         numberOfFightItems = t > 200.f ? engine::Random::Range(1, numberOfFight) : 0;
     } else {
         numberOfFight = 0;
@@ -125,7 +125,8 @@ void WelcomeBack::LoadWelcomeBack() {
         const auto skill =
             TruncToLong(BoughtSkillLevel("Special_Skill_3") * 0.03 * static_cast<double>(steps));
         const float total = base + static_cast<float>(skill);
-        reward = TruncToLong(total);
+        // A saved orb bonus can make the float as large as it gets.
+        reward = engine::TruncToInt64(total);
     }
     if (RewardText) RewardText->SetText(CurrencyConverter::CurrencyToString(reward));
     if (NormalButton) NormalButton->interactable = true;

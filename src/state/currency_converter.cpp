@@ -21,7 +21,7 @@ constexpr int kSignificantDigits = 15;
 
 // A finite double as decimal digits: value = ±0.d[0]d[1]...d[count-1] × 10^scale.
 struct Decimal {
-    char d[kSignificantDigits + 1];
+    char d[kSignificantDigits + 1]{};
     int count = 0;
     int scale = 0;
     bool negative = false;

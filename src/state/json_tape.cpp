@@ -111,7 +111,7 @@ std::optional<std::string> JsonTape::Parse(std::string_view text) {
 }
 
 JsonTape::Value JsonTape::Root() const {
-    return Value(this, 0);
+    return {this, 0};
 }
 
 double JsonTape::Value::AsDouble() const {

@@ -65,6 +65,11 @@ struct InventoryItem {
     float SpeedMultiplier = 0.0f;
 };
 
+// The picture an item is shown with: its folder and its asset name.
+inline std::string ItemPicture(const InventoryItem& item) {
+    return item.IconPath.value_or("") + "/" + item.IconName.value_or("");
+}
+
 struct LocationSaveData {
     int32_t ID = 0;
     int32_t allLocation = 0;

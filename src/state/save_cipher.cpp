@@ -27,7 +27,7 @@ bool IsSpace(unsigned char c) {
 bool ValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const auto c = static_cast<unsigned char>(s[i]);
         size_t n = 0;
         uint32_t cp = 0;
         if (c < 0x80) {
@@ -47,7 +47,7 @@ bool ValidUtf8(std::string_view s) {
             return false;
         for (size_t k = 1; k <= n; ++k) {
             if (i + k >= s.size()) return false;
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            const auto cc = static_cast<unsigned char>(s[i + k]);
             if ((cc & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
@@ -152,7 +152,7 @@ SaveCipherResult SaveCipher::Decrypt(std::string_view base64Text) const {
         return Failure("the file is not Base64 text (its length is not a multiple of 4)");
     size_t padding = 0;
     for (size_t i = 0; i < compact.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(compact[i]);
+        const auto c = static_cast<unsigned char>(compact[i]);
         if (c == '=') {
             if (i + 2 < compact.size()) return Failure("the file is not Base64 text (padding in the middle)");
             ++padding;

@@ -29,5 +29,5 @@ class SaveCipher {
     SaveCipherResult Decrypt(std::string_view base64Text) const;
 
   private:
-    unsigned char key_[16];
+    unsigned char key_[16]{};
 };

@@ -38,7 +38,7 @@ void AppendQuoted(std::string& out, std::string_view s) {
     out.push_back('"');
     size_t run = 0;  // first character not yet written
     for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\' && c != 0xC2 && c != 0xE2) continue;
         std::string_view escape;
         unsigned hex = 0;

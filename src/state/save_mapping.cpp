@@ -1,6 +1,7 @@
 // Copies between Player and PlayerSave, and the new-game values.
 #include "state/save_mapping.h"
 
+#include "state/first_location.h"
 #include "state/player.h"
 
 namespace {
@@ -51,8 +52,8 @@ void SetStartData(PlayerSave& save, const std::string& appVersion, engine::DateT
     murgia->currentMaxPoints = 50;
     murgia->currentLocation = 0;
     if (!save.locationData) save.locationData = NewDict<Ref<LocationSaveData>>();
-    (*save.locationData)["Murgia"] = murgia;
-    save.CurrentWorldLocationLevel = std::string("Murgia");
+    (*save.locationData)[kFirstLocation] = murgia;
+    save.CurrentWorldLocationLevel = std::string(kFirstLocation);
     save.PlayerCurrentLevelEpxToLevelUp = firstLevelExpToLevelUp;
     if (!save.PlayerMissions) save.PlayerMissions = NewList<Ref<PlayerMissionData>>();
     save.PlayerMissions->push_back(std::make_shared<PlayerMissionData>());

@@ -21,8 +21,8 @@ class ButtonManager : public engine::Component {
     bool isLocked = false;
     MainPanels ThisPanel = MainPanels::Null;
     bool isSubPanel = false;
+    bool isMove = false;  // slides the world map's fame board open instead of changing panels
     SubPanels SubPanel = SubPanels::Empty;
-    bool isMove = false;
 
     std::string kindName() const override { return "ButtonManager"; }
 };

@@ -1,8 +1,9 @@
-// Content locks: locking at start, unlocking on a new level of "Murgia", lock and reward popups.
+// Content locks: locking at start, unlocking on a new level of the first location, their popups.
 #include "ui/content_locker.h"
 
 #include "engine/node.h"
 #include "engine/runtime.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "ui/button_manager.h"
 #include "ui/pop_up_manager.h"
@@ -19,12 +20,6 @@ void ContentLocker::Start() {
     LockItens();
 }
 
-int ContentLocker::MurgiaLevel() {
-    if (!Player::locationData) return 0;
-    const auto* record = Player::locationData->find("Murgia");
-    return record && *record ? (*record)->maxUnlockedLocation : 0;
-}
-
 void ContentLocker::SetIcon(engine::Image* image, const std::string& picture, int size) {
     if (!image) return;
     image->picture = picture;
@@ -35,7 +30,7 @@ void ContentLocker::SetIcon(engine::Image* image, const std::string& picture, in
 }
 
 void ContentLocker::LockItens() {
-    const int m = MurgiaLevel();
+    const int m = FirstLocation::UnlockedLevel();
     for (auto& item : LockList) {
         if (m >= item.UnlockLocationLevel) {
             item.isUnlocked = true;
@@ -64,7 +59,7 @@ void ContentLocker::LockItens() {
 }
 
 void ContentLocker::CheckItems() {
-    const int m = MurgiaLevel();
+    const int m = FirstLocation::UnlockedLevel();
     for (auto& item : LockList) {
         if (m < item.UnlockLocationLevel) continue;
         if (auto* bm = ManagerOf(item.screen)) {

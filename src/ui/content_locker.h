@@ -1,4 +1,4 @@
-// Content locks: navigation controls that open as the hero climbs the levels of "Murgia".
+// Content locks: navigation controls that open as the hero climbs the levels of the first location.
 #pragma once
 
 #include <string>
@@ -21,13 +21,9 @@ class ContentLocker : public engine::Component {
 
     void Start() override;
 
-    // The highest unlocked level index of "Murgia" (0 without its record).
-    static int MurgiaLevel();
-
     std::string LockedIcon = "UI/Lock";
     int LockedIconSize = 50;
     std::vector<LockItem> LockList;
-    std::vector<LockItem*> CurrentUnlock;  // not used
     PopUpManager* manager = nullptr;
 
     std::string kindName() const override { return "ContentLocker"; }

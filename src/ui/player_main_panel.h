@@ -16,7 +16,6 @@ class PlayerMainPanel : public engine::Component {
     engine::Label* PlayerHealthLabel = nullptr;
     engine::Image* PlayerHealthBar = nullptr;
     engine::Label* PlayerExperienceLabel = nullptr;
-    engine::Image* PlayerCurrentExperianceBar = nullptr;
     engine::Node* LevelUpIndicator = nullptr;
     engine::Label* PlayerCurrentLevelExperienceLabel = nullptr;
     engine::Image* PlayerCurrentLevelExperianceBar = nullptr;

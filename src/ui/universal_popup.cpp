@@ -44,7 +44,6 @@ void UniversalPopup::show(const std::string& text, int level) {
             break;
         case Type::iconReward:
             Activate(RewardPanel);
-            itemNumber = 0;
             break;
         case Type::dailyReward:
             Activate(DailyRewardPanel);

@@ -23,7 +23,6 @@ class UniversalPopup : public engine::Component {
     void ClaimDailyReward();
     void ClaimDailyForAd();
     void CLose();
-    void cleadData() {}
     engine::Routine RefresfDailyRewardLabel();
 
     // "HH:MM:SS" from now to the last instant of today (local time).
@@ -52,7 +51,6 @@ class UniversalPopup : public engine::Component {
     engine::Image* rewardImage = nullptr;
     engine::Label* rewardText = nullptr;
     engine::Label* TitleTextReward = nullptr;
-    int itemNumber = 0;
 
     std::string kindName() const override { return "UniversalPopup"; }
 

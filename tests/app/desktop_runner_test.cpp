@@ -1,14 +1,12 @@
 // The wayfarer program end to end: a screenshot of the main scene, headless runs, the command line,
 // leaving and coming back through the real runners.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +24,7 @@
 #include "state/save_json.h"
 #include "state/save_transfer.h"
 #include "style_sheet.h"
-
-extern char** environ;
+#include "support/program.h"
 
 namespace {
 
@@ -58,42 +55,17 @@ class Program : public ::testing::Test {
 
     // Starts wayfarer with these arguments in the background; its output goes to `output` on Wait.
     pid_t Spawn(const std::vector<std::string>& args) {
-        std::vector<std::string> all{WAYFARER_EXECUTABLE, "--data-dir", dir.string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (dir / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return testing_support::SpawnProgram(WAYFARER_EXECUTABLE, dir, args, dir / "output.txt", false);
     }
     // Waits up to `seconds` for the program to end (then kills it); returns its exit code, or -1.
     int Wait(pid_t pid, double seconds) {
-        int status = 0;
-        pid_t done = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (done == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            status = -1;
-        }
+        const int code = testing_support::WaitForExit(pid, seconds);
         std::ifstream in(dir / "output.txt");
         output.assign(std::istreambuf_iterator<char>(in), {});
-        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
     static bool WaitFor(const std::function<bool()>& what, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!what() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return what();
+        return testing_support::WaitFor(what, seconds);
     }
 
     std::unique_ptr<PlayerSave> ReadSave() {

@@ -5,10 +5,7 @@
 // instead of reaching the desktop.
 #include "platform/reminder_process.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +26,7 @@
 #include "platform/file_notifications.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-
-extern char** environ;
+#include "support/program.h"
 
 namespace fs = std::filesystem;
 
@@ -81,42 +78,16 @@ class Reminders : public ::testing::Test {
     }
 
     // Runs wayfarer on the data folder; returns the exit code, or -1 when it had to be killed.
-    int Run(std::vector<std::string> args, double seconds = 120) {
-        const pid_t pid = Spawn(std::move(args));
+    int Run(const std::vector<std::string>& args, double seconds = 120) {
+        const pid_t pid = Spawn(args);
         return pid > 0 ? Wait(pid, seconds) : -1;
     }
-    pid_t Spawn(std::vector<std::string> args) {
-        std::vector<std::string> all{WAYFARER_EXECUTABLE, "--data-dir", data.string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (dir / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+    pid_t Spawn(const std::vector<std::string>& args) {
+        return testing_support::SpawnProgram(WAYFARER_EXECUTABLE, data, args, dir / "output.txt", true);
     }
-    int Wait(pid_t pid, double seconds) {
-        int status = 0;
-        bool ended = false;
-        WaitFor([&] { return ended = ended || ::waitpid(pid, &status, WNOHANG) == pid; }, seconds);
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    static int Wait(pid_t pid, double seconds) { return testing_support::WaitForExit(pid, seconds); }
     static bool WaitFor(const std::function<bool()>& what, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!what() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return what();
+        return testing_support::WaitFor(what, seconds, std::chrono::milliseconds(10));
     }
     std::string Output() const {
         std::ifstream in(dir / "output.txt");
@@ -277,7 +248,7 @@ struct HostileFile {
 const HostileFile kHostileFiles[] = {
     {"Fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
     {"LinkToAnEndlessDevice", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
-    {"NotJson", [](const fs::path& at) { std::ofstream(at) << "{\"pending\": [ {\"title\": "; }},
+    {"NotJson", [](const fs::path& at) { std::ofstream(at) << R"({"pending": [ {"title": )"; }},
     {"DueTimeOutOfRange",
      [](const fs::path& at) {
          std::ofstream(at) << R"({"pending": [{"title": "t", "text": "x", "dueUtcTicks": -5}]})";
@@ -293,7 +264,7 @@ struct HostileNotifications : Reminders, ::testing::WithParamInterface<HostileFi
 
 TEST_P(HostileNotifications, TheReminderProcessEndsAtOnceShowingNothing) {
     GetParam().make(data / platform::FileNotifications::kFileName);
-    std::ofstream{data / platform::kReminderLockName};  // as the game leaves it
+    const std::ofstream lock{data / platform::kReminderLockName};  // as the game leaves it
     EXPECT_EQ(Run({"--remind"}, 10), 0) << Output();
     EXPECT_TRUE(ShownSoFar().empty());
 }

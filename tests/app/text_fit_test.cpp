@@ -2,9 +2,6 @@
 // words, a symbol is never alone on its line, and tab captions keep their own size.
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "emoji_rasterizer.h"
 #include "engine/button.h"
@@ -16,8 +13,10 @@
 #include "renderer.h"
 #include "scene/game_app.h"
 #include "scene/layout_pass.h"
+#include "state/first_location.h"
 #include "state/player.h"
 #include "style_sheet.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -42,34 +41,23 @@ bool symbolsOnly(const std::string& s) {
 }
 
 // A game well into Murgia, every content lock open, its current level complete.
-class Screens : public ::testing::TestWithParam<const char*> {
+class Screens : public testing_support::GameFixtureT<::testing::TestWithParam<const char*>> {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("wayfarer-fit-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        GameOptions o;
-        o.dataDir = dir.string();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-        o.seed = 4;
-        o.language = GetParam();
-        {
-            GameApp first(o);
-            ASSERT_EQ(first.error(), "");
-            first.Advance(6);
-            auto& murgia = *Player::locationData->at("Murgia");
-            murgia.maxUnlockedLocation = 6;
-            murgia.currentLocation = 6;
-            murgia.currentPoints = murgia.currentMaxPoints;
-            first.SaveAndFlush();
-        }
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        clock->SetUtc(engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+        settings.seed = 4;
+        settings.language = GetParam();
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
+        auto& murgia = *Player::locationData->at(kFirstLocation);
+        murgia.maxUnlockedLocation = 6;
+        murgia.currentLocation = 6;
+        murgia.currentPoints = murgia.currentMaxPoints;
+        app->SaveAndFlush();
+        // The scene is built again from that save.
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
     }
     void TearDown() override {
         app.reset();
-        std::filesystem::remove_all(dir);
         engine::Localization::Instance().SetCurrentLanguage("en");
     }
 
@@ -116,9 +104,6 @@ class Screens : public ::testing::TestWithParam<const char*> {
                 << GetParam() << " " << label->text() << " is shrunk";
         }
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<GameApp> app;
 };
 
 }  // namespace

@@ -6,18 +6,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/zone_scope.h"
+
 namespace {
 
 using engine::DateTime;
 using engine::DateTimeKind;
 
-class ZoneScope {
-  public:
-    explicit ZoneScope(int64_t offsetSeconds) {
-        engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(offsetSeconds));
-    }
-    ~ZoneScope() { engine::SetTimeZone(nullptr); }
-};
+using testing_support::ZoneScope;
 
 TEST(DateTime, CalendarFieldsAndKnownTicks) {
     EXPECT_EQ(DateTime::FromParts(1970, 1, 1).ticks, DateTime::UnixEpochTicks);
@@ -117,7 +113,7 @@ TEST(DateTime, IsoText) {
     ZoneScope zone(-(9 * 3600 + 30 * 60));
     struct Case {
         DateTime value;
-        const char* text;
+        const char* text{};
     };
     const Case cases[] = {
         {DateTime::Zero(), "0001-01-01T00:00:00"},

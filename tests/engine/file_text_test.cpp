@@ -6,20 +6,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using testing_support::ReadText;
 
 namespace {
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct ReadCase {
     const char* name;

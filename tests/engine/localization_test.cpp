@@ -152,17 +152,17 @@ TEST(Localization, ABadLanguageFileNamesTheFileTheTermAndTheFaultAndLoadsNothing
     };
     const Case cases[] = {
         {"en.json", R"({"A": 5})", "term \"A\": the text must be a string, or an object of plural forms"},
-        {"en.json", R"({"A": {"one": "x", "other": "y"}})", "term \"A\": a plural term needs \"count\""},
+        {"en.json", R"({"A": {"one": "x", "other": "y"}})", R"(term "A": a plural term needs "count")"},
         {"en.json", R"({"A": {"count": "n", "one": "x", "other": "y"}})", "a plural term needs \"count\""},
-        {"en.json", R"({"A": {"count": "N", "one": "x"}})", "term \"A\": needs the form \"other\" for en"},
+        {"en.json", R"({"A": {"count": "N", "one": "x"}})", R"(term "A": needs the form "other" for en)"},
         {"pl.json", R"({"A": {"count": "N", "one": "x", "few": "y", "other": "z"}})",
-         "term \"A\": needs the form \"many\" for pl (one, few, many, other)"},
+         R"(term "A": needs the form "many" for pl (one, few, many, other))"},
         {"en.json", R"({"A": {"count": "N", "one": "x", "few": "y", "other": "z"}})",
-         "term \"A\": \"few\" is not a plural form of en (one, other)"},
+         R"(term "A": "few" is not a plural form of en (one, other))"},
         {"en.json", R"({"A": {"count": "N", "zero": "x", "one": "y", "other": "z"}})",
          "\"zero\" is not a plural form"},
         {"en.json", R"({"A": {"count": "N", "one": 1, "other": "z"}})",
-         "term \"A\": the form \"one\" must be a string"},
+         R"(term "A": the form "one" must be a string)"},
     };
     auto& loc = Localization::Instance();
     for (const auto& c : cases) {

@@ -29,7 +29,7 @@ engine::Routine Waits(std::vector<std::string>& trace, std::string name, double 
 
 engine::Routine RealWait(std::vector<std::string>& trace) {
     co_await engine::wait_realtime(0.5);
-    trace.push_back("real");
+    trace.emplace_back("real");
 }
 
 engine::Routine Frames(std::vector<std::string>& trace, engine::Runtime& rt) {
@@ -87,11 +87,11 @@ TEST_F(SchedulerTest, StopAllEndsEveryRoutineOfTheOwnerOnly) {
 
 namespace {
 engine::Routine StopsItself(std::vector<std::string>& trace, Owner* self) {
-    trace.push_back("before");
+    trace.emplace_back("before");
     self->StopAllCoroutines();
-    trace.push_back("after stop, same step");
+    trace.emplace_back("after stop, same step");
     co_await engine::wait_seconds(0.1);
-    trace.push_back("never");
+    trace.emplace_back("never");
 }
 }  // namespace
 

@@ -79,7 +79,7 @@ TEST_F(CurrentProgressScene, WalkingDownAndBackUpChangesNeitherTheHighestLevelNo
 
     ASSERT_TRUE(Press(std::string(kRow) + "Prev"));
     EXPECT_EQ(r.currentLocation, 0);
-    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentData(), (explore->CurrentLocation()->ExloperDevelData).data());
     EXPECT_TRUE(NextEnabled()) << "below the highest level the arrow climbs";
     ASSERT_TRUE(Press(std::string(kRow) + "Next"));
     EXPECT_EQ(r.currentLocation, 1);
@@ -122,7 +122,7 @@ TEST_F(CurrentProgressScene, PointsNotFullNeverUnlock) {
 TEST_F(CurrentProgressScene, PrevOnTheFirstLevelDoesNothing) {
     ASSERT_TRUE(Press(std::string(kRow) + "Prev"));
     EXPECT_EQ(Record().currentLocation, 0);
-    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentData(), (explore->CurrentLocation()->ExloperDevelData).data());
 }
 
 TEST_F(CurrentProgressScene, PastTheLastLevelTheCountsGoOnWithTheLastLevelsData) {

@@ -390,7 +390,7 @@ TEST(DropManager, BrokenLootFileIsNamedAndChangesNothing) {
         nlohmann::json value;  // null removes the field
         std::string message;
     } cases[] = {
-        {"CommonAllSwordName", nlohmann::json::array(), "\"CommonAllSwordName\": needs a non-empty array"},
+        {"CommonAllSwordName", nlohmann::json::array(), "field \"CommonAllSwordName\": needs at least 1 entry"},
         {"CommonAllArmorName", nullptr, "\"CommonAllArmorName\": missing"},
         {"CommonFirstPartOfNameRing", {"LOOT_RING_OAK", 3}, "entry 1 must be a non-empty text"},
         {"CommonFirstPartOfNameBoots", {"LOOT_BOOTS_FOX", "LOOT_BOOTS_FOX"}, "is listed twice"},
@@ -398,10 +398,10 @@ TEST(DropManager, BrokenLootFileIsNamedAndChangesNothing) {
          {"InventoryItems/1.Common/Sword/Sword_Rusty"},
          "must be a picture directly in \"InventoryItems/2.Rare/Sword/\""},
         {"CommonRingImages", {"InventoryItems/1.Common/Ring/x/../y"}, "must be a picture directly in"},
-        {"ChanceOnCashDrop", 100, "\"ChanceOnCashDrop\": needs a whole number from 0 to 99"},
-        {"ChanceOnCashDrop", "39", "\"ChanceOnCashDrop\": needs a whole number from 0 to 99"},
+        {"ChanceOnCashDrop", 100, "field \"ChanceOnCashDrop\": must lie between 0 and 99"},
+        {"ChanceOnCashDrop", "39", "field \"ChanceOnCashDrop\": expected a whole number"},
         {"RareIconPath", "InventoryItems/2.Rare/", "\"RareIconPath\": needs a folder path"},
-        {"CommonSwordImage", {"x"}, "unknown field \"CommonSwordImage\""},
+        {"CommonSwordImage", {"x"}, "field \"CommonSwordImage\": unknown field"},
     };
     testing_support::TempDir dir;
     for (const auto& c : cases) {

@@ -51,7 +51,7 @@ TEST_F(LevelButtonScene, TheMainMenuButtonOnlyStartsExploringOnce) {
     ExploreManagerTestAccess::ForgetExploringStarted(*explore);
     button->LoadExploreLevel();
     EXPECT_TRUE(explore->ExplorerModeRun());
-    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentData(), (explore->CurrentLocation()->ExloperDevelData).data());
     explore->SetCurrentLevel(&calm);
     button->LoadExploreLevel();  // exploring runs: nothing
     EXPECT_EQ(explore->CurrentData(), &calm);

@@ -90,7 +90,8 @@ TEST_F(ExploreManagerTest, JunkLootIsStoredOrSaidToStayBehindWhenTheInventoryIsF
         SCOPED_TRACE(full ? "full inventory" : "room left");
         Player::Inventory->clear();
         Player::NumberOfSlotsInInventory = full ? 0 : 10;
-        SeedWhere([] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) < 61; });
+        SeedWhere(
+            [] { return engine::Random::Range(0, 100) >= 91 ? engine::Random::Range(0, 100) < 61 : false; });
         explore->SetStepType(Step::Explore);
         explore->StepAction();
 
@@ -126,7 +127,8 @@ TEST_F(ExploreManagerTest, CrystalFindCountsTheLocationsCrystalWithoutAnExperien
         location.crystalType = type;
         const char* name = LocationData::CrystalName(type);
         SCOPED_TRACE(name);
-        SeedWhere([] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) >= 61; });
+        SeedWhere(
+            [] { return engine::Random::Range(0, 100) >= 91 ? engine::Random::Range(0, 100) >= 61 : false; });
         const auto exp = Player::PlayerCurrentExp;
         explore->SetStepType(Step::Explore);
         explore->StepAction();
@@ -150,8 +152,9 @@ TEST_F(ExploreManagerTest, FindsFromEmptyContentListsShowNoTextAndStillCount) {
     };
     const Case cases[] = {
         {"crystal",
-         [] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) >= 61; }},
-        {"junk", [] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) < 61; }},
+         [] { return engine::Random::Range(0, 100) >= 91 ? engine::Random::Range(0, 100) >= 61 : false; }},
+        {"junk",
+         [] { return engine::Random::Range(0, 100) >= 91 ? engine::Random::Range(0, 100) < 61 : false; }},
         {"plain step",
          [] {
              const int d1 = engine::Random::Range(0, 100);
@@ -388,7 +391,7 @@ TEST_F(ExploreManagerTest, SelectCurrentLocationTakesTheSavedLevelOrTheLast) {
         Record().currentLocation = saved;
         explore->SetCurrentLevel(nullptr);
         explore->SelectCurrentLocation();
-        EXPECT_EQ(explore->CurrentLocation(), &db.Missions[0]);
+        EXPECT_EQ(explore->CurrentLocation(), (db.Missions).data());
         EXPECT_EQ(explore->CurrentData(),
                   &db.Missions[0].ExloperDevelData[static_cast<std::size_t>(expected)]);
     }

@@ -6,15 +6,13 @@
 #include "items/inventory_slot_object.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 TEST(ExploreManager, JunkFoundWhileTheInventoryIsOpenShowsInItsGrid) {
     testing_support::TempDir dir;
-    GameOptions o;
-    o.dataDir = dir.str();
-    o.seed = 11;
-    o.clock = std::make_shared<engine::FakeClock>(engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL));
-    GameApp app(o);
+    GameApp app(testing_support::TestGameOptions(
+        dir.str(),
+        {.seed = 11, .clock = std::make_shared<engine::FakeClock>(testing_support::TestStartTime())}));
     ASSERT_EQ(app.error(), "");
     app.Advance(6);
     ASSERT_TRUE(app.root().Find("MainCanvas/NavBar/Inventory")->Get<engine::Button>()->Click());

@@ -120,7 +120,7 @@ TEST_F(LocationFileTest, BrokenFilesAreRefusedWithTheEntryAndFieldNamed) {
          [](json& j) { j["locations"][0]["ExloperDevelData"][0]["StartExplorationStepTime"] = 0; },
          "field \"StartExplorationStepTime\": must lie between"},
         {"unknown crystal", [](json& j) { j["locations"][0]["crystalType"] = "Ruby"; },
-         "field \"crystalType\": unknown value \"Ruby\""},
+         R"(field "crystalType": unknown value "Ruby")"},
         {"damage range upside down",
          [](json& j) { j["locations"][0]["ExloperDevelData"][0]["EnemyMinDMG"] = 9; },
          "field \"EnemyMaxDMG\": must not be below EnemyMinDMG"},
@@ -136,7 +136,7 @@ TEST_F(LocationFileTest, BrokenFilesAreRefusedWithTheEntryAndFieldNamed) {
              level["Enemy"][0]["id"] = 2;
              j["locations"][0]["ExloperDevelData"].push_back(level);
          },
-         "ExloperDevelData[1], Enemy[0], field \"Name\": repeats \"E1\""},
+         R"(ExloperDevelData[1], Enemy[0], field "Name": repeats "E1")"},
         {"repeated location id",
          [](json& j) {
              auto loc = j["locations"][0];
@@ -165,7 +165,7 @@ TEST_F(LocationFileTest, BrokenFilesAreRefusedWithTheEntryAndFieldNamed) {
 
 TEST_F(LocationFileTest, UnreadableFilesAreRefused) {
     LocationDatabase db;
-    EXPECT_NE(db.Load(Write("{ \"locations\": [").c_str()).find("not valid JSON"), std::string::npos);
+    EXPECT_NE(db.Load(Write("{ \"locations\": [")).find("not valid JSON"), std::string::npos);
     EXPECT_NE(db.Load((dir.path() / "missing.json").string()).find("cannot be read"), std::string::npos);
 }
 

@@ -16,7 +16,7 @@
 #include "exploration/explore_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/universal_popup.h"
 
 namespace progress_test {
@@ -24,10 +24,7 @@ namespace progress_test {
 inline constexpr const char* kRow =
     "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/";
 
-struct ProgressApp : ::testing::Test {
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(engine::DateTime{});
-    std::unique_ptr<GameApp> app;
+struct ProgressApp : testing_support::GameFixture {
     CurrentProgressManager* progress = nullptr;
     ExploreManager* explore = nullptr;
     bool offline = false;
@@ -35,15 +32,9 @@ struct ProgressApp : ::testing::Test {
     void SetUp() override { Start(); }
 
     void Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 11;
-        o.language = "en";
-        o.offline = offline;
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        settings.seed = 11;
+        settings.offline = offline;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         progress = app->runtime().FindObjectOfType<CurrentProgressManager>();
         explore = app->runtime().FindObjectOfType<ExploreManager>();
         ASSERT_NE(progress, nullptr);
@@ -51,9 +42,7 @@ struct ProgressApp : ::testing::Test {
         ClosePopups();
     }
     void Restart() {
-        app->Focus(false);
-        app->SaveAndFlush();
-        app.reset();
+        Close();
         Start();
     }
 
@@ -97,13 +86,13 @@ struct ProgressApp : ::testing::Test {
 
     std::vector<UniversalPopup*> Popups() {
         std::vector<UniversalPopup*> out;
-        for (auto& w : Find("Popups")->children())
+        for (const auto& w : Find("Popups")->children())
             if (!w->destroyed())
                 if (auto* p = w->FindInChildren<UniversalPopup>()) out.push_back(p);
         return out;
     }
     void ClosePopups() {
-        for (auto& w : Find("Popups")->children())
+        for (const auto& w : Find("Popups")->children())
             if (w->FindInChildren<UniversalPopup>()) w->Destroy();
         app->Advance(0.05);
     }

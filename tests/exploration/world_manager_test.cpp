@@ -84,7 +84,7 @@ TEST_F(WorldMapScene, TravellingMovesTheExplorationAndTheNextStartResumesThere) 
     ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
     const LocationData* valmora = explore->locationDatabase->Find("Valmora");
     EXPECT_EQ(explore->CurrentLocation(), valmora);
-    EXPECT_EQ(explore->CurrentData(), &valmora->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentData(), (valmora->ExloperDevelData).data());
     EXPECT_EQ(Player::CurrentWorldLocationLevel.value_or(""), "Valmora");
     EXPECT_EQ(MapAlpha(), 0.f) << "back to exploring";
     EXPECT_EQ(explore->LocationNameLabel->term(), valmora->ExloperDevelData[0].ExploreLevelName);

@@ -380,7 +380,7 @@ TEST_F(ItemPreviewTest, NameRarityAndKindFollowTheItem) {
     lang.SetCurrentLanguage("items-test");
     struct Case {
         Item::Rarity rarity;
-        const char* term;
+        const char* term{};
         engine::Color color;
     };
     const Case cases[] = {

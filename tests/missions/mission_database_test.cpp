@@ -55,24 +55,24 @@ TEST(MissionDatabase, FaultsNameTheFileTheEntryAndTheFieldAndKeepTheList) {
         std::string fault;
     } cases[] = {
         {"not json", "not valid JSON"},
-        {R"({"Missions": []})", "non-empty array \"Missions\""},
-        {R"({"Missions": [{"id": 0, )" + ok + R"(, "Reward": 3}]})", "Missions[0]: unknown key \"Reward\""},
+        {R"({"Missions": []})", "field \"Missions\": needs at least 1 entry"},
+        {R"({"Missions": [{"id": 0, )" + ok + R"(, "Reward": 3}]})", "Missions[0], field \"Reward\": unknown field"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 0, )" + ok + "}]}",
-         "Missions[1]: \"id\" 0 is used twice"},
+         "Missions[1], field \"id\": 0 is used twice"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 2, )" + ok + "}]}", "1 is missing"},
-        {R"({"Missions": [{"id": -1, )" + ok + "}]}", "Missions[0]: \"id\" must be"},
+        {R"({"Missions": [{"id": -1, )" + ok + "}]}", "Missions[0], field \"id\": must lie between"},
         {R"({"Missions": [{"id": 0, "DescriptionKey": "D", "Time": 60, "ExpReward": 5}]})",
-         "Missions[0]: \"TitleKey\""},
+         "Missions[0], field \"TitleKey\""},
         {R"({"Missions": [{"id": 0, "TitleKey": "T", "DescriptionKey": "D", "Time": 90.5, "ExpReward": 5}]})",
-         "Missions[0]: \"Time\" must be whole seconds"},
+         "Missions[0], field \"Time\": must be whole seconds"},
         {R"({"Missions": [{"id": 0, "TitleKey": "T", "DescriptionKey": "D", "Time": 0, "ExpReward": 5}]})",
-         "\"Time\" must be whole seconds"},
+         "field \"Time\": must lie between 1"},
         {R"({"Missions": [{"id": 0, "TitleKey": "T", "DescriptionKey": "D", "Time": 60}]})",
          "Missions[0]: pays no reward"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(, "GoldReward": -3}]})",
-         "Missions[0]: \"GoldReward\" must be"},
+         "Missions[0], field \"GoldReward\": must lie between"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(, "LevelToUnlock": "5"}]})",
-         "Missions[0]: \"LevelToUnlock\""},
+         "Missions[0], field \"LevelToUnlock\""},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -37,7 +37,7 @@ struct MissionPrefabTest : MissionsScene {
                 todo.pop_back();
                 if (auto* l = node->Get<engine::Label>(); l && l->Parameter("MISSIONNAME") == missionName)
                     ++n;
-                for (auto& c : node->children()) todo.push_back(c.get());
+                for (const auto& c : node->children()) todo.push_back(c.get());
             }
         }
         return n;

@@ -16,7 +16,7 @@
 #include "missions/mission_prefab.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/universal_popup.h"
 
 namespace missions_test {
@@ -37,10 +37,7 @@ inline Mission MakeMission(int id, float time, int hero = 1, int murgia = 0, int
     return m;
 }
 
-struct MissionsScene : ::testing::Test {
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(engine::DateTime{});
-    std::unique_ptr<GameApp> app;
+struct MissionsScene : testing_support::GameFixture {
     MissionManager* manager = nullptr;
     // Replaces the shipped list when not empty; kept across restarts.
     std::vector<Mission> missions;
@@ -58,15 +55,9 @@ struct MissionsScene : ::testing::Test {
 
     // Starts the game on the data folder and waits until loading has finished.
     void Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 7;
-        o.language = "en";
-        o.offline = offline;
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        settings.seed = 7;
+        settings.offline = offline;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         manager = app->runtime().FindObjectOfType<MissionManager>();
         ASSERT_NE(manager, nullptr);
         if (!missions.empty()) manager->Database.Missions = missions;
@@ -75,9 +66,7 @@ struct MissionsScene : ::testing::Test {
     }
     // Closes the game as the player does: focus lost, saved to disk, gone.
     void Close() {
-        app->Focus(false);
-        app->SaveAndFlush();
-        app.reset();
+        testing_support::GameFixture::Close();
         manager = nullptr;
     }
     void Restart() {

@@ -275,7 +275,7 @@ TEST_F(AdManagerTest, ScreenOwnedRewardsAreTheGrantOfTheirRequestAlone) {
         Player::PlayerSilver = 20;
         Player::PlayerCurrentExp = 30;
         AdManager::Reward reward;
-        reward.grant = [&calls, &c] { calls.push_back(c.screen); };
+        reward.grant = [&calls, &c] { calls.emplace_back(c.screen); };
         // Amounts that only the table's own rows read.
         reward.tresureReward = 500;
         reward.BackReward = 500;

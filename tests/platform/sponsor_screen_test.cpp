@@ -11,15 +11,7 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "platform/sponsor_ads.h"
-
-namespace {
-
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-}  // namespace
+#include "support/online.h"
 
 TEST(SponsorScreen, EverySponsorHasItsTermsInEnglishAndPolishAndAPicture) {
     ASSERT_EQ(engine::ContentDir::Locate({}), "");
@@ -42,7 +34,7 @@ TEST(SponsorScreen, EverySponsorHasItsTermsInEnglishAndPolishAndAPicture) {
 }
 
 TEST(SponsorScreen, SponsorsTakeTurns) {
-    engine::Platform::Instance().connectivity = std::make_shared<Online>();
+    engine::Platform::Instance().connectivity = std::make_shared<testing_support::Online>();
     engine::Runtime rt;
     auto* popups = rt.root().AddChild("Popups");
     auto ads = std::make_shared<platform::SponsorAds>(

@@ -157,8 +157,7 @@ TEST(BookDatabase, TheShippedBooksAndTablesLoadAndBrokenFilesNameTheirPlace) {
         EXPECT_NE(shipped.FindSkillBook(key), nullptr) << key;
 
     testing_support::TempDir dir;
-    const std::string book =
-        "{\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 60, \"Cost\": 5}";
+    const std::string book = R"({"NameKey": "B", "Icon": "I", "ExpBonus": 1, "TimeInSec": 60, "Cost": 5})";
     const std::string table =
         "{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", \"TimeToLevelUp\": 60, "
         "\"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": [10, 20]}";
@@ -171,9 +170,9 @@ TEST(BookDatabase, TheShippedBooksAndTablesLoadAndBrokenFilesNameTheirPlace) {
              ", {\"NameKey\": \"B\", \"Icon\": \"I\", \"ExpBonus\": 1, \"TimeInSec\": 0, \"Cost\": 5}], "
              "\"SkillBooks\": [" +
              table + "]}",
-         "Books[1]: \"TimeInSec\""},
+         "Books[1], field \"TimeInSec\""},
         {"{\"Books\": [" + book + ", " + book + "], \"SkillBooks\": [" + table + ", " + table + "]}",
-         "SkillBooks[1]: \"SkillID\" Ranger"},
+         "SkillBooks[1], field \"SkillID\": Ranger"},
         {"{\"Books\": [" + book + ", " + book +
              "], \"SkillBooks\": [{\"SkillID\": \"Ranger\", \"NameKey\": \"N\", \"Icon\": \"I\", "
              "\"TimeToLevelUp\": 60, \"LevelUpTimeMultiplier\": 6, \"SilverCostsOnLevel\": []}]}",

@@ -14,7 +14,7 @@
 #include "monetisation/ad_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace books_test {
 
@@ -29,11 +29,8 @@ class CreepingClock final : public engine::WallClock {
     mutable std::int64_t reads_ = 0;
 };
 
-struct BooksScene : ::testing::Test {
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(engine::DateTime{});
+struct BooksScene : testing_support::GameFixture {
     bool creeping = false;
-    std::unique_ptr<GameApp> app;
 
     void SetUp() override {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(3600));
@@ -50,23 +47,12 @@ struct BooksScene : ::testing::Test {
     }
 
     void Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock =
-            creeping ? std::shared_ptr<engine::WallClock>(std::make_shared<CreepingClock>(clock)) : clock;
-        o.seed = 3;
-        o.language = "en";
-        o.offline = true;
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        settings.seed = 3;
+        settings.offline = true;
+        settings.clock = creeping ? std::make_shared<CreepingClock>(clock) : nullptr;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         Player::isNextStart = true;  // the profile is made and the guide done: restarts skip both
         Player::isTutorialFinish = true;
-    }
-    void Close() {
-        app->Focus(false);
-        app->SaveAndFlush();
-        app.reset();
     }
     void Restart() {
         Close();

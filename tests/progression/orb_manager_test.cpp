@@ -94,18 +94,18 @@ TEST(OrbDatabase, TheShippedLevelsLoadAndBrokenFilesAreRefusedWithTheirPlace) {
         const char* json;
         const char* fault;
     } cases[] = {
-        {"{\"Data\": []}", "non-empty array"},
+        {"{\"Data\": []}", "field \"Data\": needs at least 1 entry"},
         {"{\"Data\": [{\"numberOfAdToLevelUp\": 0, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
          "\"bookReadTimeBonus\": 1}]}",
-         "Data[0]: \"numberOfAdToLevelUp\""},
-        {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1}]}",
+         "Data[0], field \"numberOfAdToLevelUp\""},
+        {R"({"Data": [{"numberOfAdToLevelUp": 5, "expForBackBonus": 1, "rewardFromChestBonus": 1}]})",
          "\"bookReadTimeBonus\""},
         {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
          "\"bookReadTimeBonus\": 60},"
          " {\"numberOfAdToLevelUp\": 5, \"expForBackBonus\": 1, \"rewardFromChestBonus\": 1, "
          "\"bookReadTimeBonus\": 40}]}",
          "100 %"},
-        {"{\"Data\": [{\"numberOfAdToLevelUp\": 5, \"typo\": 1}]}", "unknown key \"typo\""},
+        {R"({"Data": [{"numberOfAdToLevelUp": 5, "typo": 1}]})", "Data[0], field \"typo\": unknown field"},
     };
     for (const auto& c : cases) {
         const std::string file = dir.str() + "/orb.json";

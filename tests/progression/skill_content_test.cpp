@@ -72,7 +72,7 @@ TEST(SkillContent, BrokenFilesAreRefusedNamingTheFault) {
         for (const char* key : ExplorerSkillManager::SkillKeys) {
             const std::string k = key;
             const std::string base = k == "Ranger" ? rangerBase : "10";
-            std::string e = "{\"SkillID\":\"" + k +
+            std::string e = R"({"SkillID":")" + k +
                             R"(","SkillName":"N","Desctiption":"D","SkillIcon":"I","BaseCost":)" + base +
                             (k == "Ranger" ? rangerExtra : "") + "}";
             auto& list = k.starts_with("Special_") ? special : main;
@@ -89,15 +89,15 @@ TEST(SkillContent, BrokenFilesAreRefusedNamingTheFault) {
         {full("", ""), ""},
         {full("", R"(,"SkillToUnlock":"Heal","Upgrades":[{"boost":10,"Icon":"x","Cost":5}])"), ""},
         {"{", "not valid JSON"},
-        {R"({"MainSkills":[]})", "non-empty array \"MainSkills\""},
+        {R"({"MainSkills":[]})", "field \"MainSkills\": needs at least 1 entry"},
         {full(twice, ""), "\"Ranger\" is used twice"},
-        {full("", R"(,"SkillToUnlock":"Nope")"), "SkillToUnlock \"Nope\" is not a skill"},
+        {full("", R"(,"SkillToUnlock":"Nope")"), R"(field "SkillToUnlock": "Nope" is not a skill)"},
         {full("", R"(,"SkillToUnlock":"Special_Skill_1")"), "on the other panel"},
         {full("", R"(,"SkillToUnlock":"Ranger")"), "unlocks itself"},
-        {full("", R"(,"CostMultiplier":0.5)"), "CostMultiplier must be at least 1"},
-        {full("", "", "0.5"), "BaseCost must be between 1"},
-        {full("", R"(,"Upgrades":[{"boost":0,"Icon":"x","Cost":5}])"), "boost must be above 0"},
-        {full("", R"(,"Colour":1)"), "unknown key \"Colour\""},
+        {full("", R"(,"CostMultiplier":0.5)"), "field \"CostMultiplier\": must be at least 1"},
+        {full("", "", "0.5"), "field \"BaseCost\": must lie between 1"},
+        {full("", R"(,"Upgrades":[{"boost":0,"Icon":"x","Cost":5}])"), "field \"boost\": must be at least 1"},
+        {full("", R"(,"Colour":1)"), "field \"Colour\": unknown field"},
         {full("", "", "\"ten\""), "MainSkills["},
     };
     testing_support::TempDir dir;
@@ -135,7 +135,7 @@ TEST(SkillContent, MissingKeyAndLoopingChainAreRefused) {
                             : k == "Heal" ? R"(,"SkillToUnlock":"Ranger")"
                                           : "";
         auto& list = k.starts_with("Special_") ? special : main;
-        list += (list.empty() ? "" : ",") + ("{\"SkillID\":\"" + k + "\"," + ok + chain + "}");
+        list += (list.empty() ? "" : ",") + (R"({"SkillID":")" + k + "\"," + ok + chain + "}");
     }
     { std::ofstream(file) << "{\"MainSkills\":[" + main + "],\"SpecialSkills\":[" + special + "]}"; }
     EXPECT_NE(content.Load(file).find("loops"), std::string::npos);

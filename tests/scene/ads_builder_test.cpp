@@ -10,32 +10,19 @@
 #include "monetisation/ad_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-// The machine running the tests may have no network; the game is told it has one.
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-struct AdsBuilderTest : ::testing::Test {
-    testing_support::TempDir dir;
-
+struct AdsBuilderTest : testing_support::GameFixture {
+    // The machine running the tests may have no network; unless offline, the game is told it has one.
     std::unique_ptr<GameApp> Start(bool offline = false) {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 1;
-        o.language = "en";
-        o.offline = offline;
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        if (!offline) engine::Platform::Instance().connectivity = std::make_shared<Online>();
-        app->Advance(6);  // past the loading sequence
-        return app;
+        settings.seed = 1;
+        settings.offline = offline;
+        settings.online = !offline;
+        auto game = NewGame();
+        game->Advance(kLoading);
+        return game;
     }
     static AdManager* Ads(GameApp& app) {
         auto* n = app.root().Find("Systems/Ads");

@@ -7,7 +7,7 @@
 #include "engine/image.h"
 #include "state/crystals.h"
 #include "state/player.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr const char* kWindow = "Popups/ArtifactPopup/Card/";
 constexpr const char* kTrade =
     "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Trade/Content/Row/";
 
-struct ArtifactsScreenTest : testing_support::GameFixture {
+struct ArtifactsScreenTest : testing_support::ScreenFixture {
     void SetUp() override { Launch(); }
     void SetCrystals(int frylite, int inum, int uldar, int errote) {
         Crystals::Record("Frylite").collected = frylite;

@@ -8,7 +8,7 @@
 #include "exploration/explore_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 #include "ui/game_hooks.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr const char* kMounts = "MainCanvas/Screen/Inventory/Collections/Scroll/
 constexpr const char* kAvatars = "MainCanvas/Screen/Inventory/Collections/Scroll/Avatars/List/";
 constexpr const char* kWindow = "Popups/CollectionWindow/Card/";
 
-struct CollectionsScreenTest : testing_support::GameFixture {
+struct CollectionsScreenTest : testing_support::ScreenFixture {
     void SetUp() override {
         Launch();
         ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));

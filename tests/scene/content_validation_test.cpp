@@ -34,8 +34,8 @@ TEST(ContentValidation, EachBrokenFileIsNamed) {
         const char* text;
     } cases[] = {
         {"locations.json", "{\"Missions\": []}"},
-        {"portraits.json", "{\"Avatars\": [{\"id\": 0}]}"},
-        {"daily_rewards.json", "{\"Missions\": [{\"value\": -5}, {\"value\": 10}]}"},
+        {"portraits.json", R"({"Avatars": [{"id": 0}]})"},
+        {"daily_rewards.json", R"({"Missions": [{"value": -5}, {"value": 10}]})"},
         {"missions.json", "not json"},
         {"lang/en.json", "[1, 2]"},
         {"pictures.json", "{\"UI/Logo\": {\"colour\": \"red\"}}"},

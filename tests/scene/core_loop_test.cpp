@@ -10,7 +10,7 @@
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "state/save_file.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
-#include <sstream>
 
 #include "engine/localization.h"
 #include "engine/log.h"
@@ -23,18 +23,13 @@
 #include "scene/game_settings.h"
 #include "session/save_load_data.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
+#include "support/read_text.h"
 
 namespace fs = std::filesystem;
+using testing_support::ReadText;
 
 namespace {
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Hostile {
     const char* name;
@@ -57,19 +52,17 @@ const Hostile kHostile[] = {
 const char* const kFiles[] = {GameSettings::kFileName, platform::FileDeviceIdentifier::kFileName,
                               platform::FileNotifications::kFileName, platform::LocalGameServices::kFileName};
 
-struct DataFolderFile : ::testing::TestWithParam<std::tuple<const char*, Hostile>> {
-    testing_support::TempDir dir;
-
+struct DataFolderFile
+    : testing_support::GameFixtureT<::testing::TestWithParam<std::tuple<const char*, Hostile>>> {
+    // The device clock: the reminders on disk are checked against it.
     std::unique_ptr<GameApp> Start(const std::string& language) {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = 11;
-        o.language = language;
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        app->Advance(6);
-        EXPECT_EQ(app->root().Find("LoadingScreen"), nullptr) << "the start stopped on the loading screen";
-        return app;
+        settings.clock = std::make_shared<engine::SystemClock>();
+        settings.seed = 11;
+        settings.language = language;
+        auto game = NewGame();
+        game->Advance(kLoading);
+        EXPECT_EQ(game->root().Find("LoadingScreen"), nullptr) << "the start stopped on the loading screen";
+        return game;
     }
 };
 

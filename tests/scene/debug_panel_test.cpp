@@ -12,27 +12,17 @@
 #include "exploration/explore_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/game_hooks.h"
 
 namespace {
 
-struct DebugPanelTest : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
-
+struct DebugPanelTest : testing_support::GameFixture {
     void Launch(bool panel) {
-        app.reset();
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock =
-            std::make_shared<engine::FakeClock>(engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL));
-        o.seed = 2;
-        o.offline = true;
-        o.debugPanel = panel;
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        settings.seed = 2;
+        settings.offline = true;
+        settings.debugPanel = panel;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         app->runtime().time().setPaused(true);  // nothing but the buttons changes the state
     }
     bool Press(const std::string& op) {

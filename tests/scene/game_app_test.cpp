@@ -14,27 +14,15 @@
 #include "state/player.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/canvas_manager.h"
 
 namespace {
 
-using testing_support::TempDir;
-
-struct GameAppTest : ::testing::Test {
-    TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-
+struct GameAppTest : testing_support::GameFixture {
     std::unique_ptr<GameApp> Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 1;
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        return app;
+        settings.seed = 1;
+        return NewGame();
     }
 
     std::string TextAt(GameApp& app, const std::string& path) {
@@ -176,7 +164,7 @@ TEST_F(GameAppTest, UnreadableSaveIsKeptAsideAndThePlayerIsTold) {
               std::string::npos);
     EXPECT_EQ(Player::PlayerLevel, 1) << "a new game";
     bool keptAside = false;
-    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().starts_with("PlayerSave.json.unreadable")) keptAside = true;
     EXPECT_TRUE(keptAside);
     app->root().Find("Popups/UniversalPopup/UniversalPanel/Ok")->Get<engine::Button>()->Click();

@@ -8,23 +8,18 @@
 #include "engine/label.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace hero_screen_test {
 
 constexpr const char* kPages = "MainCanvas/Screen/HeroCanvas/Pages/";
 
-class HeroScreen : public ::testing::Test {
+class HeroScreen : public testing_support::GameFixture {
   protected:
     std::unique_ptr<GameApp> Start(const std::string& language) {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 3;
-        o.language = language;
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        return app;
+        settings.seed = 3;
+        settings.language = language;
+        return NewGame();
     }
     static std::string Text(GameApp& app, const std::string& path) {
         auto* n = app.root().Find(kPages + path);
@@ -37,10 +32,6 @@ class HeroScreen : public ::testing::Test {
         ASSERT_TRUE(n->Get<engine::Button>()->Click()) << path;
         app.Advance(0.1);
     }
-
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
 };
 
 TEST_F(HeroScreen, MainPanelShowsTheLevelThroughATranslatedTerm) {

@@ -15,7 +15,7 @@
 #include "state/save_file.h"
 #include "state/save_json.h"
 #include "state/save_normaliser.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -165,17 +165,10 @@ engine::Button* PressableUnder(engine::Node& node, const std::string& name) {
     return nullptr;
 }
 
-struct HostileSave : ::testing::TestWithParam<HostileCase> {
-    testing_support::TempDir dir;
-
+struct HostileSave : testing_support::GameFixtureT<::testing::TestWithParam<HostileCase>> {
     std::unique_ptr<GameApp> Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 3;
-        o.language = "en";
-        return std::make_unique<GameApp>(o);
+        settings.seed = 3;
+        return NewGame();
     }
 
     // The save of a hero who played a minute: skills, locations and items are all filled in.

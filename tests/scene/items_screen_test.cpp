@@ -19,14 +19,9 @@
 #include "items/item_preview.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
-
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
 
 constexpr const char* kGrid = "MainCanvas/Screen/Inventory/InventoryGroup/Scroll/Grid/";
 constexpr const char* kDetails = "Popups/ItemDetails";
@@ -49,21 +44,11 @@ Ref<InventoryItem> Armor(int bonus, int cost, Item::Rarity rarity = Item::Rarity
     return item;
 }
 
-struct ItemsScreenTest : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
-
+struct ItemsScreenTest : testing_support::GameFixture {
     void SetUp() override {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 4;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
-        app->Advance(6);  // past the loading sequence
+        settings.seed = 4;
+        settings.online = true;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         // Game time stands still so the exploration adds no loot or silver of its own; the
         // sponsor screen counts real time.
         app->runtime().time().setPaused(true);
@@ -232,6 +217,41 @@ TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) 
     EXPECT_EQ(Player::Inventory->size(), 100u);
     EXPECT_EQ(Text(kFill), "100 / 100");
     EXPECT_TRUE(Shown(kFullMark));
+}
+
+TEST_F(ItemsScreenTest, AnItemsRarityFramesItsSlotInTheInventoryAndInTheEquipment) {
+    const std::string equipment = "MainCanvas/Screen/HeroCanvas/Pages/HeroEquipment/Equipment/Card/Slots/";
+    const struct {
+        Item::Rarity rarity;
+        const char* frame;  // null: no frame is shown
+    } cases[] = {
+        {Item::Rarity::Common, "rarity-common"}, {Item::Rarity::Rare, "rarity-rare"},
+        {Item::Rarity::Epic, "rarity-epic"},     {Item::Rarity::Legendary, "rarity-legendary"},
+        {Item::Rarity::none, nullptr},
+    };
+    auto expectFrame = [&](const std::string& slot, const char* frame) {
+        auto* n = app->root().Find(slot + "/Rarity");
+        ASSERT_NE(n, nullptr) << slot;
+        EXPECT_EQ(n->activeSelf(), frame != nullptr) << slot;
+        if (frame) {
+            EXPECT_EQ(n->layout.style, frame) << slot;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rarity));
+        const Ref<InventoryItem> item = Armor(4, 20, c.rarity);
+        Player::Inventory->clear();
+        Player::Inventory->push_back(item);
+        ASSERT_TRUE(Press("MainCanvas/NavBar/Inventory"));
+        expectFrame(std::string(kGrid) + "Slot0", c.frame);
+
+        ItemPreview::RemovePrevStats(0, Player::ArmorItem->ArmorBonus, 0, 0, 0, 0);
+        Player::ArmorItem = item;
+        ItemPreview::AddStats(0, item->ArmorBonus, 0, 0, 0, 0);
+        ASSERT_TRUE(Press("MainCanvas/NavBar/Hero"));
+        ASSERT_TRUE(Press("MainCanvas/Screen/HeroCanvas/Tabs/HeroEquipment"));
+        expectFrame(equipment + "Armor/Slot", c.frame);
+    }
 }
 
 TEST_F(ItemsScreenTest, AFightDropAppearsInTheOpenGridButNotUnderOpenDetails) {

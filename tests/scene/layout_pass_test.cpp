@@ -92,6 +92,7 @@ TEST(LayoutPass, GridWrapsRowsAndOverlayFillsOrCentres) {
     grid->layout.columns = 3;
     grid->layout.spacing = 10;
     std::vector<engine::Node*> cells;
+    cells.reserve(5);
     for (int i = 0; i < 5; ++i) cells.push_back(child(grid, "Cell", 0, i == 1 ? 60 : 40));
     auto* popup = child(&rt.root(), "Popup", 400, 300);
     scene::LayoutPass pass;

@@ -10,7 +10,7 @@
 #include "scene/game_app.h"
 #include "session/welcome_back.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -20,11 +20,8 @@ class Restarted {
     Restarted(const char* language, const std::function<void()>& setup) {
         auto clock = std::make_shared<engine::FakeClock>(
             engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-        GameOptions o;
-        o.dataDir = dir_.str();
-        o.clock = clock;
-        o.seed = 3;
-        o.language = language;
+        const GameOptions o =
+            testing_support::TestGameOptions(dir_.str(), {.seed = 3, .language = language, .clock = clock});
         {
             GameApp first(o);
             EXPECT_EQ(first.error(), "");

@@ -15,7 +15,7 @@
 #include "scene/create_profile.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/game_hooks.h"
 
 namespace {
@@ -31,20 +31,13 @@ class Reach final : public engine::Connectivity {
     bool up_;
 };
 
-struct ProfileScreenTest : ::testing::Test {
-    testing_support::TempDir dir;
+struct ProfileScreenTest : testing_support::GameFixture {
     std::string folder = dir.str();
-    std::unique_ptr<GameApp> app;
 
     void Start(bool online = true) {
+        settings.seed = 3;
         app.reset();
-        GameOptions o;
-        o.dataDir = folder;
-        o.clock =
-            std::make_shared<engine::FakeClock>(engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL));
-        o.seed = 3;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
+        app = NewGame(folder);
         ASSERT_EQ(app->error(), "");
         engine::Platform::Instance().connectivity = std::make_shared<Reach>(online);
         app->Advance(3);  // the loading sequence opens the screen at 2 s

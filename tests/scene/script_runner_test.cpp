@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,13 +26,13 @@ class ScriptRunner : public ::testing::Test {
         hero = nav->AddChild("Hero")->Add<engine::Button>();
         hero->AddListener([this] { events.push_back("hero@" + std::to_string(rt.time().time())); });
         locked = nav->AddChild("Shop")->Add<engine::Button>();
-        locked->AddListener([this] { events.push_back("shop"); });
+        locked->AddListener([this] { events.emplace_back("shop"); });
         locked->interactable = false;
         name = canvas->AddChild("Name")->Add<engine::TextInput>();
         name->AddEndEditListener([this](const std::string& t) { events.push_back("name=" + t); });
         sound = canvas->AddChild("Sound")->Add<engine::Toggle>();
-        hooks.focus = [this](bool f) { events.push_back(f ? "focus gained" : "focus lost"); };
-        hooks.pause = [this](bool p) { events.push_back(p ? "pause on" : "pause off"); };
+        hooks.focus = [this](bool f) { events.emplace_back(f ? "focus gained" : "focus lost"); };
+        hooks.pause = [this](bool p) { events.emplace_back(p ? "pause on" : "pause off"); };
         hooks.moveClock = [this](double s) {
             events.push_back("clock " + std::to_string(static_cast<int>(s)));
         };
@@ -40,7 +41,7 @@ class ScriptRunner : public ::testing::Test {
 
     // Advances frame by frame, running what is due after each, as the headless runner does.
     std::string RunFor(double seconds) {
-        const auto frames = static_cast<int>(seconds * 60 + 0.5);
+        const auto frames = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < frames; ++i) {
             rt.Frame(engine::Runtime::kDefaultFrameStep);
             if (auto err = script.RunDue(rt.time().time(), rt.root(), hooks); !err.empty()) return err;

@@ -14,7 +14,7 @@
 #include "state/crystals.h"
 #include "state/player.h"
 #include "support/fake_store.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string Pack(const std::string& name) {
     return std::string(kScroll) + "Packs/List/" + name;
 }
 
-struct ShopScreenTest : testing_support::GameFixture {
+struct ShopScreenTest : testing_support::ScreenFixture {
     std::shared_ptr<testing_support::FakeStore> store;
     bool fakeStore = true;
 

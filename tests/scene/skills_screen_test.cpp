@@ -15,24 +15,17 @@
 #include "progression/hero_level_up.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace skills_screen_test {
 
 constexpr const char* kMainSkills = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/";
 
-class SkillsScreen : public ::testing::Test {
+class SkillsScreen : public testing_support::GameFixture {
   protected:
-    std::unique_ptr<GameApp> Start() { return Start(dir.str()); }
-    std::unique_ptr<GameApp> Start(const std::string& dataDir) {
-        GameOptions o;
-        o.dataDir = dataDir;
-        o.clock = clock;
-        o.seed = 7;
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        return app;
+    std::unique_ptr<GameApp> Start(const std::string& dataDir = {}) {
+        settings.seed = 7;
+        return NewGame(dataDir);
     }
     static engine::Node* Entry(GameApp& app, const std::string& key) {
         return app.root().Find(kMainSkills + key);
@@ -47,10 +40,6 @@ class SkillsScreen : public ::testing::Test {
         auto* n = app.root().Find(kMainSkills + key + "/Content/Row/LevelUpButton");
         return n ? n->Get<engine::Button>() : nullptr;
     }
-
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
 };
 
 TEST_F(SkillsScreen, EveryRecordExistsFromTheFirstFrameAndNoneIsEverMissing) {

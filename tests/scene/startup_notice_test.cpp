@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/label.h"
 #include "engine/localization.h"
@@ -19,36 +18,23 @@
 #include "state/player.h"
 #include "state/save_cipher.h"
 #include "state/save_file.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
+#include "support/read_text.h"
 #include "ui/universal_popup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadText;
 
-struct SaveTrouble : ::testing::Test {
-    testing_support::TempDir dir;
-
+struct SaveTrouble : testing_support::GameFixture {
     fs::path Main() const { return dir.path() / SaveFile::kFileName; }
     fs::path Backup() const { return dir.path() / (std::string(SaveFile::kFileName) + ".bak"); }
 
     std::unique_ptr<GameApp> Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 5;
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
-        EXPECT_EQ(app->error(), "");
-        return app;
+        settings.seed = 5;
+        return NewGame();
     }
 
     // Starts, waits for the loading screen to go and taps a few steps.

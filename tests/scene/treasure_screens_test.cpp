@@ -19,32 +19,18 @@
 #include "exploration/pop_up_explore_tresure_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-struct TreasureScreensTest : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
+struct TreasureScreensTest : testing_support::GameFixture {
     ExploreManager* explore = nullptr;
 
     void SetUp() override { Start(); }
     void Start() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 3;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
-        app->Advance(6);  // past the loading sequence
+        settings.seed = 3;
+        settings.online = true;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         explore = app->root().Find("Systems/Exploration")->Get<ExploreManager>();
     }
 

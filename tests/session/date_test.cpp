@@ -9,16 +9,7 @@
 #include "engine/platform.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
-
-namespace {
-
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-}  // namespace
+#include "support/game_fixture.h"
 
 TEST(Date, ParsesTheHttpDateAsUtcAndRefusesOtherText) {
     auto d = Date::ParseHttpDate("Wed, 23 Dec 2026 07:28:01 GMT");
@@ -38,10 +29,10 @@ TEST(Date, TheDaysKillCountRestartsWithTheUtcDayWhateverKindTheStoredDayHas) {
     using engine::DateTime;
     using engine::DateTimeKind;
     const struct {
-        int zoneHours;
+        int zoneHours{};
         DateTime stored;  // the day of the last kill, as a save may give it back
         DateTime nowUtc;
-        bool restarts;
+        bool restarts{};
     } cases[] = {
         // 22:00 at UTC-5 is 03:00 UTC of the next day: the same UTC day as 04:00 UTC.
         {-5, DateTime::FromParts(2027, 3, 10, 22, 0, 0, 0, DateTimeKind::Local),
@@ -58,14 +49,10 @@ TEST(Date, TheDaysKillCountRestartsWithTheUtcDayWhateverKindTheStoredDayHas) {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(c.zoneHours * 3600));
         SCOPED_TRACE("zone " + std::to_string(c.zoneHours) + ", stored " + c.stored.ToIsoString());
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        auto clock = std::make_shared<engine::FakeClock>(c.nowUtc);
-        o.clock = clock;
-        o.language = "en";
-        auto app = std::make_unique<GameApp>(o);
+        auto app = std::make_unique<GameApp>(testing_support::TestGameOptions(
+            dir.str(), {.clock = std::make_shared<engine::FakeClock>(c.nowUtc)}));
         ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
+        engine::Platform::Instance().connectivity = std::make_shared<testing_support::Online>();
         app->Advance(6);
         Player::todayMonsterKilledDay = c.stored;
         Player::todayMonsterKilled = 12;

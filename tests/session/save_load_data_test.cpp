@@ -16,13 +16,12 @@
 #include "state/save_file.h"
 #include "state/save_json.h"
 #include "state/save_mapping.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 using engine::DateTime;
 using engine::DateTimeKind;
-using testing_support::TempDir;
 
 // A hero with something of every kind the file holds: texts that need escapes, floats, dates of
 // each kind, records nested in lists and dictionaries, sets.
@@ -75,23 +74,13 @@ PlayerSave RichSave() {
     return save;
 }
 
-struct SaveLoadDataTest : ::testing::Test {
-    TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock =
-        std::make_shared<engine::FakeClock>(DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, DateTimeKind::Utc));
-    std::unique_ptr<GameApp> app;
-
+struct SaveLoadDataTest : testing_support::GameFixture {
     void SetUp() override {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(2 * 3600));
         ASSERT_TRUE(SaveFile(dir.path()).SaveNow(SaveJson::Write(RichSave())));
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 3;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);  // the loading sequence is over
+        clock->SetUtc(DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, DateTimeKind::Utc));
+        settings.seed = 3;
+        LaunchAndLoad();
     }
     void TearDown() override {
         app.reset();

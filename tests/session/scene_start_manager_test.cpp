@@ -4,34 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/clock.h"
 #include "engine/label.h"
-#include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-struct TopBarTest : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
-
+struct TopBarTest : testing_support::GameFixture {
     void SetUp() override {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 1;
-        o.language = "en";
-        o.offline = true;
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);  // the loading sequence is over
+        settings.seed = 1;
+        settings.offline = true;
+        LaunchAndLoad();
     }
     std::string Text(const std::string& path) {
         auto* n = app->root().Find("MainCanvas/TopBar/" + path);

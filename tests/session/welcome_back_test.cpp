@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "engine/button.h"
 #include "engine/clock.h"
@@ -19,28 +20,18 @@
 #include "session/save_load_data.h"
 #include "state/player.h"
 #include "state/save_file.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-using testing_support::TempDir;
-
-// The machine running the tests may have no network; the sponsor ads need one.
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-struct WelcomeBackTest : ::testing::Test {
-    TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-    std::unique_ptr<GameApp> app;
-
+struct WelcomeBackTest : testing_support::GameFixture {
     void SetUp() override {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(0));
-        Launch();
-        app->Advance(6);  // loading done
+        clock->SetUtc(engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+        settings.seed = 5;
+        // The machine running the tests may have no network; the sponsor ads need one.
+        settings.online = true;
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         Player::isNextStart = true;
         // A hero that explores on its own: the welcome back only exists then.
         Skill("Skill_2_Base").level = 1;
@@ -50,16 +41,6 @@ struct WelcomeBackTest : ::testing::Test {
         engine::SetTimeZone(nullptr);
     }
 
-    void Launch() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 5;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
-    }
     // Closes the game, stays away `seconds` and launches it again; returns the welcome-back window
     // the launch brings, if any. `beforeFirstFrame` runs on the new game before its first frame.
     WelcomeBack* AwayFor(double seconds, const std::function<void()>& beforeFirstFrame = {}) {
@@ -186,6 +167,20 @@ TEST_F(WelcomeBackTest, ClaimPaysTheRewardCapsLevelPointsAndShowsThePopup) {
     EXPECT_LE(rec.currentPoints, rec.currentMaxPoints);
     EXPECT_EQ(app->runtime().FindObjectOfType<WelcomeBack>(), nullptr);
     EXPECT_NE(app->root().Find("Popups/UniversalPopup"), nullptr);
+}
+
+TEST_F(WelcomeBackTest, AHugeSavedOrbBonusOffersTheLargestRewardAndDoublingItStopsThere) {
+    Player::OrbExpForBackBonus = 3e38f;  // a hand-edited save: the float reward overflows the long
+    auto* wb = AwayFor(3600);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->reward, std::numeric_limits<std::int64_t>::max());
+    Player::PlayerCurrentExp = 5;
+    Player::CurrentLevelProgress = 7;
+    ASSERT_TRUE(Press("Popups/WelcomeBack/Buttons/ClaimAds"));
+    app->Advance(5.5);  // the sponsor screen to its end
+    EXPECT_EQ(Window(), nullptr) << "the doubled reward was paid";
+    EXPECT_EQ(Player::PlayerCurrentExp, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Player::CurrentLevelProgress, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(WelcomeBackTest, NotificationsAreScheduledOnlyWhenLeavingAndCancelledOnEveryFocusChange) {

@@ -7,21 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "state/save_json.h"
 #include "state/save_snapshot.h"
+#include "support/read_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadText;
 
 void WriteText(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -89,7 +84,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
     const std::string goodOtherPassphrase = SaveCipher("some-other-phrase1").Encrypt(SaveText(5)).text;
     const std::string good = SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt(SaveText(5)).text;
     const std::string notJson =
-        SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt("{\"PlayerGold\": \"lots\"}").text;
+        SaveCipher(SaveCipher::kDefaultPassphrase).Encrypt(R"({"PlayerGold": "lots"})").text;
     struct Case {
         std::string name;
         std::string content;

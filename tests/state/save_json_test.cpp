@@ -10,20 +10,14 @@
 #include <vector>
 
 #include "engine/date_time.h"
+#include "support/zone_scope.h"
 
 namespace {
 
 using engine::DateTime;
 using engine::DateTimeKind;
 
-// Pins the zone for the test's lifetime.
-class ZoneScope {
-  public:
-    explicit ZoneScope(int64_t offsetSeconds) {
-        engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(offsetSeconds));
-    }
-    ~ZoneScope() { engine::SetTimeZone(nullptr); }
-};
+using testing_support::ZoneScope;
 
 PlayerSave Load(const std::string& text) {
     PlayerSave save;
@@ -522,9 +516,9 @@ TEST(SaveJson, RepeatedNamesKeepTheFirstPlaceAndTheLaterValue) {
     // Objects of every size: a few members are compared, many are hashed.
     for (int entries : {3, 40}) {
         SCOPED_TRACE(entries);
-        std::string text = "{\"PlayerGold\": 1, \"EnemyKilledData\": {";
-        for (int i = 0; i < entries; ++i) text += "\"E" + std::to_string(i) + "\": {\"DeathCounter\": 1}, ";
-        text += "\"E1\": {\"DeathCounter\": 9}}, \"PlayerGold\": 2}";
+        std::string text = R"({"PlayerGold": 1, "EnemyKilledData": {)";
+        for (int i = 0; i < entries; ++i) text += "\"E" + std::to_string(i) + R"(": {"DeathCounter": 1}, )";
+        text += R"("E1": {"DeathCounter": 9}}, "PlayerGold": 2})";
         const PlayerSave save = Load(text);
         EXPECT_EQ(save.PlayerGold, 2);
         ASSERT_EQ(save.EnemyKilledData->size(), static_cast<size_t>(entries));

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "state/save_cipher.h"
+#include "support/read_text.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +28,8 @@ ToolRun Tool(const std::string& args) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, ""};
     std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
     while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
@@ -39,12 +39,7 @@ std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadText;
 
 const fs::path kFixture = fs::path(WAYFARER_TEST_DATA_DIR) / "fixture_save.bin";
 const fs::path kFixtureJson = fs::path(WAYFARER_TEST_DATA_DIR) / "fixture_save.json";
@@ -109,7 +104,7 @@ TEST(WayfarerSave, FaultsAndUsageErrors) {
     const fs::path dir = fs::temp_directory_path() / ("wayfarer-save-faults-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path badJson = dir / "bad.json";
-    std::ofstream(badJson) << "{\"PlayerGold\": \"many\"}";
+    std::ofstream(badJson) << R"({"PlayerGold": "many"})";
     const fs::path notBase64 = dir / "not-base64";
     std::ofstream(notBase64) << "%%%%";
     const std::string beyondDouble = "{\"PlayerGold\": 1e400}";

@@ -6,24 +6,14 @@
 #include "engine/button.h"
 #include "engine/group.h"
 #include "scene/game_app.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-struct Navigation : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
-
+struct Navigation : testing_support::GameFixture {
     void SetUp() override {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-        o.seed = 5;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        settings.seed = 5;
+        LaunchAndLoad();
     }
     bool Press(const std::string& path) {
         auto* n = app->root().Find(path);

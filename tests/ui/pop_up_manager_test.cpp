@@ -10,33 +10,22 @@
 #include "scene/game_app.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/universal_popup.h"
 
 namespace {
-
-using testing_support::TempDir;
 
 engine::DateTime LocalNoon(int year, int month, int day) {
     return engine::DateTime::FromParts(year, month, day, 12, 0, 0, 0, engine::DateTimeKind::Local);
 }
 
-struct PopupTest : ::testing::Test {
-    TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(engine::DateTime{});
-    std::unique_ptr<GameApp> app;
+struct PopupTest : testing_support::GameFixture {
     PopUpManager* popups = nullptr;
 
     void SetUp() override {
         engine::SetTimeZone(std::make_shared<engine::FixedOffsetTimeZone>(2 * 3600));
         clock->SetLocal(LocalNoon(2026, 12, 30));
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);
+        ASSERT_NO_FATAL_FAILURE(LaunchAndLoad());
         popups = app->runtime().FindObjectOfType<PopUpManager>();
         ASSERT_NE(popups, nullptr);
     }
@@ -67,7 +56,7 @@ struct PopupTest : ::testing::Test {
         return shown;
     }
     void CloseAll() {
-        for (auto& w : app->root().Find("Popups")->children()) w->Destroy();
+        for (const auto& w : app->root().Find("Popups")->children()) w->Destroy();
         app->Advance(0.05);
     }
 };

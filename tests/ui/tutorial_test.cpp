@@ -9,7 +9,7 @@
 #include "engine/text_input.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/tutorial_controller.h"
 
 namespace {
@@ -21,26 +21,11 @@ constexpr const char* kHero = "MainCanvas/NavBar/Hero";
 constexpr const char* kMissions = "MainCanvas/NavBar/Missions";
 constexpr const char* kOptions = "MainCanvas/TopBar/Row/Options";
 
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-struct TutorialTest : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<GameApp> app;
-
+struct TutorialTest : testing_support::GameFixture {
     void Launch() {
-        app.reset();
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock =
-            std::make_shared<engine::FakeClock>(engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL));
-        o.seed = 5;
-        o.language = "en";
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
+        settings.seed = 5;
+        settings.online = true;
+        testing_support::GameFixture::Launch();
     }
     // A first start up to the profile confirmed and step 0 on screen.
     void NewHero() {
