@@ -70,8 +70,8 @@ const std::vector<StrategySpec>& AllStrategies() {
         {"idle-8h", Persona::Idle, 8 * 3600, "the same, looking every 8 hours"},
         {"careful", Persona::Careful, 600,
          "looks every 10 minutes; goes back a level or a land after defeats, retries a hero level later"},
-        {"eager", Persona::Eager, 600,
-         "looks every 10 minutes; always takes the next level and the furthest open land"},
+        {"eager", Persona::Eager, 60,
+         "looks every minute; always takes the next level and the furthest open land"},
         {"spender", Persona::Spender, 60,
          "looks every minute and spends everything: skills, upgrades, special skills, item upgrades"},
     };
