@@ -70,6 +70,13 @@ pid_t Spawn(const std::string& program, std::vector<std::string> args, const std
     return rc == 0 ? pid : -1;
 }
 
+// A number as text that reads back as the same double.
+std::string Exact(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
 std::string Hours(double seconds) {
     if (seconds < 0) return "never";
     char b[32];
@@ -188,8 +195,8 @@ int RunBatch(const BatchOptions& o, const std::string& program, std::ostream& ou
                 const std::string base = (fs::path(o.out) / id.Stem()).string();
                 Job job{id.Stem(),
                         {"run", "--strategy", strategy, "--seed", std::to_string(id.seed), "--hours",
-                         std::to_string(o.hours), "--frame", std::to_string(o.frameSeconds), "--csv",
-                         base + ".csv", "--summary", base + ".json"},
+                         Exact(o.hours), "--frame", Exact(o.frameSeconds), "--csv", base + ".csv",
+                         "--summary", base + ".json"},
                         base + ".log"};
                 if (start != "new") {
                     job.args.push_back("--from-save");

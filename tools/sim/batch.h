@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.h"
 #include "sim/run_summary.h"
 
 namespace sim {
@@ -22,7 +23,7 @@ struct BatchOptions {
     std::string out;     // folder for the hourly tables, summaries and logs of the runs
     std::string charts;  // folder for the chart pictures; empty: none
     std::string contentDir;
-    double frameSeconds = 0.1;
+    double frameSeconds = engine::Runtime::kDefaultFrameStep;
 };
 
 // Runs every strategy x start x seed as `program run ...` (this very program), `jobs` at a time,

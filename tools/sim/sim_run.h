@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime.h"
 #include "sim/run_summary.h"
 
 class GameApp;
@@ -33,9 +34,10 @@ struct RunOptions {
     // Ends the run (as the player leaving) once the hero explores this land; a run that never gets
     // there fails. Empty: play all the hours.
     std::string untilArrive;
-    // Game seconds a frame: a tenth of a second lets every step, blow and rest end within a
-    // frame of its time at a sixth of the cost of 60 frames a second.
-    double frameSeconds = 0.1;
+    // Game seconds a frame: 60 frames a second, as the game runs. Every wait ends at the first frame
+    // after its time, so longer frames slow the game down: at 0.1 s an hour of a new game made
+    // about half the kills.
+    double frameSeconds = engine::Runtime::kDefaultFrameStep;
 };
 
 // The wall clock of a new game's run: 2027-01-04 08:00 UTC, a Monday morning.
