@@ -7,6 +7,8 @@
 
 #include "desktop_runner.h"
 #include "headless_runner.h"
+#include "platform/local_platform.h"
+#include "platform/reminder_process.h"
 #include "scene/game_app.h"
 
 namespace {
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     GameOptions game;
     std::string lang;
     std::uint64_t seed = 0;
-    bool headless = false, validate = false;
+    bool headless = false, validate = false, remind = false;
     app::HeadlessRunner::Options headlessOptions;
     app::DesktopRunner::Options desktop;
 
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
                                 "Headless: write the scene as JSON at the end");
     auto* validateFlag =
         cli.add_flag("--validate-content", validate, "Load every content file, report faults and exit");
+    auto* remindFlag = cli.add_flag("--remind", remind,
+                                    "Without a window: show the reminders of the closed game when they fall "
+                                    "due, then exit (the game starts this itself when it closes)");
+    remindFlag->excludes(headlessFlag)->excludes(shot)->excludes(validateFlag);
     runFor->needs(headlessFlag);
     dump->needs(headlessFlag);
     headlessFlag->needs(runFor);
@@ -91,7 +97,14 @@ int main(int argc, char** argv) {
 
     desktop.script = headlessOptions.script;
 
+    const std::filesystem::path dataFolder =
+        game.dataDir.empty() ? platform::XdgDataFolder::DefaultPath() : std::filesystem::path(game.dataDir);
+    if (remind) return platform::RunReminders(dataFolder);
     if (validate) return validateContent(game);
-    if (headless) return app::HeadlessRunner::Run(game, headlessOptions, std::cout, std::cerr);
-    return app::DesktopRunner::Run(game, desktop, std::cerr);
+    const int code = headless ? app::HeadlessRunner::Run(game, headlessOptions, std::cout, std::cerr)
+                              : app::DesktopRunner::Run(game, desktop, std::cerr);
+    // The game has left: its reminders are shown by a process of their own while it is closed.
+    if (const std::string fault = platform::StartReminderProcess(dataFolder); !fault.empty())
+        std::cerr << "wayfarer: " << fault << '\n';
+    return code;
 }

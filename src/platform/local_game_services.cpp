@@ -1,24 +1,29 @@
 // Desktop game services: best scores per leaderboard kept in the data folder.
 #include "platform/local_game_services.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <system_error>
+#include <stdexcept>
 
+#include "engine/file_text.h"
 #include "engine/log.h"
 
 namespace platform {
 
 LocalGameServices::LocalGameServices(std::filesystem::path dataFolder)
     : file_(std::move(dataFolder) / kFileName) {
-    std::ifstream in(file_);
-    if (!in) return;
+    const engine::FileText read = engine::ReadRegularFile(file_);
+    if (read.status == engine::FileText::Status::Missing) return;
+    // A broken file loses only the local bests; it is replaced at the next report.
+    if (!read.ok()) {
+        engine::Log::Warning(read.fault + "; local leaderboards start empty");
+        return;
+    }
     try {
-        const auto j = nlohmann::json::parse(in);
+        const auto j = nlohmann::json::parse(read.text);
+        if (!j.is_object()) throw std::invalid_argument("not a JSON object");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.value().is_number_integer()) best_[it.key()] = it.value().get<std::int64_t>();
     } catch (const std::exception& e) {
-        // A broken file loses only the local bests; it is replaced at the next report.
         engine::Log::Warning(file_.string() +
                              ": not valid JSON, local leaderboards start empty: " + e.what());
         best_.clear();
@@ -48,18 +53,8 @@ std::optional<std::int64_t> LocalGameServices::Best(const std::string& leaderboa
 void LocalGameServices::Write() const {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [id, score] : best_) j[id] = score;
-    const auto temp = std::filesystem::path(file_.string() + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << '\n';
-        if (!out) {
-            engine::Log::Warning(temp.string() + ": cannot be written; the best scores stay in memory");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) engine::Log::Warning(file_.string() + ": cannot be replaced: " + ec.message());
+    if (auto fault = engine::WriteFileAtomically(file_, j.dump(2) + '\n'); !fault.empty())
+        engine::Log::Warning(fault + "; the best scores stay in memory");
 }
 
 }  // namespace platform

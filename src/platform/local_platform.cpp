@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/file_text.h"
+#include "engine/log.h"
 #include "platform/file_notifications.h"
 #include "platform/http_network_time.h"
 #include "platform/local_game_services.h"
@@ -41,15 +43,21 @@ bool LocalConnectivity::Reachable() const {
 }
 
 FileDeviceIdentifier::FileDeviceIdentifier(std::filesystem::path dataFolder) {
-    const auto file = dataFolder / "device-id";
-    std::ifstream in(file);
-    if (in >> id_ && id_.size() >= 16) return;
+    const auto file = dataFolder / kFileName;
+    const engine::FileText read = engine::ReadRegularFile(file);
+    if (read.ok()) {
+        std::istringstream in(read.text);
+        if (in >> id_ && id_.size() >= 16) return;
+        engine::Log::Warning(file.string() + " holds no device identifier; a new one is made");
+    } else if (read.status == engine::FileText::Status::Refused) {
+        engine::Log::Warning(read.fault + "; a new device identifier is made");
+    }
     std::random_device rd;
     std::ostringstream os;
     for (int i = 0; i < 4; ++i) os << std::hex << rd();
     id_ = os.str();
-    std::ofstream out(file);
-    out << id_ << '\n';
+    if (auto fault = engine::WriteFileAtomically(file, id_ + '\n'); !fault.empty())
+        engine::Log::Warning(fault + "; the device identifier lasts this run only");
 }
 
 void InstallLocalPlatform(const std::filesystem::path& dataDir, bool offline) {

@@ -44,6 +44,7 @@ class FileDeviceIdentifier final : public engine::DeviceIdentifier {
   public:
     explicit FileDeviceIdentifier(std::filesystem::path dataFolder);
     std::string DeviceId() const override { return id_; }
+    static constexpr const char* kFileName = "device-id";
 
   private:
     std::string id_;

@@ -8,8 +8,8 @@
 void StartupNotice::Start() {
     // SaveLoadData was created first, so its Start (which loads) has already run.
     if (!saveLoadData || saveLoadData->loadNotice.empty() || !popUpManager) return;
-    if (auto* popup = popUpManager->ShowUniversalText("SAVE_UNREADABLE_NOTICE"); popup && popup->textLabel)
-        popup->textLabel->SetParameter("DETAILS", saveLoadData->loadNotice);
+    if (auto* popup = popUpManager->ShowUniversalText(saveLoadData->loadNotice); popup && popup->textLabel)
+        popup->textLabel->SetParameter("DETAILS", saveLoadData->loadNoticePath);
 }
 
 void StartupNotice::Update() {

@@ -113,10 +113,21 @@ void SaveLoadData::LoadGameData() {
         playerSave = std::make_shared<PlayerSave>();
         SetStartData();
     }
+    loadNoticePath.clear();
     if (report.outcome == SaveLoadOutcome::RecoveredFromBackup ||
         report.outcome == SaveLoadOutcome::UnreadableStartedNew) {
-        loadNotice = report.message;
         engine::Log::Warning(report.message);
+        if (File().LastError()) {
+            // It could not be moved aside, so it stays where it is and nothing is saved over it.
+            loadNotice = "SAVE_UNREADABLE_IN_PLACE_NOTICE";
+            loadNoticePath = File().Path().string();
+        } else if (!report.keptAsidePath.empty()) {
+            loadNotice = "SAVE_UNREADABLE_NOTICE";
+            loadNoticePath = report.keptAsidePath;
+        } else {
+            loadNotice = "SAVE_MISSING_NOTICE";
+            loadNoticePath = File().BackupPath().string();
+        }
     }
 }
 

@@ -50,9 +50,12 @@ class SaveLoadData : public engine::Component {
     engine::Template LoadingScreen;
     static inline bool isDataLoaded = false;
 
-    // What the load found, for telling the player about an unreadable file.
+    // What the load found, for telling the player about an unreadable file: the term of the one
+    // sentence shown (empty when there is nothing to tell) and the file it names. Why the file could
+    // not be read is for the developer log only.
     SaveLoadOutcome loadOutcome = SaveLoadOutcome::NewGame;
     std::string loadNotice;
+    std::string loadNoticePath;
 
     std::string kindName() const override { return "SaveLoadData"; }
 

@@ -2,7 +2,6 @@
 #include "state/save_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "engine/file_text.h"
 #include "state/save_json.h"
 
 namespace fs = std::filesystem;
@@ -76,42 +76,10 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 std::optional<std::string> SaveFile::ReadFileText(const fs::path& path, std::string& out) {
-    out.clear();
-    const auto tooLarge = [&] {
-        return path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    };
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
-    if (!S_ISREG(info.st_mode)) return path.string() + " is not a regular file";
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) return tooLarge();
-    // Non-blocking, in case the name was replaced by a FIFO since the check.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
-    std::optional<std::string> fault;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        fault = path.string() + " is not a regular file";
-    } else {
-        out.reserve(static_cast<size_t>(info.st_size));
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                fault = "cannot read " + path.string() + ": " + std::strerror(errno);
-                break;
-            }
-            if (n == 0) break;
-            // The file may grow while it is read.
-            if (out.size() + static_cast<size_t>(n) > kMaxFileBytes) {
-                fault = tooLarge();
-                break;
-            }
-            out.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    if (fault) out.clear();
-    return fault;
+    engine::FileText read = engine::ReadRegularFile(path, kMaxFileBytes);
+    out = std::move(read.text);
+    if (read.ok()) return std::nullopt;
+    return read.fault;
 }
 
 SaveFile::SaveFile(fs::path dataFolder, std::string passphrase)

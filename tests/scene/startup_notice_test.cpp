@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/label.h"
+#include "engine/localization.h"
+#include "engine/log.h"
 #include "exploration/explore_manager.h"
 #include "scene/game_app.h"
 #include "session/save_load_data.h"
@@ -169,6 +172,47 @@ TEST_P(UnreadableSave, AloneItIsKeptAsideAndANewGameStarts) {
         EXPECT_EQ(ReadText(kept), original);
     }
     EXPECT_EQ(SaveFile(dir.path()).Load().outcome, SaveLoadOutcome::Loaded) << "the new game was saved";
+}
+
+TEST_P(UnreadableSave, TheNoticeIsOneSentenceNamingWhereTheFileWasKeptAndTheReasonGoesToTheLog) {
+    for (const char* language : {"en", "pl"}) {
+        SCOPED_TRACE(language);
+        if (fs::exists(fs::symlink_status(Main()))) fs::remove(Main());
+        GetParam().make(Main());
+        engine::Log::Clear();
+        auto app = StartAndPlay(0);
+        engine::Localization::Instance().SetCurrentLanguage(language);
+        std::vector<std::string> texts;
+        for (auto* p : app->runtime().FindObjectsOfType<UniversalPopup>())
+            if (!p->node()->destroyed() && p->textLabel && p->textLabel->term() == "SAVE_UNREADABLE_NOTICE")
+                texts.push_back(p->textLabel->text());
+        ASSERT_EQ(texts.size(), 1u);
+        const std::string& text = texts[0];
+        const std::string kept = Save(*app).loadNoticePath;
+        EXPECT_NE(kept.find(".unreadable-"), std::string::npos) << kept;
+        EXPECT_NE(text.find(kept), std::string::npos) << text;
+        const std::string outside =
+            text.substr(0, text.find(kept)) + text.substr(text.find(kept) + kept.size());
+        EXPECT_EQ(std::count(outside.begin(), outside.end(), '.'), 1) << "one sentence: " << text;
+        for (const char* technical : {"regular file", "parse", "cannot", "number", "(", "json"})
+            EXPECT_EQ(outside.find(technical), std::string::npos) << technical << " in " << text;
+        EXPECT_TRUE(engine::Log::Contains("could not be read (")) << "the reason is in the developer log";
+        ASSERT_EQ(app->SaveAndFlush(), "");
+    }
+    engine::Localization::Instance().SetCurrentLanguage("en");
+}
+
+TEST_F(SaveTrouble, AMissingSaveWithABackupIsToldInOneSentence) {
+    {
+        auto app = StartAndPlay(5);
+        ASSERT_EQ(app->SaveAndFlush(), "");
+    }
+    fs::rename(Main(), Backup());
+    auto app = StartAndPlay(0);
+    EXPECT_EQ(Save(*app).loadOutcome, SaveLoadOutcome::RecoveredFromBackup);
+    const auto told = Popups(*app, "SAVE_MISSING_NOTICE");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], Backup().string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableSave, ::testing::ValuesIn(kUnreadable),
