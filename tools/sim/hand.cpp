@@ -3,7 +3,6 @@
 
 #include "engine/button.h"
 #include "engine/group.h"
-#include "engine/label.h"
 #include "engine/node.h"
 
 namespace sim {
@@ -42,11 +41,6 @@ std::string Hand::FindPressable(const std::string& under, std::string_view name)
     for (const auto& child : n->children())
         if (auto found = FindPressable(under + "/" + child->name(), name); !found.empty()) return found;
     return {};
-}
-
-const engine::Label* Hand::Label(std::string_view path) const {
-    const engine::Node* n = Find(path);
-    return Shown(path) ? n->Get<engine::Label>() : nullptr;
 }
 
 }  // namespace sim

@@ -5,9 +5,8 @@
 #include <string_view>
 
 namespace engine {
-class Label;
 class Node;
-}  // namespace engine
+}
 
 namespace sim {
 
@@ -26,8 +25,6 @@ class Hand {
     // The path of the first shown button named `name` at or under `under` that takes a press now;
     // empty when there is none.
     std::string FindPressable(const std::string& under, std::string_view name) const;
-    // The shown label at `path`, or null.
-    const engine::Label* Label(std::string_view path) const;
 
     int presses() const { return presses_; }
     int refusedPresses() const { return refused_; }

@@ -111,7 +111,7 @@ void Strategy::AfterFrame(double gameTime) {
     }
     if (gameTime + 1e-9 >= nextCheckIn_) {
         nextCheckIn_ = gameTime + spec_.checkInSeconds;
-        CheckIn(gameTime);
+        CheckIn();
     }
 }
 
@@ -134,7 +134,7 @@ void Strategy::Opening(double gameTime) {
     hand_.Press(kExploreButton);
 }
 
-void Strategy::CheckIn(double gameTime) {
+void Strategy::CheckIn() {
     ++checkIns_;
     // One screen a frame, as a hand would go: the missions list fills in the frame after it opens.
     pending_.push_back([this](double) {
@@ -164,7 +164,6 @@ void Strategy::CheckIn(double gameTime) {
         hand_.Press(kNavExplore);
         observer_->Look();
     });
-    (void)gameTime;
 }
 
 void Strategy::CloseWindows() {

@@ -63,7 +63,7 @@ class Strategy {
 
   private:
     void Opening(double gameTime);
-    void CheckIn(double gameTime);
+    void CheckIn();
 
     void CloseWindows();
     void DailyReward();
