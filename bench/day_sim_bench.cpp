@@ -71,7 +71,7 @@ void BM_DayOfGameTime(benchmark::State& state) {
 
         state.PauseTiming();
         kills = Player::MonstersKilled;
-        if (auto* explore = app.runtime().FindObjectOfType<ExploreManager>()) steps = explore->CurrentCycle;
+        if (auto* explore = app.runtime().FindObjectOfType<ExploreManager>()) steps = explore->CurrentCycle();
         state.ResumeTiming();
     }
     state.counters["wall_s_per_game_hour"] = wallPerHour;

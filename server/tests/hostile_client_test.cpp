@@ -221,7 +221,34 @@ TEST_F(HostileClients, SlowAndIdleClientsAreCutOffAtTheirDeadline) {
     expect_alive();
 }
 
-TEST_F(HostileClients, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
+// The same caps with timeouts long enough that held connections stay open however slowly a loaded
+// machine runs the test (with the short idle timeout they could be cut before the extra ones came).
+constexpr const char* kCapsWithLongTimeouts = R"({
+  "rate_limits": {"per_address": {"per_second": 0}, "per_session": {"per_second": 0}},
+  "request_timeout_seconds": 30, "idle_timeout_seconds": 30,
+  "max_connections": 24, "max_connections_per_address": 6, "threads": 4
+})";
+
+class HostileConnectionCaps : public HostileClients {
+  protected:
+    std::string config() const override { return kCapsWithLongTimeouts; }
+
+    // Closed connections leave the counts when the service has seen them go, a moment later.
+    void expect_alive_soon() {
+        const auto deadline = Clock::now() + 10s;
+        for (;;) {
+            RawClient c(server->port());
+            if (c.send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
+                parse_answer(c.read_all(2000ms)).status == 200)
+                return;
+            if (Clock::now() > deadline) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "the service did not take a new connection after the held ones closed";
+    }
+};
+
+TEST_F(HostileConnectionCaps, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
     auto refused = [&](const char* source) {
         RawClient extra(server->port(), source);
         const Answer a = parse_answer(extra.read_all(1000ms));
@@ -239,8 +266,7 @@ TEST_F(HostileClients, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
         ASSERT_TRUE(other.send_text("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
         EXPECT_EQ(parse_answer(other.read_all(300ms)).status, 200);
     }
-    std::this_thread::sleep_for(100ms);  // the held ones are closed
-    expect_alive();
+    expect_alive_soon();
     {
         // In total: 24, from four addresses of six each; the next is refused whatever its address.
         std::vector<std::unique_ptr<RawClient>> held;
@@ -250,8 +276,7 @@ TEST_F(HostileClients, ConnectionsPastTheCapsAreRefusedAndLoggedOnce) {
         EXPECT_TRUE(refused("127.0.0.7"));
         EXPECT_TRUE(refused("127.0.0.8"));
     }
-    std::this_thread::sleep_for(100ms);
-    expect_alive();
+    expect_alive_soon();
     EXPECT_EQ(count_log_events("connections_refused", "max_connections_per_address"), 1);
     EXPECT_EQ(count_log_events("connections_refused", "max_connections"), 1);
 }

@@ -8,12 +8,18 @@
 namespace engine {
 
 Component::~Component() {
+    lifetime_.reset();
     if (Runtime::HasCurrent()) {
         auto& rt = Runtime::Current();
         rt.scheduler().StopAll(this);
         rt.tweens().CancelAll(this);
         rt.Unregister(this);
     }
+}
+
+std::weak_ptr<const void> Component::lifetime() const {
+    if (!lifetime_) lifetime_ = std::make_shared<char>(0);
+    return lifetime_;
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,6 +1,7 @@
 // Base of every game component and widget: lifecycle messages and owned routines.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/routine.h"
@@ -46,6 +47,9 @@ class Component {
     // A short kind name for scene dumps ("Label", "Button", or the component's class).
     virtual std::string kindName() const { return "Component"; }
 
+    // Expires when the component is destroyed; Weak reads it.
+    std::weak_ptr<const void> lifetime() const;
+
   protected:
     Component() = default;
 
@@ -56,7 +60,25 @@ class Component {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
+    bool enabledCalled_ = false;                    // OnEnable delivered without a matching OnDisable
+    mutable std::shared_ptr<const void> lifetime_;  // made when first asked for
+};
+
+// A component that someone keeps without owning it (the screen that asked for an ad, say): reads
+// null once the component is destroyed, so a late call finds nothing instead of freed memory.
+template <class T>
+class Weak {
+  public:
+    Weak() = default;
+    Weak(T* target) : target_(target) {
+        if (target) life_ = target->lifetime();
+    }
+    T* get() const { return life_.expired() ? nullptr : target_; }
+    explicit operator bool() const { return get() != nullptr; }
+
+  private:
+    T* target_ = nullptr;
+    std::weak_ptr<const void> life_;
 };
 
 }  // namespace engine

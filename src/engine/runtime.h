@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/game_time.h"
@@ -71,6 +73,15 @@ class Runtime {
         return out;
     }
 
+    // The run's one object of type T (the game's hook registry, say): made on first use and
+    // destroyed with the runtime, after the scene, so a new run never meets an old run's entries.
+    template <class T>
+    T& PerRun() {
+        auto& slot = perRun_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Called by the front end after each frame to draw it; empty when headless.
     std::function<void()> onDraw;
 
@@ -87,6 +98,8 @@ class Runtime {
     // Delivers an application event now, or holds it until the first Starts have run.
     void Deliver(std::function<void(Component&)> event);
 
+    // Before the scene: what its components call while they are destroyed is still there.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> perRun_;
     GameTime time_;
     Scheduler scheduler_;
     Tweens tweens_;

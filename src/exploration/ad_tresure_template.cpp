@@ -5,14 +5,15 @@
 #include "engine/node.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/explore_tresure_manager.h"
 
 void AdTresureTemplate::OnEnable() {
     if (!manager && engine::Runtime::HasCurrent())
         manager = engine::Runtime::Current().FindObjectOfType<ExploreManager>();
-    if (!manager || !manager->CurrentLocation) return;
-    const auto& texts = manager->CurrentLocation->ExploreTresuresFoundTexts;
+    if (!manager || !manager->CurrentLocation()) return;
+    const auto& texts = manager->CurrentLocation()->ExploreTresuresFoundTexts;
     if (texts.empty()) return;
     // The last story of a longer list is never drawn, as in every pick of the log.
     StepText = texts[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(texts.size()) - 1))];
@@ -20,7 +21,7 @@ void AdTresureTemplate::OnEnable() {
 }
 
 void AdTresureTemplate::OnDestroy() {
-    if (manager) manager->ForgetEntry(node());
+    if (log) log->ForgetEntry(node());
 }
 
 ExploreTresureManager* AdTresureTemplate::TresureManager() {
@@ -32,7 +33,7 @@ ExploreTresureManager* AdTresureTemplate::TresureManager() {
 
 void AdTresureTemplate::OpenTresure() {
     if (btnOpen) btnOpen->interactable = false;
-    if (manager) manager->ForgetTreasure(node());
+    if (log) log->ForgetTreasure(node());
     if (auto* m = TresureManager()) m->OpenTresure();
     // An opened ad treasure at the waiting place would otherwise stay there, dead, until the next one.
     Check();
@@ -40,7 +41,7 @@ void AdTresureTemplate::OpenTresure() {
 
 void AdTresureTemplate::OpenItemTresure() {
     if (btnOpen) btnOpen->interactable = false;
-    if (manager) manager->ForgetTreasure(node());
+    if (log) log->ForgetTreasure(node());
     if (auto* m = TresureManager()) m->OpenItemTresure();
     Check();
 }

@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/label.h"
 
+class ExploreLog;
 class ExploreManager;
 class ExploreTresureManager;
 
@@ -28,6 +29,7 @@ class AdTresureTemplate : public engine::Component {
     engine::Button* btnOpen = nullptr;
     std::string StepText;
     ExploreManager* manager = nullptr;
+    ExploreLog* log = nullptr;  // the log the entry belongs to
     // Shows the treasure popups; found when first opened.
     ExploreTresureManager* tresureManager = nullptr;
     bool isUsed = false;  // not read

@@ -17,6 +17,7 @@
 #include "state/player.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
+#include "ui/game_hooks.h"
 #include "ui/universal_popup.h"
 #include "ui/welcome_back_window.h"
 
@@ -43,8 +44,8 @@ void CurrentProgressManager::Wire() {
 
 LocationSaveData* CurrentProgressManager::Record() {
     Wire();
-    if (!explore || !explore->CurrentLocation) return nullptr;
-    return &RecordOf(*explore->CurrentLocation);
+    if (!explore || !explore->CurrentLocation()) return nullptr;
+    return &RecordOf(*explore->CurrentLocation());
 }
 
 std::int64_t CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(int level) {
@@ -62,15 +63,13 @@ std::int64_t CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(int lev
 
 void CurrentProgressManager::ShowLocation() {
     LocationSaveData* r = Record();
-    if (!r || !explore || !explore->CurrentLocation) return;
-    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    if (!r || !explore || !explore->CurrentLocation()) return;
+    const auto& levels = explore->CurrentLocation()->ExloperDevelData;
     if (levels.empty()) return;
     const int last = static_cast<int>(levels.size()) - 1;
     const ExplorerLevelData& level =
         levels[static_cast<std::size_t>(std::clamp(r->currentLocation, 0, last))];
-    explore->CurrentData = &level;
-    explore->StepTime = level.StartExplorationStepTime;
-    if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
+    explore->EnterLevel(level);
     if (tresureManager) tresureManager->RefreshRewards();
     // The arrow lit for the land left behind says nothing about this one.
     SetNextAvailable(false);
@@ -173,9 +172,9 @@ void CurrentProgressManager::UnlockNextLevelButton() {
 
 void CurrentProgressManager::LoadNextLocation() {
     LocationSaveData* r = Record();
-    if (!r || !explore || !explore->CurrentLocation) return;
+    if (!r || !explore || !explore->CurrentLocation()) return;
     if (r->maxUnlockedLocation < r->currentLocation) return;
-    const LocationData& location = *explore->CurrentLocation;
+    const LocationData& location = *explore->CurrentLocation();
 
     if (r->currentLocation == r->maxUnlockedLocation) {
         // Only full points open the next level, also when the hero walked down and came back up.
@@ -228,19 +227,17 @@ void CurrentProgressManager::LoadPrevLocation() {
 
 void CurrentProgressManager::LoadLoc() {
     LocationSaveData* r = Record();
-    if (!r || !explore || !explore->CurrentLocation) return;
-    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    if (!r || !explore || !explore->CurrentLocation()) return;
+    const auto& levels = explore->CurrentLocation()->ExloperDevelData;
     if (r->currentLocation < 0 || r->currentLocation >= static_cast<int>(levels.size())) {
         engine::Log::Warning("LoadLoc: no level " + std::to_string(r->currentLocation) + " in " +
-                             explore->CurrentLocation->LocationName);
+                             explore->CurrentLocation()->LocationName);
         return;
     }
     const ExplorerLevelData& level = levels[static_cast<std::size_t>(r->currentLocation)];
-    explore->CurrentData = &level;
-    explore->StepTime = level.StartExplorationStepTime;
+    explore->EnterLevel(level);
     RefreshCurrentProgress();
     RefreshLevelNumbers();
-    if (explore->LocationNameLabel) explore->LocationNameLabel->SetTerm(level.ExploreLevelName);
     if (tresureManager) tresureManager->RefreshRewards();
 }
 
@@ -253,7 +250,6 @@ bool CurrentProgressManager::checkTutorial() {
     LocationSaveData* r = Record();
     if (!r || r->currentLocation != 0) return false;
     if (rt.FindObjectOfType<UniversalPopup>()) return false;
-    if (hideExploreButton) hideExploreButton();
-    if (startTutorial) startTutorial();
+    GameHooks::Call(&GameHooks::startTutorial);
     return true;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/animation.h"
 #include "engine/button.h"
@@ -43,10 +42,6 @@ class CurrentProgressManager : public engine::Component {
     static std::int64_t PointsOfLevel(const LocationData& location, int level);
 
     void OnEnable() override;
-
-    // The tutorial issue installs these: hide the exploration button and start the step.
-    static inline std::function<void()> hideExploreButton;
-    static inline std::function<void()> startTutorial;
 
     engine::Label* CurrentNumberLabel = nullptr;
     engine::Label* PrevNumberLabel = nullptr;

@@ -7,12 +7,13 @@
 
 #include "engine/component.h"
 #include "exploration/location_data.h"
+#include "exploration/loot_generator.h"
 #include "monetisation/ad_item_drops.h"
 #include "state/records.h"
 
 class ExploreManager;
 
-class DropManager : public engine::Component, public AdItemDrops {
+class DropManager : public engine::Component, public AdItemDrops, public LootTables {
   public:
     // Drop of a won fight: silver or an item.
     void SetType();
@@ -21,17 +22,6 @@ class DropManager : public engine::Component, public AdItemDrops {
     void GetItem() override;
     // An item of the given rarity with an id of 20 to 79 (treasure chests, ads).
     void GetItemFromChest(Item::Rarity rarity) override;
-
-    // Generation steps; each returns its value and keeps it in the matching working field.
-    Item::Rarity SetRarity();
-    Item::Type SetItemType();
-    Item::Genre SetItemGenre();
-    std::string SetItemName();
-    std::string SetItemIcon();
-    std::string SetIconPath();
-    void SetStats();
-    void ItemStats(float multiplier);
-    int SetCost();
 
     // Appended to a drop's story term when the inventory was full and the item was left behind
     // ("FIGHT_DROP_TEXT_BAG_FULL", "UI_FIND_ITEM_BAG_FULL").
@@ -46,44 +36,29 @@ class DropManager : public engine::Component, public AdItemDrops {
 
     void Start() override;
 
-    // Content.
+    // Content; the name and picture lists are the LootTables.
     int ChanceOnCashDrop = 39;
     ExploreManager* explore = nullptr;
     std::string SilverRewardIcon = "InventoryItems/Utils/silver";  // not read
-    std::string CommonIconPath = "InventoryItems/1.Common";
-    std::string RareIconPath = "InventoryItems/2.Rare";
-    std::vector<std::string> CommonFirstPartOfName;
-    std::vector<std::string> CommonAllSwordName;
-    std::vector<std::string> CommonAllArmorName;
-    std::vector<std::string> CommonFirstPartOfNameBoots;
-    std::vector<std::string> CommonFirstPartOfNameRing;
-    // Picture lists hold asset names; the folder comes from the rarity and the genre.
-    std::vector<std::string> CommonSwordImages, CommonArmorImages, CommonSpeedImages, CommonRingImages;
-    std::vector<std::string> RareSwordImages, RareArmorImages, RareSpeedImages, RareRingImages;
     // Not read: rare items use the common name lists.
     std::vector<std::string> CommonAllSpeedName, RareFirstPartOfName, RareAllArmorName, RareAllSpeedName,
         RareAllRingName;
 
-    // Working fields, overwritten by every drop.
-    const ExplorerLevelData* loc = nullptr;
-    int Reward = 0;
-    InventoryItem NewItem;
-    Item::Rarity rarity = Item::Rarity::Common;
-    Item::Type type = Item::Type::Weapon;
-    Item::Genre genre = Item::Genre::Sword;
-    std::string name, iconName, iconPath;
-    int cost = 0;
-    std::string secundPartOfName;  // not read
+    // The last drop: the level it was made on, its silver and its item.
+    const ExplorerLevelData* loc() const { return loc_; }
+    int Reward() const { return reward_; }
+    const InventoryItem& NewItem() const { return newItem_; }
 
-    // Folder of a genre's pictures inside a rarity folder ("/Sword", "/Armor", "/Boots", "/Ring").
-    static const char* GenreFolder(Item::Genre genre);
+    static const char* GenreFolder(Item::Genre genre) { return LootGenerator::GenreFolder(genre); }
 
     std::string kindName() const override { return "DropManager"; }
 
   private:
     // The current level of the exploration, or null (logged) when exploring has no level yet.
     const ExplorerLevelData* LevelData();
-    // Type, genre, name, picture, folder, bonuses and price of NewItem, in the game's order.
-    void Generate();
-    void StoreAndShow(int id, const std::string& text);
+    void StoreAndShow(const std::string& text);
+
+    const ExplorerLevelData* loc_ = nullptr;
+    int reward_ = 0;
+    InventoryItem newItem_;
 };

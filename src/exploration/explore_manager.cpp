@@ -1,4 +1,4 @@
-// The exploration loop: step routine, step choice, step actions, taps, rests, traps and the log.
+// The exploration loop: step routine, step choice, step actions, taps, rests and traps.
 #include "exploration/explore_manager.h"
 
 #include <algorithm>
@@ -9,15 +9,14 @@
 #include "engine/runtime.h"
 #include "exploration/ad_tresure_template.h"
 #include "exploration/current_progress_manager.h"
+#include "exploration/explore_log.h"
 #include "exploration/fight_manager.h"
-#include "exploration/story_template_parent.h"
 #include "exploration/trap_template_parent.h"
 #include "items/explorer_inventory_manager.h"
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -54,18 +53,6 @@ int Size(const auto& list) {
     return static_cast<int>(list.size());
 }
 
-StoryTemplateParent* StoryOfEntry(engine::Node* entry) {
-    return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
-}
-
-std::string TreasureTitle(bool itemTresure) {
-    return std::string(ExploreManager::kTreasureTag) + (itemTresure ? "|Item" : "|Ad");
-}
-
-bool IsTreasureNote(const Ref<Quest>& q) {
-    return q && q->Title && (*q->Title == TreasureTitle(true) || *q->Title == TreasureTitle(false));
-}
-
 }  // namespace
 
 void ExploreManager::Start() {
@@ -75,13 +62,23 @@ void ExploreManager::Start() {
 void ExploreManager::Wire() {
     if (!engine::Runtime::HasCurrent()) return;
     auto& rt = engine::Runtime::Current();
-    if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
     if (!fightManager) fightManager = rt.FindObjectOfType<FightManager>();
+    if (!exploreLog) exploreLog = rt.FindObjectOfType<ExploreLog>();
+}
+
+ExploreLog& ExploreManager::EntryLog() {
+    if (!exploreLog) Wire();
+    if (!exploreLog) {
+        // A log without a container shows nothing, so exploring runs on without one.
+        engine::Log::Once("ExploreManager.noLog", "no exploration log in the scene");
+        exploreLog = node()->Add<ExploreLog>();
+    }
+    return *exploreLog;
 }
 
 void ExploreManager::Update() {
     if (!MainExploreButtonLabel) return;
-    const char* term = isFightMode ? "EXPLORE_BUTTON_FIGHT" : "EXPLORE_BUTTON";
+    const char* term = isFightMode_ ? "EXPLORE_BUTTON_FIGHT" : "EXPLORE_BUTTON";
     if (MainExploreButtonLabel->term() != term) MainExploreButtonLabel->SetTerm(term);
 }
 
@@ -100,7 +97,7 @@ void ExploreManager::EnsureCrystalRecords() {
 
 LocationSaveData& ExploreManager::LocationRecord() {
     if (!Player::locationData) Player::locationData = NewDict<Ref<LocationSaveData>>();
-    const std::string name = CurrentLocation ? CurrentLocation->LocationName : std::string("Murgia");
+    const std::string name = CurrentLocation_ ? CurrentLocation_->LocationName : std::string("Murgia");
     auto& record = (*Player::locationData)[name];
     if (!record) {
         engine::Log::Warning("location record \"" + name + "\" missing; starting it empty");
@@ -115,7 +112,7 @@ void ExploreManager::SelectCurrentLocation() {
     const std::string wanted = Player::CurrentWorldLocationLevel.value_or("");
     for (const auto& location : locationDatabase->Missions) {
         if (location.LocationName != wanted || location.ExloperDevelData.empty()) continue;
-        CurrentLocation = &location;
+        CurrentLocation_ = &location;
         const int last = Size(location.ExloperDevelData) - 1;
         // An old save may reach here before the version check has made its record from the
         // single-location progress; read that progress instead of failing or making an empty one.
@@ -123,7 +120,7 @@ void ExploreManager::SelectCurrentLocation() {
             Player::locationData ? Player::locationData->find(location.LocationName) : nullptr;
         const int saved = record && *record ? (*record)->currentLocation : Player::CurrentLevel;
         const int index = std::clamp(saved, 0, last);
-        CurrentData = &location.ExloperDevelData[static_cast<std::size_t>(index)];
+        CurrentData_ = &location.ExloperDevelData[static_cast<std::size_t>(index)];
         return;
     }
 }
@@ -131,19 +128,19 @@ void ExploreManager::SelectCurrentLocation() {
 void ExploreManager::StartExplore() {
     Wire();
     EnsureCrystalRecords();
-    if (!CurrentLocation || !CurrentData) {
+    if (!CurrentLocation_ || !CurrentData_) {
         engine::Log::Warning("StartExplore: no location level to explore");
         return;
     }
-    ExplorerModeRun = true;
-    if (LocationNameLabel) LocationNameLabel->SetTerm(CurrentData->ExploreLevelName);
-    StepTime = CurrentData->StartExplorationStepTime;
+    ExplorerModeRun_ = true;
+    if (LocationNameLabel) LocationNameLabel->SetTerm(CurrentData_->ExploreLevelName);
+    StepTime_ = CurrentData_->StartExplorationStepTime;
     // A level control may call this while exploring already runs: replace the routine, never add one.
     if (stepRoutine_) StopCoroutine(stepRoutine_);
     stepRoutine_ = 0;
     ++stepGeneration_;
     // A fight or a rest in progress starts exploring again when it ends.
-    if (isFightMode || isRest) return;
+    if (isFightMode_ || isRest_) return;
     StartStepRoutine();
 }
 
@@ -164,12 +161,70 @@ void ExploreManager::StartStepRoutine() {
 }
 
 void ExploreManager::ChangeLocation(int NumberInArray) {
-    if (!CurrentLocation || NumberInArray < 0 || NumberInArray >= Size(CurrentLocation->ExloperDevelData)) {
+    if (!CurrentLocation_ || NumberInArray < 0 || NumberInArray >= Size(CurrentLocation_->ExloperDevelData)) {
         engine::Log::Warning("ChangeLocation: no level " + std::to_string(NumberInArray));
         return;
     }
-    CurrentData = &CurrentLocation->ExloperDevelData[static_cast<std::size_t>(NumberInArray)];
-    if (LocationNameLabel) LocationNameLabel->SetTerm(CurrentData->ExploreLevelName);
+    CurrentData_ = &CurrentLocation_->ExloperDevelData[static_cast<std::size_t>(NumberInArray)];
+    if (LocationNameLabel) LocationNameLabel->SetTerm(CurrentData_->ExploreLevelName);
+}
+
+void ExploreManager::SetCurrentLevel(const ExplorerLevelData* level) {
+    CurrentData_ = level;
+}
+
+void ExploreManager::EnterLevel(const ExplorerLevelData& level) {
+    CurrentData_ = &level;
+    StepTime_ = level.StartExplorationStepTime;
+    if (LocationNameLabel) LocationNameLabel->SetTerm(level.ExploreLevelName);
+}
+
+void ExploreManager::TravelTo(const LocationData& location, const ExplorerLevelData& level) {
+    CurrentLocation_ = &location;
+    CurrentData_ = &level;
+    if (LocationNameLabel) LocationNameLabel->SetTerm(level.ExploreLevelName);
+}
+
+void ExploreManager::SetStepType(StepType type) {
+    stepType_ = type;
+}
+
+// ---- fights, rests and treasures -------------------------------------------------------------
+
+void ExploreManager::BeginFight() {
+    isFightMode_ = true;
+}
+
+void ExploreManager::EndFight() {
+    isFightMode_ = false;
+}
+
+void ExploreManager::MarkResting() {
+    stepType_ = StepType::Rest;
+    TintLog(RestLogColor);
+    isRest_ = true;
+    if (MainExploreButton) MainExploreButton->interactable = false;
+}
+
+void ExploreManager::EnterRest() {
+    MarkResting();
+    StartCoroutine(Rest());
+}
+
+void ExploreManager::RestAfterDefeat() {
+    // The step's choice is a rest, since health is below the maximum; its routine heals.
+    MarkResting();
+    StartAfterEvent();
+}
+
+void ExploreManager::SetTreasureOpen(bool open) {
+    isOpenTresure_ = open;
+}
+
+void ExploreManager::StopStepping() {
+    StopAllCoroutines();
+    if (progressTween_ && engine::Runtime::HasCurrent())
+        engine::Runtime::Current().tweens().Cancel(progressTween_);
 }
 
 // ---- the step routine ------------------------------------------------------------------------
@@ -178,12 +233,12 @@ engine::Routine ExploreManager::NextStep() {
     if (!AutoExploreLearnt()) co_return;
     const unsigned generation = ++stepGeneration_;
     while (true) {
-        if (isFightMode && isRest && isOpenTresure) co_return;
-        CurrentStep = GetPlayerStats::GetPlayerExplorerStepSpeed(StepTime);
+        if (isFightMode_ && isRest_ && isOpenTresure_) co_return;
+        CurrentStep_ = GetPlayerStats::GetPlayerExplorerStepSpeed(StepTime_);
         co_await engine::end_of_frame();
         if (generation != stepGeneration_) co_return;
-        if (CurrentTimeLabel) CurrentTimeLabel->node()->SetActive(CurrentStep >= 1.0f);
-        countdown = CurrentStep;
+        if (CurrentTimeLabel) CurrentTimeLabel->node()->SetActive(CurrentStep_ >= 1.0f);
+        const float countdown = CurrentStep_;
         AnimateProgress(countdown);
         StartCountdown(countdown);
         co_await engine::wait_seconds(countdown);
@@ -191,7 +246,7 @@ engine::Routine ExploreManager::NextStep() {
         if (ProgressSlider) ProgressSlider->SetValue(0);
         GetLocationLevelExplorePoints();
         NextStepType();
-        ++CurrentCycle;
+        ++CurrentCycle_;
         StepAction();
     }
 }
@@ -229,33 +284,34 @@ engine::Routine ExploreManager::LabelCountdown(float time) {
 void ExploreManager::NextStepType() {
     const float r = engine::Random::Value();
     if (Player::CurrentHealth != GetPlayerStats::GetPlayerMaxHealth()) {
-        stepType = StepType::Rest;
+        stepType_ = StepType::Rest;
         TintLog(RestLogColor);
         return;
     }
-    if (!CurrentData) return;
-    const float S = CurrentData->ExplorerStepChance;
-    const float A = CurrentData->ChanceOn_AdTresureFound;
-    const float C = CurrentData->ChanceOn_CollectionTresureFound;
-    const float F = CurrentData->ChanceOn_Fight;
+    if (!CurrentData_) return;
+    const float S = CurrentData_->ExplorerStepChance;
+    const float A = CurrentData_->ChanceOn_AdTresureFound;
+    const float C = CurrentData_->ChanceOn_CollectionTresureFound;
+    const float F = CurrentData_->ChanceOn_Fight;
     if (r <= S) {
-        stepType = StepType::Explore;
+        stepType_ = StepType::Explore;
     } else if (r <= S + A) {
-        stepType = StepType::ExploreTresure;
+        stepType_ = StepType::ExploreTresure;
     } else if (r <= S + (A + C)) {
         // A collection find repeats the previous step's action.
-    } else if (r <= S + (A + (F + C)) && !isFightMode) {
-        stepType = StepType::Fight;
+    } else if (r <= S + (A + (F + C)) && !isFightMode_) {
+        stepType_ = StepType::Fight;
     } else {
-        stepType = StepType::Explore;
+        stepType_ = StepType::Explore;
     }
 }
 
 void ExploreManager::StepAction() {
-    if (!CurrentData || !CurrentLocation) return;
-    const auto& level = *CurrentData;
-    const auto& location = *CurrentLocation;
-    switch (stepType) {
+    if (!CurrentData_ || !CurrentLocation_) return;
+    ExploreLog& log = EntryLog();
+    const auto& level = *CurrentData_;
+    const auto& location = *CurrentLocation_;
+    switch (stepType_) {
         case StepType::Explore: {
             const int d1 = engine::Random::Range(0, 100);
             const int d2 = engine::Random::Range(0, 100);
@@ -265,75 +321,74 @@ void ExploreManager::StepAction() {
                     EnsureCrystalRecords();
                     auto& crystal = *(*Player::CrystalsData)[LocationData::CrystalName(location.crystalType)];
                     crystal.collected = Wallet::Add(crystal.collected, 1);
-                    NewTextWithCrapLoot();
-                    if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
-                    ItemImageOf(template_, location.crystalIcon);
+                    log.NewTextWithCrapLoot();
+                    if (const auto* text = Pick(texts, 1, Size(texts) - 1))
+                        log.SetStory(log.LastEntry(), *text);
+                    log.SetItemImage(log.LastEntry(), location.crystalIcon);
                     return;
                 }
-                NewTextWithCrapLoot();
-                if (const auto* text = Pick(texts, 1, Size(texts) - 1)) StoryOf(template_, *text);
+                log.NewTextWithCrapLoot();
+                if (const auto* text = Pick(texts, 1, Size(texts) - 1)) log.SetStory(log.LastEntry(), *text);
                 if (const LootItem* item =
                         Pick(level.TrashItemsToFind, 0, Size(level.TrashItemsToFind) - 1)) {
-                    ItemImageOf(template_, item->Icon);
-                    if (!AddJunkItem(*item)) StoryOf(template_, kJunkBagFullTerm);
+                    log.SetItemImage(log.LastEntry(), item->Icon);
+                    if (!AddJunkItem(*item)) log.SetStory(log.LastEntry(), kJunkBagFullTerm);
                 }
             } else {
                 const int d3 = engine::Random::Range(0, 100);
-                if (d3 >= 96 && !isFightMode) {
-                    NewItemTresureText();
+                if (d3 >= 96 && !isFightMode_) {
+                    log.NewItemTresureText();
                     return;
                 }
-                NewText();
+                log.NewText();
                 const auto& stories = level.StepDatapbase;
-                if (const auto* story = Pick(stories, 0, Size(stories) - 1)) StoryOf(template_, *story);
+                if (const auto* story = Pick(stories, 0, Size(stories) - 1))
+                    log.SetStory(log.LastEntry(), *story);
             }
-            SetExpForStep(Wallet::Clamp(int64_t{level.ExpForStep} + Player::ExpPermanentBonus), 0, template_);
+            log.SetExpForStep(Wallet::Clamp(int64_t{level.ExpForStep} + Player::ExpPermanentBonus), 0,
+                              log.LastEntry());
             break;
         }
         case StepType::Fight: {
-            NewText();
+            log.NewText();
             Wire();
             if (!fightManager || level.Enemy.empty()) {
                 // Without a fight component the step stays a plain one, so exploring goes on.
                 engine::Log::Once("ExploreManager.noFight", "fight step without a fight manager or enemies");
                 return;
             }
-            StopAllCoroutines();
-            if (progressTween_ && engine::Runtime::HasCurrent())
-                engine::Runtime::Current().tweens().Cancel(progressTween_);
+            StopStepping();
             ChooseEnemy();
             fightManager->StartFight();
             break;
         }
         case StepType::Tresure: {
-            NewText();
+            log.NewText();
             const auto& texts = location.ExploreTresuresFoundTexts;
             const auto* text = Pick(texts, 0, Size(texts) - 1);
             if (!text) break;
-            StepText = *text;
-            if (auto* ad = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr;
-                ad && ad->Desc)
-                ad->Desc->SetTerm(StepText);
-            else
-                StoryOf(template_,
-                        StepText);  // a step entry has no treasure widget: its story shows the find
+            StepText_ = *text;
+            engine::Node* entry = log.LastEntry();
+            if (auto* ad = entry ? entry->FindInChildren<::AdTresureTemplate>() : nullptr; ad && ad->Desc)
+                ad->Desc->SetTerm(StepText_);
+            else  // a step entry has no treasure widget: its story shows the find
+                log.SetStory(entry, StepText_);
             break;
         }
         case StepType::Rest:
-            StopAllCoroutines();
-            if (progressTween_ && engine::Runtime::HasCurrent())
-                engine::Runtime::Current().tweens().Cancel(progressTween_);
-            isRest = true;
+            // The step choice has tinted the log already.
+            StopStepping();
+            isRest_ = true;
             StartCoroutine(Rest());
             if (MainExploreButton) MainExploreButton->interactable = false;
             break;
         case StepType::ExploreTresure:
-            NewAdTresure();
+            log.NewAdTresure();
             break;
         case StepType::Trap:
             TintLog(TrapLogColor);
-            isTrapActive = true;
-            NewTrap();
+            isTrapActive_ = true;
+            log.NewTrap();
             StartCoroutine(Trap());
             break;
         case StepType::ExploreWithCrapLoot:
@@ -361,29 +416,29 @@ void ExploreManager::PopulateInventory() {
 }
 
 void ExploreManager::ChooseEnemy() {
-    if (!fightManager || !CurrentData || CurrentData->Enemy.empty()) return;
-    const auto& enemies = CurrentData->Enemy;
+    if (!fightManager || !CurrentData_ || CurrentData_->Enemy.empty()) return;
+    const auto& enemies = CurrentData_->Enemy;
     fightManager->CurrentEnemyData = Pick(enemies, 0, Size(enemies));
 }
 
 void ExploreManager::GetLocationLevelExplorePoints() {
-    if (!CurrentData) return;
+    if (!CurrentData_) return;
     // Summed in long: saved bonuses may sit anywhere in the int range.
     int64_t gain =
-        int64_t{CurrentData->ExpForStep} + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
+        int64_t{CurrentData_->ExpForStep} + Player::ExpPermanentBonus + Player::FamePernamentExpBonus;
     if (const CartSkillData* cart = CartSkill("CartSkill_2")) gain += cart->Level;
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
-    Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
+    Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData_->WisdomForStep);
     auto& record = LocationRecord();
     if (record.currentLocation == record.maxUnlockedLocation)
         record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
     RefreshLevelNumbers();
     RefreshCurrentProgress();
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void ExploreManager::ExploreButtonAction() {
-    if (isFightMode) {
+    ExploreLog& log = EntryLog();
+    if (isFightMode_) {
         Wire();
         if (fightManager) {
             if (fightManager->turn == FightManager::Turn::EnemyTurn)
@@ -393,22 +448,21 @@ void ExploreManager::ExploreButtonAction() {
             else
                 fightManager->ButtonFinish();
         }
-    } else if (CurrentData) {
-        NewText();
-        const auto& stories = CurrentData->StepDatapbase;
+    } else if (CurrentData_) {
+        log.NewText();
+        const auto& stories = CurrentData_->StepDatapbase;
         if (const auto* story = Pick(stories, 0, Size(stories))) {
-            StepText = *story;
-            StoryOf(template_, StepText);
+            StepText_ = *story;
+            log.SetStory(log.LastEntry(), StepText_);
         }
-        const int64_t gain = int64_t{CurrentData->ExpForStep} + GetPlayerStats::GetPlayerExpOnClick();
-        SetExpForStep(Wallet::Clamp(gain), 0, template_);
+        const int64_t gain = int64_t{CurrentData_->ExpForStep} + GetPlayerStats::GetPlayerExpOnClick();
+        log.SetExpForStep(Wallet::Clamp(gain), 0, log.LastEntry());
         Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, gain);
-        Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData->WisdomForStep);
+        Player::PlayerCurrentWisdom = Wallet::Add(Player::PlayerCurrentWisdom, CurrentData_->WisdomForStep);
         auto& record = LocationRecord();
         if (record.currentLocation == record.maxUnlockedLocation)
             record.currentPoints = Wallet::AddLong(record.currentPoints, gain);
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
     }
     CheckTutorialStart();
 }
@@ -418,23 +472,16 @@ void ExploreManager::CheckTutorialStart() {
         StartTutorial();
 }
 
-void ExploreManager::SetExpForStep(int expValue, int /*wisdomValue*/, engine::Node* entry) {
-    auto* story = StoryOfEntry(entry);
-    if (!story || !story->RewardText) return;
-    story->RewardText->SetTerm("EXPLORE_TEMPLATE_REWARD_LABEL_NORMAL");
-    story->RewardText->SetParameter("EXP", "+" + std::to_string(expValue));
-}
-
 // ---- rest and trap ---------------------------------------------------------------------------
 
 engine::Routine ExploreManager::Rest() {
-    const float tick = GetPlayerStats::GetPlayerHealStepSpeed(StepTime);
-    while (isRest) {
-        NewHeal();
+    const float tick = GetPlayerStats::GetPlayerHealStepSpeed(StepTime_);
+    while (isRest_) {
+        EntryLog().NewHeal();
         StartCountdown(tick);
         AnimateProgress(tick);
-        const int expForStep = CurrentData ? CurrentData->ExpForStep : 0;
-        SetExpForStep(expForStep, 0, template_);
+        const int expForStep = CurrentData_ ? CurrentData_->ExpForStep : 0;
+        EntryLog().SetExpForStep(expForStep, 0, EntryLog().LastEntry());
         co_await engine::wait_seconds(tick);
         if (ProgressSlider) ProgressSlider->SetValue(0);
         const int64_t gain = HasSkillRecord("Vitality") ? GetPlayerStats::GetHealExp(expForStep)
@@ -446,7 +493,7 @@ engine::Routine ExploreManager::Rest() {
         const int maxHealth = GetPlayerStats::GetPlayerMaxHealth();
         if (Player::CurrentHealth >= maxHealth) {
             Player::CurrentHealth = maxHealth;
-            isRest = false;
+            isRest_ = false;
             StartStepRoutine();
             TintLog(NormalLogColor);
             if (MainExploreButton) MainExploreButton->interactable = true;
@@ -455,15 +502,14 @@ engine::Routine ExploreManager::Rest() {
             Player::CurrentLevelProgress =
                 Wallet::AddLong(Player::CurrentLevelProgress, GetPlayerStats::GetHealExp(expForStep));
         RefreshCurrentProgress();
-        if (sceneStartManager) sceneStartManager->RefreshData();
     }
 }
 
 engine::Routine ExploreManager::Trap() {
-    engine::Node* entry = template_;
+    engine::Node* entry = EntryLog().LastEntry();
     const std::string name = entry ? entry->name() : std::string();
     auto* trap = entry ? entry->FindInChildren<TrapTemplateParent>() : nullptr;
-    const float delay = CurrentData ? CurrentData->TrapTimeToDamage : 0.f;
+    const float delay = CurrentData_ ? CurrentData_->TrapTimeToDamage : 0.f;
     if (trap && trap->ProgressBar && engine::Runtime::HasCurrent()) {
         engine::Image* bar = trap->ProgressBar;
         bar->SetFill(0);
@@ -471,12 +517,11 @@ engine::Routine ExploreManager::Trap() {
     }
     co_await engine::wait_seconds(delay);
     // The entry may have been thinned out of the log while the trap counted down.
-    const bool entryAlive = trap && IsLiveEntry(entry, name);
+    const bool entryAlive = trap && EntryLog().IsLiveEntry(entry, name);
     if (entryAlive && !trap->isArmed) co_return;
-    const int dmg = engine::Random::Range(1, CurrentData ? CurrentData->MaxTrapDamage : 1);
+    const int dmg = engine::Random::Range(1, CurrentData_ ? CurrentData_->MaxTrapDamage : 1);
     Player::CurrentHealth = Wallet::Add(Player::CurrentHealth, -int64_t{dmg});
-    if (sceneStartManager) sceneStartManager->RefreshData();
-    isTrapActive = false;
+    isTrapActive_ = false;
     if (entryAlive && trap->Reward) {
         trap->Reward->SetLocalize(false);
         trap->Reward->SetText("-" + std::to_string(dmg) + " HP");
@@ -487,154 +532,12 @@ void ExploreManager::TintLog(const engine::Color& color) {
     if (StoryLog) StoryLog->color = color;
 }
 
-// ---- the log ---------------------------------------------------------------------------------
+// ---- log entries of other parts --------------------------------------------------------------
 
-void ExploreManager::StoryOf(engine::Node* entry, const std::string& term) {
-    if (auto* story = StoryOfEntry(entry); story && story->StoryText) story->StoryText->SetTerm(term);
-}
-
-void ExploreManager::ItemImageOf(engine::Node* entry, const std::string& picture) {
-    auto* story = StoryOfEntry(entry);
-    if (!story || !story->ItemPreviewPrefab) return;
-    story->ItemPreviewPrefab->picture = picture;
-    story->ItemPreviewPrefab->node()->Show();
-}
-
-void ExploreManager::NewEntry(const engine::Template& kind) {
-    if (!StoryLogParent || !kind) return;
-    engine::Node* entry = StoryLogParent->Instantiate(kind);
-    if (!entry) return;
-    // Shown newest first, so the latest event is at the top of the list without scrolling.
-    entry->SetAsFirstSibling();
-    template_ = entry;
-    CreateText();
-}
-
-void ExploreManager::NewText() {
-    NewEntry(StepTemplate);
-}
-void ExploreManager::NewTextWithCrapLoot() {
-    NewEntry(StepWithCrapLootTemplate);
-}
-void ExploreManager::NewItemTresureText() {
-    const int before = StepIndex;
-    NewEntry(ItemTresureTemplate);
-    if (StepIndex != before) NoteTreasure(true);
-}
-void ExploreManager::NewAdTresure() {
-    const int before = StepIndex;
-    NewEntry(AdTresureTemplate);
-    if (StepIndex != before) NoteTreasure(false);
-}
-void ExploreManager::NewTrap() {
-    NewEntry(TrapTemplate);
-}
-void ExploreManager::NewHeal() {
-    NewEntry(HealTemplate);
-}
-void ExploreManager::NewFightText() {
-    NewEntry(FightTemplate);
-}
-void ExploreManager::NewFightDropText() {
-    NewEntry(FightDropTemplate);
-}
-void ExploreManager::NewDeathText() {
-    NewEntry(PlayerDeathTemplate);
-}
 void ExploreManager::NewHeroLevelUpText() {
-    NewEntry(HeroLevelUpTemplate);
+    EntryLog().NewHeroLevelUpText();
 }
 
 void ExploreManager::NewFinishMissionText(const std::string& missionName) {
-    NewEntry(FinishMissionTemplate);
-    if (auto* story = StoryOfEntry(template_); story && story->StoryText)
-        story->StoryText->SetParameter("MISSIONNAME", missionName);
-}
-
-void ExploreManager::CreateText() {
-    if (!template_) return;
-    template_->setName("Step_" + std::to_string(StepIndex));
-    ++StepIndex;
-    CurrentExplorerSteps.push_back(template_);
-    DestroyText();
-}
-
-bool ExploreManager::IsLiveEntry(const engine::Node* entry, const std::string& name) const {
-    // Listed entries are valid objects: an entry leaves the list before it is freed.
-    const auto it = std::find(CurrentExplorerSteps.begin(), CurrentExplorerSteps.end(), entry);
-    return it != CurrentExplorerSteps.end() && !entry->destroyed() && entry->name() == name;
-}
-
-void ExploreManager::ForgetEntry(const engine::Node* entry) {
-    std::erase(CurrentExplorerSteps, entry);
-    if (CurrentChestToOpen == entry) CurrentChestToOpen = nullptr;
-    if (template_ == entry) template_ = nullptr;
-}
-
-void ExploreManager::PruneEntries() {
-    std::erase_if(CurrentExplorerSteps, [](engine::Node* n) { return n->destroyed(); });
-    if (CurrentChestToOpen && CurrentChestToOpen->destroyed()) CurrentChestToOpen = nullptr;
-}
-
-void ExploreManager::DestroyText() {
-    PruneEntries();
-    if (CurrentExplorerSteps.size() < 10) return;
-    const std::string name = "Step_" + std::to_string(destroyIndex);
-    auto it = std::find_if(CurrentExplorerSteps.begin(), CurrentExplorerSteps.end(),
-                           [&name](engine::Node* n) { return n->name() == name; });
-    if (it != CurrentExplorerSteps.end()) {
-        engine::Node* oldest = *it;
-        auto* chest = oldest->FindInChildren<::AdTresureTemplate>();
-        if (chest && chest->btnOpen && chest->btnOpen->interactable && CurrentChestToOpenParent) {
-            // An unopened treasure is kept aside instead of being lost with the old entries.
-            oldest->SetParent(*CurrentChestToOpenParent);
-            if (CurrentChestToOpen && CurrentChestToOpen != oldest) {
-                std::erase(CurrentExplorerSteps, CurrentChestToOpen);
-                ForgetTreasure(CurrentChestToOpen);
-                CurrentChestToOpen->Destroy();
-            }
-            CurrentChestToOpen = oldest;
-            chest->isWaiting = true;
-        } else {
-            CurrentExplorerSteps.erase(it);
-            oldest->Destroy();
-        }
-    }
-    ++destroyIndex;
-}
-
-// ---- treasures kept across a restart ----------------------------------------------------------
-
-void ExploreManager::NoteTreasure(bool itemTresure) {
-    auto* chest = template_ ? template_->FindInChildren<::AdTresureTemplate>() : nullptr;
-    if (!chest) return;
-    if (!Player::Quests) Player::Quests = NewList<Ref<Quest>>();
-    auto note = std::make_shared<Quest>();
-    note->id = StepIndex - 1;  // the number CreateText gave the entry
-    note->Title = TreasureTitle(itemTresure);
-    Player::Quests->push_back(std::move(note));
-}
-
-void ExploreManager::ForgetTreasure(const engine::Node* entry) {
-    if (!entry || !Player::Quests) return;
-    const std::string name = entry->name();
-    std::erase_if(*Player::Quests, [&name](const Ref<Quest>& q) {
-        return IsTreasureNote(q) && name == "Step_" + std::to_string(q->id);
-    });
-}
-
-void ExploreManager::RestoreTreasures() {
-    if (!Player::Quests) return;
-    std::vector<bool> kinds;  // item treasure or not, oldest first
-    for (const auto& q : *Player::Quests)
-        if (IsTreasureNote(q)) kinds.push_back(*q->Title == TreasureTitle(true));
-    if (kinds.empty()) return;
-    // The notes of the last run name entries that no longer exist; the new entries note themselves.
-    std::erase_if(*Player::Quests, IsTreasureNote);
-    for (const bool item : kinds) {
-        if (item)
-            NewItemTresureText();
-        else
-            NewAdTresure();
-    }
+    EntryLog().NewFinishMissionText(missionName);
 }

@@ -1,9 +1,8 @@
-// The exploration loop: timed steps, the step choice and actions, taps, rests, traps and the log.
+// The exploration loop: timed steps, the step choice and actions, taps, rests and traps.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/button.h"
 #include "engine/component.h"
@@ -18,8 +17,8 @@
 #include "state/records.h"
 
 class CurrentProgressManager;
+class ExploreLog;
 class FightManager;
-class TopBar;
 
 class ExploreManager : public engine::Component, public MissionExploration, public ProgressionExploration {
   public:
@@ -43,7 +42,6 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void ChooseEnemy();
     void ExploreButtonAction();
     void GetLocationLevelExplorePoints();
-    void SetExpForStep(int expValue, int wisdomValue, engine::Node* entry);
     engine::Routine LabelCountdown(float time);
     void ChangeLocation(int NumberInArray);
     void UnlockNextLocationButton() {}
@@ -53,8 +51,38 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void SelectCurrentLocation();
     // The four crystal counters a crystal find adds to, created empty where missing.
     static void EnsureCrystalRecords();
-    // Fills the step progress bar from its value to 100 over `seconds` (replacing a running fill).
-    void AnimateProgress(float seconds);
+
+    // Where the hero explores; the next steps use a new level at once. EnterLevel (the level
+    // arrows) also takes the level's step time; it and TravelTo name the level on the screen.
+    void SetCurrentLevel(const ExplorerLevelData* level);
+    void EnterLevel(const ExplorerLevelData& level);
+    void TravelTo(const LocationData& location, const ExplorerLevelData& level);
+    // What the next step does (the debug panel performs a chosen step).
+    void SetStepType(StepType type);
+
+    // The fight's hold on the loop: while it runs no fight is chosen and taps strike.
+    void BeginFight();
+    void EndFight();
+    // Rests now: the log turns green, the explore button waits for full health.
+    void EnterRest();
+    // After a defeat: resting as above, reached through one more exploration step.
+    void RestAfterDefeat();
+    // A treasure popup is open.
+    void SetTreasureOpen(bool open);
+
+    // The step's state.
+    bool ExplorerModeRun() const { return ExplorerModeRun_; }
+    const LocationData* CurrentLocation() const { return CurrentLocation_; }
+    const ExplorerLevelData* CurrentData() const { return CurrentData_; }
+    float StepTime() const { return StepTime_; }
+    float CurrentStep() const { return CurrentStep_; }
+    StepType stepType() const { return stepType_; }
+    const std::string& StepText() const { return StepText_; }
+    bool isFightMode() const { return isFightMode_; }
+    bool isRest() const { return isRest_; }
+    bool isOpenTresure() const { return isOpenTresure_; }
+    bool isTrapActive() const { return isTrapActive_; }
+    int CurrentCycle() const { return CurrentCycle_; }
 
     void Start() override;
     void Update() override;
@@ -63,76 +91,28 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     engine::Routine Rest();
     engine::Routine Trap();
 
-    // Log entries; each becomes `template_`.
-    void NewText();
-    void NewTextWithCrapLoot();
-    void NewItemTresureText();
-    void NewAdTresure();
-    void NewTrap();
-    void NewHeal();
-    void NewFightText();
-    void NewFightDropText();
-    void NewDeathText();
+    // The log component; one is added here when the scene has none, so entries never fail.
+    ExploreLog& EntryLog();
+    // The log entries other parts of the game write.
     void NewHeroLevelUpText() override;
     void NewFinishMissionText(const std::string& missionName) override;
-    void CreateText();
-    void DestroyText();
-    // Called by an entry that is being destroyed: the log lets go of it.
-    void ForgetEntry(const engine::Node* entry);
-
-    // Unopened treasures outlive a restart: each found one is noted in Player::Quests (a list
-    // nothing else uses, so the save file keeps its members) with Title "Treasure|Ad" or
-    // "Treasure|Item" and id its entry's number, until it is opened or replaced at the waiting
-    // place. RestoreTreasures, once at start-up, puts the noted ones back into the log.
-    static constexpr const char* kTreasureTag = "Treasure";
-    void RestoreTreasures();
-    // The treasure entry was opened (or is being dropped): it no longer needs keeping.
-    void ForgetTreasure(const engine::Node* entry);
 
     const std::string* ExploredLocationName() const override {
-        return CurrentLocation ? &CurrentLocation->LocationName : nullptr;
+        return CurrentLocation_ ? &CurrentLocation_->LocationName : nullptr;
     }
 
-    // State.
-    bool ExplorerModeRun = false;
-    const LocationData* CurrentLocation = nullptr;
-    const ExplorerLevelData* CurrentData = nullptr;
-    float StepTime = 0;
-    float CurrentStep = 0;
-    float countdown = 0;
-    StepType stepType = StepType::Explore;
-    std::string StepText;
-    bool isFightMode = false;
-    bool isRest = false;
-    bool isOpenTresure = false;
-    bool isTrapActive = false;
-    int CurrentCycle = 0;
-    engine::Node* template_ = nullptr;  // the entry created last ("template" in the game's terms)
-
-    // Log state.
-    std::vector<engine::Node*> CurrentExplorerSteps;
-    int StepIndex = 0;
-    int destroyIndex = 0;
-    engine::Node* CurrentChestToOpen = nullptr;
-    engine::Node* CurrentChestToOpenParent = nullptr;
-    int xPos = 0, yPos = 0;
-
     // Scene references.
-    engine::Image* StoryLog = nullptr;
+    ExploreLog* exploreLog = nullptr;
+    engine::Image* StoryLog = nullptr;  // the log's background, tinted by state
     engine::Label* CurrentTimeLabel = nullptr;
     engine::Button* MainExploreButton = nullptr;
     engine::Slider* ProgressSlider = nullptr;    // of the world explore view
     engine::Label* LocationNameLabel = nullptr;  // of the world explore view
-    engine::Node* StoryLogParent = nullptr;
-    engine::Template StepTemplate, StepWithCrapLootTemplate, HealTemplate, FightTemplate, FightDropTemplate,
-        PlayerDeathTemplate, FinishMissionTemplate, ItemTresureTemplate, HeroLevelUpTemplate,
-        AdTresureTemplate, TrapTemplate;
     engine::Color TrapLogColor{0.85f, 0.55f, 0.25f, 1.f};
     engine::Color NormalLogColor{1.f, 1.f, 1.f, 1.f};     // "white"
     engine::Color RestLogColor{0.4f, 0.85f, 0.45f, 1.f};  // "green"
     engine::Label* MainExploreButtonLabel = nullptr;      // "explore" outside fights, "fight" during them
     FightManager* fightManager = nullptr;
-    TopBar* sceneStartManager = nullptr;
     CurrentProgressManager* currentProgressManager = nullptr;
     const LocationDatabase* locationDatabase = nullptr;
     std::shared_ptr<const LocationDatabase> content;  // keeps the loaded locations alive
@@ -140,21 +120,20 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     std::string kindName() const override { return "ExploreManager"; }
 
   private:
-    // Entry operations share this: build the kind's template as the newest entry.
-    void NewEntry(const engine::Template& kind);
-    void NoteTreasure(bool itemTresure);
+    // Tests put the loop back into states the game leaves only once (before exploring started).
+    friend struct ExploreManagerTestAccess;
+
     void StartStepRoutine();
     void StartCountdown(float time);
+    // Fills the step progress bar from its value to 100 over `seconds` (replacing a running fill).
+    void AnimateProgress(float seconds);
+    // Ends the step routine, its countdown and the bar's fill: a fight or a rest takes over.
+    void StopStepping();
     void TintLog(const engine::Color& color);
-    void StoryOf(engine::Node* entry, const std::string& term);
-    void ItemImageOf(engine::Node* entry, const std::string& picture);
+    // Resting without the rest routine yet: flags, tint and the disabled explore button.
+    void MarkResting();
     // The progress record of the current location; created empty (and logged) when missing.
     LocationSaveData& LocationRecord();
-    // Drops list entries already marked for destruction (a waiting treasure destroys itself when
-    // opened), so the count of the log is right within the frame too.
-    void PruneEntries();
-    // Whether `entry` is still the log's entry of that name (its memory may hold a newer entry).
-    bool IsLiveEntry(const engine::Node* entry, const std::string& name) const;
     // False when the inventory is full and the junk stays behind.
     bool AddJunkItem(const LootItem& item);
 
@@ -167,6 +146,19 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     void RefreshCurrentProgress();
     void PopulateInventory();
     void StartTutorial() {}
+
+    bool ExplorerModeRun_ = false;
+    const LocationData* CurrentLocation_ = nullptr;
+    const ExplorerLevelData* CurrentData_ = nullptr;
+    float StepTime_ = 0;     // base step duration, from the level
+    float CurrentStep_ = 0;  // the running step's duration after the hero's speed
+    StepType stepType_ = StepType::Explore;
+    std::string StepText_;  // story term of the last tap or treasure step
+    bool isFightMode_ = false;
+    bool isRest_ = false;
+    bool isOpenTresure_ = false;
+    bool isTrapActive_ = false;
+    int CurrentCycle_ = 0;  // automatic steps since start; only counted
 
     // Only the newest step routine may act: an older one that is still waiting ends at its next
     // resumption, so exploring never runs twice whoever started it.

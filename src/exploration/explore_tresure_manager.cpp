@@ -30,11 +30,9 @@ void ExploreTresureManager::Wire() {
 
 void ExploreTresureManager::RefreshRewards() {
     Wire();
-    if (explore && explore->CurrentData) {
-        CurrentMaxGoldReward =
-            WithBonus(explore->CurrentData->MaxGoldTresure, Player::OrbRewardFromChestBonus);
-        CurrentMaxSilverReward =
-            WithBonus(explore->CurrentData->MaxSilverTresure, Player::OrbRewardFromChestBonus);
+    if (const ExplorerLevelData* level = explore ? explore->CurrentData() : nullptr) {
+        CurrentMaxGoldReward = WithBonus(level->MaxGoldTresure, Player::OrbRewardFromChestBonus);
+        CurrentMaxSilverReward = WithBonus(level->MaxSilverTresure, Player::OrbRewardFromChestBonus);
     } else {
         CurrentMaxGoldReward = 10;
         CurrentMaxSilverReward = 100;
@@ -43,9 +41,9 @@ void ExploreTresureManager::RefreshRewards() {
 
 void ExploreTresureManager::LoadData() {
     Wire();
-    if (!explore || !explore->CurrentData) return;
-    CurrentMaxGoldReward = explore->CurrentData->MaxGoldTresure;
-    CurrentMaxSilverReward = explore->CurrentData->MaxSilverTresure;
+    if (!explore || !explore->CurrentData()) return;
+    CurrentMaxGoldReward = explore->CurrentData()->MaxGoldTresure;
+    CurrentMaxSilverReward = explore->CurrentData()->MaxSilverTresure;
 }
 
 engine::Node* ExploreTresureManager::ShowPopup(const engine::Template& popup) {
@@ -55,7 +53,7 @@ engine::Node* ExploreTresureManager::ShowPopup(const engine::Template& popup) {
         return nullptr;
     }
     engine::Node* node = Parent->Instantiate(popup);
-    if (explore) explore->isOpenTresure = true;
+    if (explore) explore->SetTreasureOpen(true);
     return node;
 }
 
@@ -86,13 +84,5 @@ void ExploreTresureManager::DropCommon() {
 
 void ExploreTresureManager::CloseWithout() {
     Wire();
-    if (explore) explore->isOpenTresure = false;
-}
-
-void ExploreTresureManager::ForgetPopup(const PopUpExploreTresureManager* popup) {
-    if (adPopup_ == popup) adPopup_ = nullptr;
-}
-
-void ExploreTresureManager::ForgetPopup(const ItemTresurePopup* popup) {
-    if (itemAdPopup_ == popup) itemAdPopup_ = nullptr;
+    if (explore) explore->SetTreasureOpen(false);
 }

@@ -9,8 +9,6 @@
 
 class DropManager;
 class ExploreManager;
-class ItemTresurePopup;
-class PopUpExploreTresureManager;
 
 class ExploreTresureManager : public engine::Component {
   public:
@@ -26,15 +24,6 @@ class ExploreTresureManager : public engine::Component {
     void CloseWithout();
     // Bound to a control; opening for an ad is the popup's business.
     void OpenForAd() {}
-
-    // The ad-treasure popup whose ad is pending: the ad reward pays its Reward and closes it.
-    // A popup that goes away lets go here, so a late completion finds nothing instead of a freed popup.
-    void SetAdPopup(PopUpExploreTresureManager* popup) { adPopup_ = popup; }
-    void SetItemAdPopup(ItemTresurePopup* popup) { itemAdPopup_ = popup; }
-    void ForgetPopup(const PopUpExploreTresureManager* popup);
-    void ForgetPopup(const ItemTresurePopup* popup);
-    PopUpExploreTresureManager* adPopup() const { return adPopup_; }
-    ItemTresurePopup* itemAdPopup() const { return itemAdPopup_; }
 
     void Start() override;
 
@@ -53,7 +42,4 @@ class ExploreTresureManager : public engine::Component {
     engine::Node* ShowPopup(const engine::Template& popup);
     void DropCommon();
     void Wire();
-
-    PopUpExploreTresureManager* adPopup_ = nullptr;
-    ItemTresurePopup* itemAdPopup_ = nullptr;
 };

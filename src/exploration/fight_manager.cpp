@@ -13,6 +13,7 @@
 #include "engine/runtime.h"
 #include "exploration/current_progress_manager.h"
 #include "exploration/drop_manager.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
 #include "online/kill_submission.h"
@@ -20,7 +21,6 @@
 #include "progression/player_main_reference.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -34,10 +34,6 @@ int32_t Add(int32_t a, int32_t b) {
 }
 int32_t Sub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-StoryTemplateParent* StoryOf(engine::Node* entry) {
-    return entry ? entry->FindInChildren<StoryTemplateParent>() : nullptr;
 }
 
 // Sets a parameter whose value is a term: the label shows its translation and keeps the key.
@@ -73,7 +69,7 @@ void RetranslateTermParameters(engine::Node& node) {
 void FightManager::StartFight() {
     if (auto* found = engine::Runtime::Current().FindObjectOfType<ExploreManager>()) exploreManager = found;
     ExploreManager* em = exploreManager;
-    if (!em || !em->CurrentData || !CurrentEnemyData) {
+    if (!em || !em->CurrentData() || !CurrentEnemyData) {
         // The fight step has already stopped exploring; without an enemy, exploring goes on instead.
         engine::Log::Warning("FightManager: no exploration level or enemy; the fight is skipped");
         if (em) em->StartAfterEvent();
@@ -84,7 +80,7 @@ void FightManager::StartFight() {
     CurrentArmor = GetPlayerStats::GetPlayerDefense();
     ShowButtonSkin(FightButtonSkin);
 
-    const ExplorerLevelData& level = *em->CurrentData;
+    const ExplorerLevelData& level = *em->CurrentData();
     CurrentHP = engine::Random::Range(level.EnemyMaxHealth / 2, level.EnemyMaxHealth);
     MinDmg = level.EnemyMinDMG;
     MaxDmg = level.EnemyMaxDMG;
@@ -92,27 +88,28 @@ void FightManager::StartFight() {
     ExpAfterKill = CurrentEnemyData->ExpForKill;
     turn = Turn::EnemyTurn;
 
-    if (auto* story = StoryOf(em->template_)) SetEnemyStory(story->StoryText, "FIGHT_START", EnemyName);
+    if (auto* story = ExploreLog::StoryOf(em->EntryLog().LastEntry()))
+        SetEnemyStory(story->StoryText, "FIGHT_START", EnemyName);
 
     outcomeDecided_ = false;
-    em->isFightMode = true;
+    em->BeginFight();
     StartCoroutine(Fight());
 }
 
 engine::Routine FightManager::Fight() {
     while (true) {
         ExploreManager* em = exploreManager;
-        if (!em || !em->isFightMode) co_return;
+        if (!em || !em->isFightMode()) co_return;
         // Once the enemy has fallen only the victory is left; the end check brings it.
         if (turn == Turn::PlayerTurn && CurrentHP <= 0) {
             StartEndCheck();
             co_return;
         }
-        stepTime = GetPlayerStats::GetPlayerFightStepSpeed(em->StepTime);
+        stepTime = GetPlayerStats::GetPlayerFightStepSpeed(em->StepTime());
         RunProgress(stepTime);
         co_await engine::wait_seconds(stepTime);
         // A tap may have decided the fight during the wait: a fallen hero takes no further blows.
-        if (!em->isFightMode) co_return;
+        if (!em->isFightMode()) co_return;
         if (turn == Turn::PlayerTurn && CurrentHP <= 0) {
             StartEndCheck();
             co_return;
@@ -136,8 +133,9 @@ void FightManager::EnemyTurn() {
         CurrentArmor = Sub(CurrentArmor, dmg);
     else
         Player::CurrentHealth = Sub(Player::CurrentHealth, dmg);
-    em->NewFightText();
-    if (auto* story = StoryOf(em->template_)) {
+    ExploreLog& log = em->EntryLog();
+    log.NewFightText();
+    if (auto* story = ExploreLog::StoryOf(log.LastEntry())) {
         ShowPortrait(story, CurrentEnemyData ? CurrentEnemyData->Icon : std::string{});
         SetEnemyStory(story->StoryText, onArmor ? "FIGHT_ARMOR" : "FIGHT_DAMAGE_DEAL", EnemyName);
         if (!onArmor && story->StoryText) story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
@@ -145,18 +143,18 @@ void FightManager::EnemyTurn() {
 
     const int32_t xp = Add(Add(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking()), 1);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, xp);
-    em->SetExpForStep(xp, 0, em->template_);
+    log.SetExpForStep(xp, 0, log.LastEntry());
 
     if (Player::CurrentHealth < 1) {
-        em->isFightMode = false;
-        em->NewDeathText();
+        em->EndFight();
+        log.NewDeathText();
         StartEndCheck();
     } else {
         turn = Turn::PlayerTurn;
     }
 
-    if (Player::CurrentLevel == Player::MaxUnlockedLevel && em->CurrentLocation) {
-        const std::string& key = em->CurrentLocation->LocationName;
+    if (Player::CurrentLevel == Player::MaxUnlockedLevel && em->CurrentLocation()) {
+        const std::string& key = em->CurrentLocation()->LocationName;
         auto* record = Player::locationData ? Player::locationData->find(key) : nullptr;
         if (record && *record)
             (*record)->currentPoints = Wallet::AddLong((*record)->currentPoints, xp);
@@ -171,8 +169,9 @@ void FightManager::PlayerTurn() {
     if (!em) return;
     const int dmg = engine::Random::Range(PlayerMinDmg, PlayerMaxDmg);
     CurrentHP = Sub(CurrentHP, dmg);
-    em->NewFightText();
-    auto* story = StoryOf(em->template_);
+    ExploreLog& log = em->EntryLog();
+    log.NewFightText();
+    auto* story = ExploreLog::StoryOf(log.LastEntry());
     if (story) {
         const std::string portrait = playerMainReference
                                          ? playerMainReference->portraitDatabase.PictureOf(Player::PortraitID)
@@ -196,13 +195,12 @@ void FightManager::PlayerTurn() {
             story->StoryText->SetParameter("PLAYERNAME", hero);
         story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
     }
-    em->SetExpForStep(gain, 0, em->template_);
+    log.SetExpForStep(gain, 0, log.LastEntry());
 
     if (CurrentHP >= 1)
         turn = Turn::EnemyTurn;
     else
         StartEndCheck();
-    RefreshCurrentExp();
     if (Player::CurrentLevel == Player::MaxUnlockedLevel)
         Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, gain);
     RefreshCurrentProgress();
@@ -224,13 +222,9 @@ engine::Routine FightManager::FinishFight() {
     // Defeat: no reward, no kill; one exploration step, whose choice is a rest.
     outcomeDecided_ = true;
     Player::CurrentHealth = 0;
-    em->isFightMode = false;
-    em->stepType = ExploreManager::StepType::Rest;
-    TintLogForRest();
-    em->isRest = true;
-    if (em->MainExploreButton) em->MainExploreButton->interactable = false;
+    em->EndFight();
     ShowButtonSkin(ExploreButtonSkin);
-    em->StartAfterEvent();
+    em->RestAfterDefeat();
 }
 
 void FightManager::ButtonFinish() {
@@ -238,18 +232,18 @@ void FightManager::ButtonFinish() {
     if (!em) return;
     outcomeDecided_ = true;
     ShowButtonSkin(ExploreButtonSkin);
-    em->isFightMode = false;
-    em->NewFightText();
-    if (auto* story = StoryOf(em->template_); story && story->StoryText) {
+    em->EndFight();
+    ExploreLog& log = em->EntryLog();
+    log.NewFightText();
+    if (auto* story = ExploreLog::StoryOf(log.LastEntry()); story && story->StoryText) {
         story->StoryText->ClearParameters();
         story->StoryText->SetTerm("FIGHT_PLAYER_VICTORY");
     }
     const int32_t k = Add(Add(ExpAfterKill, GetPlayerStats::GetPlayer_Guardian()), Player::ExpPermanentBonus);
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, k);
     // Shows the whole victory: k now and the kill experience the reward pays.
-    em->SetExpForStep(Add(ExpAfterKill, k), 0, em->template_);
+    log.SetExpForStep(Add(ExpAfterKill, k), 0, log.LastEntry());
     Player::CurrentLevelProgress = Wallet::AddLong(Player::CurrentLevelProgress, k);
-    RefreshCurrentExp();
 
     GetReward();
     ResetProgress();
@@ -265,15 +259,10 @@ void FightManager::ButtonFinish() {
         (*Player::EnemyKilledData)[EnemyName] = std::move(fresh);
     }
 
-    if (Player::CurrentHealth == GetPlayerStats::GetPlayerMaxHealth()) {
+    if (Player::CurrentHealth == GetPlayerStats::GetPlayerMaxHealth())
         em->StartAfterEvent();
-    } else {
-        em->stepType = ExploreManager::StepType::Rest;
-        TintLogForRest();
-        em->isRest = true;
-        em->StartCoroutine(em->Rest());
-        if (em->MainExploreButton) em->MainExploreButton->interactable = false;
-    }
+    else
+        em->EnterRest();
 }
 
 void FightManager::GetReward() {
@@ -284,7 +273,6 @@ void FightManager::GetReward() {
     Player::todayMonsterKilledDay = engine::UtcNow();
     // Offline or logged out, the count is not queued: the next kill online sends the day's total.
     KillSubmission::SubmitDailyKills(Player::todayMonsterKilled);
-    RefreshCurrentExp();
 }
 
 void FightManager::Start() {
@@ -299,8 +287,8 @@ void FightManager::Update() {
     const unsigned revision = engine::Localization::Instance().revision();
     if (revision == languageRevision_) return;
     languageRevision_ = revision;
-    if (exploreManager && exploreManager->StoryLogParent)
-        RetranslateTermParameters(*exploreManager->StoryLogParent);
+    ExploreLog* log = exploreManager ? exploreManager->exploreLog : nullptr;
+    if (log && log->StoryLogParent) RetranslateTermParameters(*log->StoryLogParent);
 }
 
 void FightManager::StartEndCheck() {
@@ -336,17 +324,6 @@ void FightManager::ShowPortrait(StoryTemplateParent* story, const std::string& p
     if (!story->PortraitImage) return;
     story->PortraitImage->picture = picture;
     story->PortraitImage->node()->Show();
-}
-
-void FightManager::TintLogForRest() {
-    if (exploreManager && exploreManager->StoryLog)
-        exploreManager->StoryLog->color = exploreManager->RestLogColor;
-}
-
-void FightManager::RefreshCurrentExp() {
-    TopBar* start = exploreManager ? exploreManager->sceneStartManager : nullptr;
-    if (!start) start = engine::Runtime::Current().FindObjectOfType<TopBar>();
-    if (start) start->RefreshCurrentExp();
 }
 
 void FightManager::RefreshCurrentProgress() {

@@ -58,8 +58,6 @@ class FightManager : public engine::Component {
     void ResetProgress();
     void ShowButtonSkin(const std::string& picture);
     void ShowPortrait(StoryTemplateParent* story, const std::string& picture);
-    void TintLogForRest();
-    void RefreshCurrentExp();
     // Redraws the location's progress label and next-level arrow after a blow.
     void RefreshCurrentProgress();
 

@@ -5,7 +5,6 @@
 #include "engine/node.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
-#include "exploration/explore_tresure_manager.h"
 #include "monetisation/ad_manager.h"
 #include "state/internet_checker.h"
 
@@ -13,7 +12,6 @@ void ItemTresurePopup::OnEnable() {
     if (engine::Runtime::HasCurrent()) {
         auto& rt = engine::Runtime::Current();
         if (!adManager) adManager = rt.FindObjectOfType<AdManager>();
-        if (!manager) manager = rt.FindObjectOfType<ExploreTresureManager>();
     }
     if (OpenButton && !InternetChecker::isInternetConnected()) OpenButton->interactable = false;
 }
@@ -27,14 +25,11 @@ void ItemTresurePopup::Open() {
     // With no ad ready nothing is shown; the button stays, or the rare item could never be had.
     const auto& ads = engine::Platform::Instance().ads;
     const bool ready = ads && ads->IsRewardedAdReady();
-    adManager->adType = AdManager::AdType::ItemTresure;
-    if (manager) manager->SetItemAdPopup(this);
-    adManager->ShowRewardedAd("openTresure");
+    // The rare item, then the popup closes; a popup gone before its ad ended gets nothing.
+    AdManager::Reward reward;
+    reward.grant = [this] { Close(); };
+    adManager->ShowRewardedAd(AdManager::AdType::ItemTresure, "openTresure", *this, std::move(reward));
     if (ready && OpenButton) OpenButton->interactable = false;
-}
-
-void ItemTresurePopup::OnDestroy() {
-    if (manager) manager->ForgetPopup(this);
 }
 
 void ItemTresurePopup::Close() {

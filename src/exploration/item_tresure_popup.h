@@ -7,13 +7,11 @@
 #include "engine/component.h"
 
 class AdManager;
-class ExploreTresureManager;
 
 class ItemTresurePopup : public engine::Component {
   public:
     // Offline the ad cannot be asked for.
     void OnEnable() override;
-    void OnDestroy() override;
     // Requests the ad; a completed one gives a rare chest item and closes the popup.
     void Open();
     // Closes without an item.
@@ -21,7 +19,6 @@ class ItemTresurePopup : public engine::Component {
 
     engine::Button* OpenButton = nullptr;
     AdManager* adManager = nullptr;
-    ExploreTresureManager* manager = nullptr;
 
     std::string kindName() const override { return "ItemTresurePopup"; }
 };

@@ -44,10 +44,6 @@ void PopUpExploreTresureManager::OnEnable() {
     RollReward();
 }
 
-void PopUpExploreTresureManager::OnDestroy() {
-    if (manager) manager->ForgetPopup(this);
-}
-
 void PopUpExploreTresureManager::ChooseButtons() {
     if (Player::FreeStarterChest >= 1) {
         Show(OpenButton, true);
@@ -94,7 +90,7 @@ void PopUpExploreTresureManager::RollReward() {
     } else {
         rewType = RewType::exp;
         const ExploreManager* explore = manager ? manager->explore : nullptr;
-        const int expForStep = explore && explore->CurrentData ? explore->CurrentData->ExpForStep : 0;
+        const int expForStep = explore && explore->CurrentData() ? explore->CurrentData()->ExpForStep : 0;
         MaxExp = expForStep * engine::Random::Range(45, 150);
         Reward = MaxExp;
     }
@@ -136,21 +132,23 @@ void PopUpExploreTresureManager::RequestAd(bool doubled) {
         engine::Log::Warning("PopUpExploreTresureManager: no AdManager in the scene");
         return;
     }
-    adManager->adType = doubled ? AdManager::AdType::OpenAdTresure : AdManager::AdType::OpenAdTresurex1;
+    AdManager::Reward reward;
+    reward.tresureReward = Reward;
     switch (rewType) {
         case RewType::exp:
-            adManager->adTresureType = AdManager::AdTresureType::Exp;
+            reward.adTresureType = AdManager::AdTresureType::Exp;
             break;
         case RewType::gold:
-            adManager->adTresureType = AdManager::AdTresureType::Gold;
+            reward.adTresureType = AdManager::AdTresureType::Gold;
             break;
         default:
-            adManager->adTresureType = AdManager::AdTresureType::Silver;
+            reward.adTresureType = AdManager::AdTresureType::Silver;
             break;
     }
-    // The completion pays this popup's reward, whichever treasure popup asked before.
-    if (manager) manager->SetAdPopup(this);
-    adManager->ShowRewardedAd("openTresure");
+    // Paid, then closed; a popup that went away before its ad ended is paid nothing.
+    reward.grant = [this] { Close(); };
+    adManager->ShowRewardedAd(doubled ? AdManager::AdType::OpenAdTresure : AdManager::AdType::OpenAdTresurex1,
+                              "openTresure", *this, std::move(reward));
 }
 
 void PopUpExploreTresureManager::Close() {

@@ -18,7 +18,6 @@ class PopUpExploreTresureManager : public engine::Component {
 
     // Each time the popup is shown: the buttons (a free starter chest, or by roll) and the reward.
     void OnEnable() override;
-    void OnDestroy() override;
 
     // Open for free.
     void NormalOpen();

@@ -1,7 +1,7 @@
 // Log entry widgets: the search mark.
 #include "exploration/story_template_parent.h"
 
-#include "exploration/explore_manager.h"
+#include "exploration/explore_log.h"
 
 void StoryTemplateParent::TakeAction() {
     if (SearchIcon) SearchIcon->picture = SearchComplete;
@@ -9,5 +9,5 @@ void StoryTemplateParent::TakeAction() {
 }
 
 void StoryTemplateParent::OnDestroy() {
-    if (manager) manager->ForgetEntry(node());
+    if (log) log->ForgetEntry(node());
 }

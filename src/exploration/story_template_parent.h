@@ -8,7 +8,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 
-class ExploreManager;
+class ExploreLog;
 
 class StoryTemplateParent : public engine::Component {
   public:
@@ -25,7 +25,7 @@ class StoryTemplateParent : public engine::Component {
     engine::Button* SearchButton = nullptr;  // the button of SearchIcon
     std::string SearchComplete = "UI/Explore/SearchComplete";
     engine::Label* Tresures = nullptr;  // not read
-    ExploreManager* manager = nullptr;
+    ExploreLog* log = nullptr;
 
     std::string kindName() const override { return "StoryTemplateParent"; }
 };

@@ -1,8 +1,8 @@
 // Trap log entry.
 #include "exploration/trap_template_parent.h"
 
-#include "exploration/explore_manager.h"
+#include "exploration/explore_log.h"
 
 void TrapTemplateParent::OnDestroy() {
-    if (manager) manager->ForgetEntry(node());
+    if (log) log->ForgetEntry(node());
 }

@@ -5,7 +5,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 
-class ExploreManager;
+class ExploreLog;
 
 class TrapTemplateParent : public engine::Component {
   public:
@@ -18,7 +18,7 @@ class TrapTemplateParent : public engine::Component {
     engine::Label* text = nullptr;    // not read
     engine::Label* Reward = nullptr;  // the damage taken
     engine::Image* ProgressBar = nullptr;
-    ExploreManager* manager = nullptr;
+    ExploreLog* log = nullptr;
 
     std::string kindName() const override { return "TrapTemplateParent"; }
 };

@@ -42,8 +42,8 @@ void WorldLocationPrefab::OnShow() {
         return;
     }
     if (lockParent) lockParent->Hide();
-    if (manager && manager->CurrentLocation && exploreButton)
-        exploreButton->interactable = manager->CurrentLocation->LocationName != thisLocation->LocationName;
+    if (manager && manager->CurrentLocation() && exploreButton)
+        exploreButton->interactable = manager->CurrentLocation()->LocationName != thisLocation->LocationName;
 }
 
 void WorldLocationPrefab::setCrystalToFind() {
@@ -53,16 +53,14 @@ void WorldLocationPrefab::setCrystalToFind() {
 void WorldLocationPrefab::GoToLocation() {
     Wire();
     if (!manager || !thisLocation || thisLocation->ExloperDevelData.empty()) return;
-    manager->CurrentLocation = thisLocation;
     // The same record the map makes, on the first level: a record that starts above its highest
     // unlocked level could never unlock anything.
     const LocationSaveData& record = CurrentProgressManager::RecordOf(*thisLocation);
     const int last = static_cast<int>(thisLocation->ExloperDevelData.size()) - 1;
     const ExplorerLevelData& level =
         thisLocation->ExloperDevelData[static_cast<std::size_t>(std::clamp(record.currentLocation, 0, last))];
-    manager->CurrentData = &level;
+    manager->TravelTo(*thisLocation, level);
     Player::CurrentWorldLocationLevel = thisLocation->LocationName;
-    if (manager->LocationNameLabel) manager->LocationNameLabel->SetTerm(level.ExploreLevelName);
     // The progress row still shows the land left behind: its points, bar and lit arrow.
     if (progressManager) progressManager->ShowLocation();
 }

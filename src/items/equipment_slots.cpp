@@ -6,33 +6,25 @@
 #include "state/player.h"
 #include "state/wallet.h"
 
+const EquipmentSlots::Binding* EquipmentSlots::Of(Item::Type type) {
+    static const Binding kBindings[] = {
+        {Item::Type::Weapon, &Player::WeaponItem, &InventoryItem::DamageBonus, &Player::ItemAttackBonus},
+        {Item::Type::Armor, &Player::ArmorItem, &InventoryItem::ArmorBonus, &Player::ItemDefenseBonus},
+        {Item::Type::Boots, &Player::SpeedItem, &InventoryItem::SpeedBonus, &Player::ItemSpeedBonus},
+        {Item::Type::Book, &Player::IntelectItem, &InventoryItem::IntelectBonus, &Player::ItemIntelectBonus},
+        {Item::Type::Luck, &Player::LuckItem, &InventoryItem::LuckBonus, &Player::ItemLuckBonus},
+        {Item::Type::Health, &Player::HealthItem, &InventoryItem::LifeBonus, &Player::ItemHealthBonus},
+    };
+    for (const Binding& b : kBindings)
+        if (b.type == type) return &b;
+    return nullptr;
+}
+
 Ref<InventoryItem>* EquipmentSlots::For(Item::Type type) {
-    Ref<InventoryItem>* slot = nullptr;
-    switch (type) {
-        case Item::Type::Weapon:
-            slot = &Player::WeaponItem;
-            break;
-        case Item::Type::Armor:
-            slot = &Player::ArmorItem;
-            break;
-        case Item::Type::Boots:
-            slot = &Player::SpeedItem;
-            break;
-        case Item::Type::Book:
-            slot = &Player::IntelectItem;
-            break;
-        case Item::Type::Luck:
-            slot = &Player::LuckItem;
-            break;
-        case Item::Type::Health:
-            slot = &Player::HealthItem;
-            break;
-        case Item::Type::Crap:
-        case Item::Type::Mounth:
-            return nullptr;
-    }
-    if (slot && !*slot) *slot = std::make_shared<InventoryItem>();
-    return slot;
+    const Binding* binding = Of(type);
+    if (!binding) return nullptr;
+    if (!*binding->slot) *binding->slot = std::make_shared<InventoryItem>();
+    return binding->slot;
 }
 
 InventoryItem* EquipmentSlots::ItemIn(Item::Type type) {

@@ -1,10 +1,23 @@
 // Equipment slots of the hero by item type, item power and emptying a slot.
 #pragma once
 
+#include <cstdint>
+
 #include "state/records.h"
 
 class EquipmentSlots {
   public:
+    // What an equipment type is bound to: the Player field that holds it, the item bonus an
+    // upgrade raises and the hero bonus that follows that bonus while the item is equipped.
+    struct Binding {
+        Item::Type type;
+        Ref<InventoryItem>* slot;
+        int32_t InventoryItem::*bonus;
+        int32_t* heroBonus;
+    };
+    // The binding of `type`, or null for junk and mounts.
+    static const Binding* Of(Item::Type type);
+
     // The Player field that holds equipment of `type`, or null for junk and mounts. A slot that
     // lost its record (a save with null) gets an empty one, so callers always find an object.
     static Ref<InventoryItem>* For(Item::Type type);

@@ -89,24 +89,19 @@ void InventoryManager::Populate() {
 }
 
 int InventoryManager::GetCost() {
-    for (InventorySlotObject* slot : InventorySlot)
-        if (slot->isTaken) bank = Wallet::Add(bank, SaleValue(slot->cost));
+    // From the inventory itself: items keep arriving while the panel is open (the hero explores
+    // on), and a sale must pay for everything it removes.
+    if (Player::Inventory)
+        for (const Ref<InventoryItem>& item : *Player::Inventory)
+            if (item) bank = Wallet::Add(bank, SaleValue(item->SellCostInSilver));
     return bank;
 }
 
 void InventoryManager::SellAllItemsButton() {
-    // Items can arrive while the panel is open (the hero keeps exploring); list them first so
-    // the sale pays for everything it removes.
-    Populate();
     bank = 0;
-    for (InventorySlotObject* slot : InventorySlot) {
-        if (!slot->isTaken) continue;
-        slot->isTaken = false;
-        if (slot->ItemImage) slot->ItemImage->picture = InventoryEmptySlot;
-        bank = Wallet::Add(bank, SaleValue(slot->cost));
-    }
+    const int total = GetCost();
     if (Player::Inventory) Player::Inventory->clear();
-    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, bank);
+    Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, total);
     bank = 0;
     CloseDetails();
     if (SellAllIncome) SellAllIncome->SetParameter("COST", "0");
@@ -119,8 +114,9 @@ void InventoryManager::SellAllWithAd() {
         engine::Log::Warning("InventoryManager: no AdManager in the scene");
         return;
     }
-    ads->adType = AdManager::AdType::DoubleInventory;
-    ads->ShowRewardedAd("sellItems");
+    AdManager::Reward reward;
+    reward.grant = [this] { DoubleInventoryReward(); };
+    ads->ShowRewardedAd(AdManager::AdType::DoubleInventory, "sellItems", *this, std::move(reward));
 }
 
 void InventoryManager::CleanInventory() {
@@ -158,8 +154,7 @@ bool InventoryManager::checkIsPrevCreated() {
 }
 
 void InventoryManager::DoubleInventoryReward() {
-    // The ad ran over the game, which kept exploring: pay for what is in the inventory now.
-    Populate();
+    // The ad ran over the game, which kept exploring: the total is of what is in the inventory now.
     bank = 0;
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, 2 * static_cast<int64_t>(GetCost()));
     CleanInventory();

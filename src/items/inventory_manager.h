@@ -20,7 +20,8 @@ class InventoryManager : public engine::Component {
   public:
     // Rebuilds the panel from Player::Inventory.
     void Populate();
-    // Adds the sale values of all shown items to `bank` (callers zero it first); returns `bank`.
+    // Adds the sale values of every item in Player::Inventory (each has a slot) to `bank`
+    // (callers zero it first); returns `bank`.
     int GetCost();
     void SellAllItemsButton();
     // Asks for a DoubleInventory ad; the reward is DoubleInventoryReward.

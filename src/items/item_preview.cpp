@@ -1,6 +1,8 @@
 // The item details panel.
 #include "items/item_preview.h"
 
+#include <iterator>
+
 #include "engine/localization.h"
 #include "engine/log.h"
 #include "items/equiped_prev_manager.h"
@@ -53,69 +55,57 @@ bool inventoryFull() {
     return static_cast<long long>(n) >= Player::NumberOfSlotsInInventory;
 }
 
+// How each rarity is shown, by its value: name colour, term, icon frame, and whether selling or
+// breaking such an item asks first.
+struct RarityLook {
+    engine::Color color;
+    const char* term;  // null: the rarity label stays as it was
+    const char* frame;
+    bool asksFirst;
+};
+constexpr RarityLook kRarityLooks[] = {
+    {{1.f, 1.f, 1.f, 1.f}, "RARITY_COMMON", "rarity-common", false},
+    {{0.f, 1.f, 0.f, 1.f}, "RARITY_RARE", "rarity-rare", true},
+    {{0.f, 0.f, 1.f, 1.f}, "RARITY_EPIC", "rarity-epic", true},
+    {{1.f, 0.92156863f, 0.015686275f, 1.f}, "RARITY_LEGENDARY", "rarity-legendary", true},
+    {{1.f, 1.f, 1.f, 1.f}, nullptr, "slot", false},  // none
+};
+
+const RarityLook& LookOf(Item::Rarity rarity) {
+    const auto i = static_cast<std::size_t>(rarity);
+    return i < std::size(kRarityLooks) ? kRarityLooks[i] : kRarityLooks[std::size(kRarityLooks) - 1];
+}
+
+// The item-kind term of each genre, by its value; a mount leaves the label as it was.
+constexpr const char* kGenreTerms[] = {
+    "WEAPON_TYPE_SWORD",
+    "WEAPON_TYPE_MAUL",
+    "WEAPON_TYPE_DAGGER",
+    "WEAPON_TYPE_STAFF",
+    "WEAPON_TYPE_AXE",
+    "WEAPON_TYPE_SPEAR",
+    "WEAPON_TYPE_SCYTHE",
+    "WEAPON_TYPE_ARMOR",
+    "WEAPON_TYPE_SHIELD",
+    "WEAPON_TYPE_RING",
+    "WEAPON_TYPE_NECLACE",
+    "WEAPON_TYPE_BUTS",
+    nullptr,
+};
+
 }  // namespace
 
 engine::Color ItemPreview::RarityColor(Item::Rarity rarity) {
-    switch (rarity) {
-        case Item::Rarity::Rare:
-            return {0.f, 1.f, 0.f, 1.f};
-        case Item::Rarity::Epic:
-            return {0.f, 0.f, 1.f, 1.f};
-        case Item::Rarity::Legendary:
-            return {1.f, 0.92156863f, 0.015686275f, 1.f};
-        case Item::Rarity::Common:
-        case Item::Rarity::none:
-            break;
-    }
-    return {1.f, 1.f, 1.f, 1.f};
+    return LookOf(rarity).color;
 }
 
 const char* ItemPreview::RarityTerm(Item::Rarity rarity) {
-    switch (rarity) {
-        case Item::Rarity::Common:
-            return "RARITY_COMMON";
-        case Item::Rarity::Rare:
-            return "RARITY_RARE";
-        case Item::Rarity::Epic:
-            return "RARITY_EPIC";
-        case Item::Rarity::Legendary:
-            return "RARITY_LEGENDARY";
-        case Item::Rarity::none:
-            break;
-    }
-    return nullptr;
+    return LookOf(rarity).term;
 }
 
 const char* ItemPreview::GenreTerm(Item::Genre genre) {
-    switch (genre) {
-        case Item::Genre::Sword:
-            return "WEAPON_TYPE_SWORD";
-        case Item::Genre::Maul:
-            return "WEAPON_TYPE_MAUL";
-        case Item::Genre::Dagger:
-            return "WEAPON_TYPE_DAGGER";
-        case Item::Genre::Staff:
-            return "WEAPON_TYPE_STAFF";
-        case Item::Genre::Axe:
-            return "WEAPON_TYPE_AXE";
-        case Item::Genre::Spear:
-            return "WEAPON_TYPE_SPEAR";
-        case Item::Genre::Scythe:
-            return "WEAPON_TYPE_SCYTHE";
-        case Item::Genre::Armor:
-            return "WEAPON_TYPE_ARMOR";
-        case Item::Genre::Shield:
-            return "WEAPON_TYPE_SHIELD";
-        case Item::Genre::Ring:
-            return "WEAPON_TYPE_RING";
-        case Item::Genre::Neclace:
-            return "WEAPON_TYPE_NECLACE";
-        case Item::Genre::Buts:
-            return "WEAPON_TYPE_BUTS";
-        case Item::Genre::Mount:
-            break;
-    }
-    return nullptr;
+    const auto i = static_cast<std::size_t>(genre);
+    return i < std::size(kGenreTerms) ? kGenreTerms[i] : nullptr;
 }
 
 void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Image* itemIcon, int slot,
@@ -270,34 +260,10 @@ void ItemPreview::Upgrade() {
     const int cost = UpgradeItem::SetUpgradeCost(*currentItem);
     if (Player::PlayerSilver < cost) return;
     const bool equipped = source == Source::Equip;
-    switch (currentItem->type) {
-        case Item::Type::Weapon:
-            Raise(currentItem->DamageBonus);
-            if (equipped) Raise(Player::ItemAttackBonus);
-            break;
-        case Item::Type::Armor:
-            Raise(currentItem->ArmorBonus);
-            if (equipped) Raise(Player::ItemDefenseBonus);
-            break;
-        case Item::Type::Boots:
-            Raise(currentItem->SpeedBonus);
-            if (equipped) Raise(Player::ItemSpeedBonus);
-            break;
-        case Item::Type::Book:
-            Raise(currentItem->IntelectBonus);
-            if (equipped) Raise(Player::ItemIntelectBonus);
-            break;
-        case Item::Type::Luck:
-            Raise(currentItem->LuckBonus);
-            if (equipped) Raise(Player::ItemLuckBonus);
-            break;
-        case Item::Type::Health:
-            Raise(currentItem->LifeBonus);
-            if (equipped) Raise(Player::ItemHealthBonus);
-            break;
-        case Item::Type::Crap:
-        case Item::Type::Mounth:
-            break;
+    // Junk and mounts have no bonus of their type to raise.
+    if (const EquipmentSlots::Binding* binding = EquipmentSlots::Of(currentItem->type)) {
+        Raise((*currentItem).*(binding->bonus));
+        if (equipped) Raise(*binding->heroBonus);
     }
     if (equipped) AfterEquipmentChange();
     Player::PlayerSilver = Wallet::Add(Player::PlayerSilver, -int64_t{cost});
@@ -373,17 +339,7 @@ void ItemPreview::CancelAction() {
 
 bool ItemPreview::NeedsConfirmation() const {
     if (!currentItem) return false;
-    if (source == Source::Equip) return true;
-    switch (currentItem->rarity) {
-        case Item::Rarity::Rare:
-        case Item::Rarity::Epic:
-        case Item::Rarity::Legendary:
-            return true;
-        case Item::Rarity::Common:
-        case Item::Rarity::none:
-            break;
-    }
-    return false;
+    return source == Source::Equip || LookOf(currentItem->rarity).asksFirst;
 }
 
 void ItemPreview::Ask(Pending action) {
@@ -499,12 +455,7 @@ void ItemPreview::SetItemRarity(const InventoryItem& item) {
     const engine::Color color = RarityColor(item.rarity);
     if (ItemName) ItemName->color = color;
     if (FullName) FullName->color = color;
-    if (IconFrame) {
-        static constexpr const char* kFrames[] = {"rarity-common", "rarity-rare", "rarity-epic",
-                                                  "rarity-legendary", "slot"};
-        const int r = static_cast<int>(item.rarity);
-        IconFrame->node()->layout.style = r >= 0 && r <= 4 ? kFrames[r] : "slot";
-    }
+    if (IconFrame) IconFrame->node()->layout.style = LookOf(item.rarity).frame;
     const char* term = RarityTerm(item.rarity);
     if (!term || !Rarity) return;
     Rarity->SetTerm(term);

@@ -7,9 +7,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
 #include "missions/mission_prefab.h"
-#include "monetisation/ad_manager.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
@@ -177,14 +175,6 @@ int MissionManager::SpecialSkill2Level() {
 
 bool MissionManager::IsCollected(int id) {
     return Player::FinishedMissions && Player::FinishedMissions->contains(id);
-}
-
-void MissionManager::Start() {
-    if (auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>()) {
-        ads->slots.mission = [ads] {
-            if (ads->Mission) ads->Mission->FinishMission();
-        };
-    }
 }
 
 void MissionManager::RefreshLockedPreview() {

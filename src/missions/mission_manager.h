@@ -38,9 +38,6 @@ class MissionManager : public engine::Component {
     // Whether the mission's reward was collected (a save may hold no set at all).
     static bool IsCollected(int id);
 
-    // Installs the ad completion for mission entries.
-    void Start() override;
-
     // Builds one entry with its MissionPrefab component and returns it inactive, so that the entry
     // is first shown (and resumes its record) only after the listing has set its id.
     engine::Template MissionPrefab;

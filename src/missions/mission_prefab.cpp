@@ -14,7 +14,6 @@
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/pop_up_manager.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -62,13 +61,9 @@ void MissionPrefab::FinishFaster() {
         engine::Log::Warning("MissionPrefab: no AdManager in the scene");
         return;
     }
-    if (!ads->slots.mission)
-        ads->slots.mission = [ads] {
-            if (ads->Mission) ads->Mission->FinishMission();
-        };
-    ads->adType = AdManager::AdType::Mission;
-    ads->Mission = this;
-    ads->ShowRewardedAd("fastMission");
+    AdManager::Reward reward;
+    reward.grant = [this] { FinishMission(); };
+    ads->ShowRewardedAd(AdManager::AdType::Mission, "fastMission", *this, std::move(reward));
 }
 
 void MissionPrefab::AddReward() {
@@ -91,7 +86,6 @@ void MissionPrefab::AddReward() {
     record->isVisible = false;
     if (!Player::FinishedMissions) Player::FinishedMissions = NewSet<int32_t>();
     Player::FinishedMissions->insert(id);
-    if (auto* start = engine::Runtime::Current().FindObjectOfType<TopBar>()) start->RefreshData();
     node()->Hide();
     if (auto* m = Manager()) m->UnlockLockStartButton();
 }

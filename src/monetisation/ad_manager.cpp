@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -10,7 +11,7 @@
 #include "monetisation/ad_item_drops.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -21,20 +22,14 @@ std::int32_t AddClamped(std::int32_t value, std::int64_t amount) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// Runs an installed slot, or logs that the screen that grants this reward is not in the scene.
-template <class F, class... Args>
-bool Call(const F& slot, const char* what, Args&&... args) {
-    if (!slot) {
-        engine::Log::Warning(std::string("AdManager: no ") + what + " in the scene; nothing granted for it");
-        return false;
-    }
-    slot(std::forward<Args>(args)...);
-    return true;
-}
-
 }  // namespace
 
-void AdManager::ShowRewardedAd(const std::string& adtype) {
+void AdManager::ShowRewardedAd(AdType type, const std::string& adtype, const engine::Component& requester,
+                               Reward reward) {
+    // Recorded even when no ad is ready: a completion always acts on the latest request.
+    adType_ = type;
+    requester_ = &requester;
+    reward_ = std::move(reward);
     const auto& ads = engine::Platform::Instance().ads;
     if (!ads || !ads->IsRewardedAdReady()) {
         engine::Log::Debug("AdManager: no rewarded ad ready for \"" + adtype + "\"");
@@ -46,52 +41,40 @@ void AdManager::ShowRewardedAd(const std::string& adtype) {
 }
 
 void AdManager::RewardedAdCompletedHandler(const std::string& /*network*/, const std::string& /*location*/) {
-    switch (adType) {
-        case AdType::OpenAdTresure:
-            OpenTresure(2);
-            break;
-        case AdType::OpenAdTresurex1:
-            OpenTresure(1);
-            break;
-        case AdType::ReadBook:
-            Call(slots.readBook, "book panel");
-            break;
-        case AdType::Mission:
-            Call(slots.mission, "mission entry");
-            break;
-        case AdType::Back:
-            WelcomeBackDoubled();
-            break;
-        case AdType::AdGold:
-            Player::PlayerGold = AddClamped(Player::PlayerGold, 5);
-            break;
-        case AdType::AdSilver:
-            Player::PlayerSilver = AddClamped(Player::PlayerSilver, 100);
-            break;
-        case AdType::DoubleInventory:
-            Call(slots.doubleInventory, "inventory panel");
-            break;
-        case AdType::ElixirBoost:
-            Call(slots.elixirBoost, "elixir panel");
-            break;
-        case AdType::DoubleDaily:
-            Call(slots.doubleDaily, "daily reward popup");
-            break;
-        case AdType::ItemTresure:
-            ItemTresure();
-            break;
-        case AdType::resetSkillTree:
-            Call(slots.resetSkillTree, "talent tree");
-            break;
-        case AdType::doubleTrainingClick:
-            Call(slots.doubleTrainingClick, "fame panel", *this);
-            break;
-        default:
-            engine::Log::Warning("AdManager: unknown ad type " + std::to_string(static_cast<int>(adType)));
+    if (!requester_) {
+        // The screen that asked is gone (or nothing asked): its reward would reach nothing.
+        engine::Log::Warning("AdManager: the screen that asked for ad type " +
+                             std::to_string(static_cast<int>(adType_)) + " is gone; nothing granted");
+    } else {
+        switch (adType_) {
+            case AdType::OpenAdTresure:
+                OpenTresure(2);
+                break;
+            case AdType::OpenAdTresurex1:
+                OpenTresure(1);
+                break;
+            case AdType::Back:
+                WelcomeBackDoubled();
+                break;
+            case AdType::AdGold:
+                Player::PlayerGold = AddClamped(Player::PlayerGold, 5);
+                break;
+            case AdType::AdSilver:
+                Player::PlayerSilver = AddClamped(Player::PlayerSilver, 100);
+                break;
+            case AdType::ItemTresure:
+                ItemTresure();
+                break;
+            default:
+                // The rest of the table is the requesting screen's own grant.
+                break;
+        }
+        if (reward_.grant) reward_.grant();
     }
-    // Every completed ad counts toward the orb, whatever it granted.
+    // Every completed ad counts toward the orb, whatever it granted; the orb panel then levels
+    // the orb up when the progress reaches the need.
     Player::OrbCurrentProgress += 1;
-    RefreshOrb();
+    GameHooks::Call(&GameHooks::refreshOrb);
 }
 
 AdManager::~AdManager() {
@@ -117,12 +100,8 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::OpenTresure(int multiplier) {
-    if (!slots.tresureReward) {
-        engine::Log::Warning("AdManager: no treasure popup in the scene; nothing granted for it");
-        return;
-    }
-    const std::int64_t amount = static_cast<std::int64_t>(multiplier) * slots.tresureReward();
-    switch (adTresureType) {
+    const std::int64_t amount = static_cast<std::int64_t>(multiplier) * reward_.tresureReward;
+    switch (reward_.adTresureType) {
         case AdTresureType::Exp:
             Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
             break;
@@ -133,33 +112,19 @@ void AdManager::OpenTresure(int multiplier) {
             Player::PlayerGold = AddClamped(Player::PlayerGold, amount);
             break;
     }
-    if (scene) {
-        scene->RefreshCurrentSilver();
-        scene->RefreshCurrentGold();
-        scene->RefreshCurrentExp();
-    }
-    Call(slots.closeTresurePopup, "treasure popup");
 }
 
 void AdManager::WelcomeBackDoubled() {
-    const std::int64_t multiplier = backMultiplier;
-    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, BackReward * multiplier);
-    Player::CurrentLevelProgress += multiplier * (BackReward + bonusCart);
-    Player::ThisAscensionCartographyIncome += bonusCart * multiplier;
-    const int items = slots.welcomeBackFightItems ? slots.welcomeBackFightItems() : 0;
+    const std::int64_t multiplier = reward_.backMultiplier;
+    Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward_.BackReward * multiplier);
+    Player::CurrentLevelProgress += multiplier * (reward_.BackReward + reward_.bonusCart);
+    Player::ThisAscensionCartographyIncome += reward_.bonusCart * multiplier;
     if (auto* drops = Drops())
-        for (int i = 0; i < 2 * items; ++i) drops->GetItem();
-    Call(slots.closeWelcomeBack, "welcome-back window");
+        for (int i = 0; i < 2 * reward_.numberOfFightItems; ++i) drops->GetItem();
 }
 
 void AdManager::ItemTresure() {
     if (auto* drops = Drops()) drops->GetItemFromChest(Item::Rarity::Rare);
-    Call(slots.closeItemTresurePopup, "item treasure popup");
-}
-
-void AdManager::RefreshOrb() {
-    // OrbManager.Refresh: the orb panel levels the orb up when the progress reaches the need.
-    if (slots.orbRefresh) slots.orbRefresh();
 }
 
 AdItemDrops* AdManager::Drops() {

@@ -18,7 +18,6 @@
 #include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -110,7 +109,6 @@ void Book::LevelUp() {
     if (counter_) StopCoroutine(counter_);
     counter_ = StartCoroutine(Countdown());
     SaveReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 engine::Routine Book::Countdown() {
@@ -131,9 +129,9 @@ void Book::FinishNow() {
         return;
     }
     // This request's completion ends this book's reading, not the books panel's.
-    ads->slots.readBook = [this] { FinishWithAd(); };
-    ads->adType = AdManager::AdType::ReadBook;
-    ads->ShowRewardedAd("rewardedVideo");
+    AdManager::Reward reward;
+    reward.grant = [this] { FinishWithAd(); };
+    ads->ShowRewardedAd(AdManager::AdType::ReadBook, "rewardedVideo", *this, std::move(reward));
 }
 
 void Book::FinishWithAd() {

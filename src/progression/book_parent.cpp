@@ -10,7 +10,6 @@
 #include "monetisation/ad_manager.h"
 #include "state/player.h"
 #include "ui/pop_up_manager.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -130,7 +129,6 @@ void BookParent::StartRead() {
     if (ProgressBar) ProgressBar->SetFill(1.f);
     RefreshTimer(currentTime);
     StartCounter();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentSilver();
 }
 
 void BookParent::ChangeButtons() {
@@ -184,7 +182,6 @@ void BookParent::Skip() {
     }
     Player::PlayerGold -= price;
     FinishReading();
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentGold();
 }
 
 void BookParent::SkipWithAd() {
@@ -194,13 +191,9 @@ void BookParent::SkipWithAd() {
         engine::Log::Warning("BookParent: no AdManager in the scene");
         return;
     }
-    // The latest ReadBook request is the one a completion acts on.
-    ads->slots.readBook = [ads] {
-        if (ads->book) ads->book->AdSkip();
-    };
-    ads->book = this;
-    ads->adType = AdManager::AdType::ReadBook;
-    ads->ShowRewardedAd("rewardedVideo");
+    AdManager::Reward reward;
+    reward.grant = [this] { AdSkip(); };
+    ads->ShowRewardedAd(AdManager::AdType::ReadBook, "rewardedVideo", *this, std::move(reward));
 }
 
 void BookParent::AdSkip() {

@@ -10,7 +10,6 @@
 #include "progression/progression_exploration.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -81,8 +80,6 @@ void BoostElixirManager::AddExpFromElixir() {
             (*loc)->currentPoints = Wallet::AddLong((*loc)->currentPoints, amount);
     }
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, amount);
-    if (!sceneStartManager) sceneStartManager = engine::Runtime::Current().FindObjectOfType<TopBar>();
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void BoostElixirManager::ShowLabel(bool shown) {

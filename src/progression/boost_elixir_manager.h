@@ -11,7 +11,6 @@
 
 class ProgressionExploration;
 class ElixirManager;
-class TopBar;
 
 class BoostElixirManager : public engine::Component {
   public:
@@ -34,7 +33,6 @@ class BoostElixirManager : public engine::Component {
     engine::Node* elixirTimerParent = nullptr;
     ProgressionExploration* explore = nullptr;
     ElixirManager* elixirPage = nullptr;
-    TopBar* sceneStartManager = nullptr;
 
     std::string kindName() const override { return "BoostElixirManager"; }
 

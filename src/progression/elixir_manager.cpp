@@ -1,6 +1,8 @@
 // The elixir page: drink for an ad, the remaining time while the elixir runs.
 #include "progression/elixir_manager.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
@@ -25,8 +27,19 @@ void ElixirManager::Init() {
         engine::Log::Warning("ElixirManager: no AdManager in the scene");
         return;
     }
-    ads->adType = AdManager::AdType::ElixirBoost;
-    ads->ShowRewardedAd("elixir");
+    auto& rt = engine::Runtime::Current();
+    auto* boost = rt.FindObjectOfType<BoostElixirManager>();
+    // Asked for by the elixir, which lasts the run: a page closed while its ad ran still gets the
+    // elixir it was watched for.
+    AdManager::Reward reward;
+    reward.grant = [boost] {
+        if (auto* page = engine::Runtime::Current().FindObjectOfType<ElixirManager>())
+            page->StartElixir();
+        else if (boost)
+            boost->StartElixir();
+    };
+    ads->ShowRewardedAd(AdManager::AdType::ElixirBoost, "elixir",
+                        boost ? static_cast<const engine::Component&>(*boost) : *this, std::move(reward));
 }
 
 void ElixirManager::StartElixir() {

@@ -16,7 +16,6 @@
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/player_main_panel.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void ExplorerSkill::SetUp() {
     setUp_ = true;
     if (engine::Runtime::HasCurrent()) {
         auto& rt = engine::Runtime::Current();
-        if (!sceneStartManager) sceneStartManager = rt.FindObjectOfType<TopBar>();
+        if (!playerMainPanel) playerMainPanel = rt.FindObjectOfType<PlayerMainPanel>();
         if (!HeroLevelUP) HeroLevelUP = rt.FindObjectOfType<::HeroLevelUP>();
         if (!skillManager) skillManager = rt.FindObjectOfType<ExplorerSkillManager>();
     }
@@ -168,23 +167,19 @@ void ExplorerSkill::SetNewCostAndBookLevel(bool isFirstLoad) {
 
 void ExplorerSkill::RemoveExpFromBank(std::int64_t Cost) {
     Player::PlayerCurrentExp -= Cost;
-    if (sceneStartManager) sceneStartManager->RefreshCurrentExp();
 }
 
 void ExplorerSkill::AddToCurrentLevel(std::int64_t Cost) {
     Player::PlayerCurrentLevelExp = Wallet::AddLong(Player::PlayerCurrentLevelExp, Cost);
     if (HeroLevelUP) HeroLevelUP->LevelUp();
-    if (sceneStartManager) sceneStartManager->RefreshPlayerLevelExperience();
 }
 
 void ExplorerSkill::CheckPlayerLevelUp() {
     const bool canLevel = Player::PlayerCurrentLevelExp >= Player::PlayerCurrentLevelEpxToLevelUp;
-    if (canLevel && sceneStartManager) sceneStartManager->RefreshData();
     // Shown only while the gathered experience covers the next level; a purchase that used the
     // surplus takes it away again instead of leaving a stale mark.
-    if (sceneStartManager && sceneStartManager->playerMainPanel &&
-        sceneStartManager->playerMainPanel->LevelUpIndicator)
-        sceneStartManager->playerMainPanel->LevelUpIndicator->SetActive(canLevel);
+    if (playerMainPanel && playerMainPanel->LevelUpIndicator)
+        playerMainPanel->LevelUpIndicator->SetActive(canLevel);
     checkUnlockedUpgrade();
 }
 

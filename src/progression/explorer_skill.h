@@ -13,7 +13,7 @@
 class ExplorerSkillView;
 class ExplorerSkillManager;
 class HeroLevelUP;
-class TopBar;
+class PlayerMainPanel;
 
 class ExplorerSkill : public engine::Component {
   public:
@@ -57,7 +57,8 @@ class ExplorerSkill : public engine::Component {
     bool upgrades = false;
     bool isSpecial = false;
 
-    TopBar* sceneStartManager = nullptr;
+    // The top bar, for its level-up indicator.
+    PlayerMainPanel* playerMainPanel = nullptr;
     ExplorerSkillManager* skillManager = nullptr;
 
     std::string kindName() const override { return "ExplorerSkill"; }

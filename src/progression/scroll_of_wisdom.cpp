@@ -10,7 +10,6 @@
 #include "progression/get_player_stats.h"
 #include "progression/progression_exploration.h"
 #include "state/player.h"
-#include "ui/top_bar.h"
 
 namespace {
 
@@ -69,7 +68,6 @@ void ScrollOfWisdom::Finish() {
         ResultLabel->SetParameter("WISDOM", std::to_string(currentIncome));
         ResultLabel->node()->SetActive(true);
     }
-    if (auto* top = engine::Runtime::Current().FindObjectOfType<TopBar>()) top->RefreshCurrentExp();
 }
 
 void ScrollOfWisdom::RefreshTim(float t) {

@@ -1,35 +1,24 @@
 // The rewarded-ads node of the main scene and the ad requests of the popup window.
 #include "scene/ads_builder.h"
 
-#include <memory>
+#include <utility>
 
 #include "monetisation/ad_manager.h"
-#include "session/scene_start_manager.h"
-#include "ui/popup_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/universal_popup.h"
 
 namespace AdsBuilder {
 
-AdManager* Build(engine::Node& systems, SceneStartManager* start) {
+AdManager* Build(engine::Node& systems) {
     auto* ads = systems.AddChild("Ads")->Add<AdManager>();
-    ads->scene = start;
-
-    // The daily window that asked for the ad; a window closed while its ad runs is forgotten
-    // (and paid nothing), so a later window is never paid for it.
-    auto asking = std::make_shared<UniversalPopup*>(nullptr);
-    PopupHooks::requestDoubleDailyAd = [ads, asking](UniversalPopup& popup) {
-        *asking = &popup;
-        ads->slots.doubleDaily = [asking] {
-            if (UniversalPopup* p = *asking) {
-                p->isDoubleReward = true;
-                p->ClaimDailyReward();
-            }
+    // A window closed while its ad runs is paid nothing, so a later window is never paid for it.
+    GameHooks::Running().requestDoubleDailyAd = [ads](UniversalPopup& popup) {
+        AdManager::Reward reward;
+        reward.grant = [&popup] {
+            popup.isDoubleReward = true;
+            popup.ClaimDailyReward();
         };
-        ads->adType = AdManager::AdType::DoubleDaily;
-        ads->ShowRewardedAd("dailyDouble");
-    };
-    PopupHooks::popupClosed = [asking](UniversalPopup& popup) {
-        if (*asking == &popup) *asking = nullptr;
+        ads->ShowRewardedAd(AdManager::AdType::DoubleDaily, "dailyDouble", popup, std::move(reward));
     };
     return ads;
 }

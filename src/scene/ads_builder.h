@@ -4,12 +4,10 @@
 #include "engine/node.h"
 
 class AdManager;
-class SceneStartManager;
 
 namespace AdsBuilder {
 
-// Adds "Systems/Ads" with the AdManager (top-bar refresh through `start`). Screens that offer an
-// ad install their completion slots on it (AdManager::slots) when they are built.
-AdManager* Build(engine::Node& systems, SceneStartManager* start);
+// Adds "Systems/Ads" with the AdManager and the popup window's request for a doubled daily reward.
+AdManager* Build(engine::Node& systems);
 
 }  // namespace AdsBuilder

@@ -4,24 +4,20 @@
 #include "engine/content_dir.h"
 #include "engine/runtime.h"
 #include "kit/widgets.h"
-#include "monetisation/ad_manager.h"
 #include "progression/book.h"
 #include "progression/book_parent.h"
 #include "progression/book_view.h"
 #include "progression/boost_elixir_manager.h"
-#include "progression/elixir_manager.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/orb_manager.h"
 #include "progression/scroll_of_wisdom.h"
 #include "scene/elixir_screens.h"
 #include "scene/orb_screen.h"
-#include "session/startup_hooks.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/pop_up_manager.h"
-#include "ui/popup_hooks.h"
 #include "ui/universal_popup.h"
 
 namespace BooksScreen {
@@ -175,7 +171,6 @@ std::string Build(Node& root, CanvasManager& canvas) {
     };
     Node* systems = root.Child("Systems");
     if (!systems) systems = root.AddChild("Systems");
-    auto* ads = systems->FindInChildren<AdManager>();
 
     // Books page of the skills drawer.
     if (canvas.Books) {
@@ -189,7 +184,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
         std::string fault;
         BookParent* books = BuildCurrentBook(*list, fault);
         note(fault);
-        PanelHooks::showBooks = [books] { books->OnShow(); };
+        GameHooks::Running().showBooks = [books] { books->OnShow(); };
         kit::Term(*list, "SkillBooksTitle", "SKILL_BOOKS_TITLE", FontRole::Title, kit::colors::Gold);
         auto* skillManager = root.FindInChildren<ExplorerSkillManager>();
         for (const auto& data : books->data.SkillBooks) {
@@ -212,34 +207,26 @@ std::string Build(Node& root, CanvasManager& canvas) {
         std::string fault;
         OrbManager* orb = OrbScreen::Build(page, fault);
         note(fault);
-        PanelHooks::showOrb = [orb] { orb->OnShow(); };
-        if (ads) ads->slots.orbRefresh = [orb] { orb->Refresh(); };
+        GameHooks::Running().showOrb = [orb] { orb->OnShow(); };
+        GameHooks::Running().refreshOrb = [orb] { orb->Refresh(); };
     }
 
     // The elixir: main-screen countdown, start-up resume, the popup page and its ad.
     Node* expRow = root.Find("MainCanvas/TopBar/Exp");
     BoostElixirManager* boost = ElixirScreens::BuildBoost(*systems, expRow);
-    StartupHooks::addElixirExpAfter = [boost] { boost->AddExpAfter(); };
-    PanelHooks::showElixir = [] {
+    GameHooks::Running().addElixirExpAfter = [boost] { boost->AddExpAfter(); };
+    GameHooks::Running().showElixir = [] {
         auto* popups = engine::Runtime::Current().FindObjectOfType<PopUpManager>();
         if (!popups) return;
         if (auto* popup = popups->ShowElixir()) ElixirScreens::FillElixirPanel(*popup);
     };
-    if (ads)
-        ads->slots.elixirBoost = [boost] {
-            // A page closed while its ad ran still gets the elixir it paid for.
-            if (auto* page = engine::Runtime::Current().FindObjectOfType<ElixirManager>())
-                page->StartElixir();
-            else
-                boost->StartElixir();
-        };
 
     // The scroll of wisdom: a new window each time, and the income line of the popup's scroll page.
     canvas.ScrollOfWisdomePanel = [](Node& parent) {
         Node* popups = parent.Child("Popups");
         return ElixirScreens::BuildScroll(popups ? *popups : parent);
     };
-    PopupHooks::scrollSetIncome = [](UniversalPopup& popup) {
+    GameHooks::Running().scrollSetIncome = [](UniversalPopup& popup) {
         if (!popup.IncomePara) return;
         popup.IncomePara->SetTerm("SCROLL_INCOME_INFO");
         popup.IncomePara->SetParameter("ICOME", std::to_string(ScrollOfWisdom::IncomePerTap()));

@@ -8,11 +8,12 @@
 #include "engine/log.h"
 #include "engine/slider.h"
 #include "exploration/ad_tresure_template.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
 #include "exploration/trap_template_parent.h"
 #include "kit/widgets.h"
-#include "session/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace ExploreScreen {
 namespace {
@@ -45,10 +46,10 @@ Node* EntryRow(Node& parent) {
     return row;
 }
 
-Node* StoryEntry(Node& parent, ExploreManager* explore, const EntryLook& look) {
+Node* StoryEntry(Node& parent, ExploreLog* log, const EntryLook& look) {
     Node* row = EntryRow(parent);
     auto* st = row->Add<StoryTemplateParent>();
-    st->manager = explore;
+    st->log = log;
     auto* icon = kit::Icon(*row, "Icon", look.icon, kEntryIcon);
     if (look.portrait) {
         icon->node()->layout.style = "portrait";
@@ -75,7 +76,8 @@ Node* StoryEntry(Node& parent, ExploreManager* explore, const EntryLook& look) {
     return row;
 }
 
-Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, bool itemTreasure) {
+Node* TreasureEntry(Node& parent, ExploreLog* log, ExploreManager* explore, const char* icon,
+                    bool itemTreasure) {
     Node* row = EntryRow(parent);
     kit::Icon(*row, "Icon", icon, kEntryIcon);
     auto* body = kit::Box(*row, "Body", Layout::Kind::Vertical);
@@ -92,6 +94,7 @@ Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, boo
     chest->Desc = desc;
     chest->btnOpen = open;
     chest->manager = explore;
+    chest->log = log;
     if (itemTreasure)
         open->AddListener([chest] { chest->OpenItemTresure(); });
     else
@@ -100,14 +103,14 @@ Node* TreasureEntry(Node& parent, ExploreManager* explore, const char* icon, boo
     return row;
 }
 
-Node* TrapEntry(Node& parent, ExploreManager* explore) {
+Node* TrapEntry(Node& parent, ExploreLog* log) {
     Node* row = EntryRow(parent);
     kit::Icon(*row, "Icon", "UI/Explore/Trap", kEntryIcon);
     auto* body = kit::Box(*row, "Body", Layout::Kind::Vertical);
     body->layout.grow = 1;
     body->layout.spacing = 4;
     auto* trap = row->Add<TrapTemplateParent>();
-    trap->manager = explore;
+    trap->log = log;
     trap->text = kit::Term(*body, "Text", "EXPLORE_TRAP", FontRole::Body, kit::colors::Text);
     trap->ProgressBar = kit::Bar(*body, "Bar", kit::colors::Bad, 8);
     trap->Reward = kit::Text(*row, "Reward", "", FontRole::Number, kit::colors::Bad, TextAlign::Right);
@@ -116,33 +119,36 @@ Node* TrapEntry(Node& parent, ExploreManager* explore) {
     return row;
 }
 
-engine::Template Story(ExploreManager* explore, EntryLook look) {
-    return [explore, look](Node& parent) { return StoryEntry(parent, explore, look); };
+engine::Template Story(ExploreLog* log, EntryLook look) {
+    return [log, look](Node& parent) { return StoryEntry(parent, log, look); };
 }
 
 }  // namespace
 
-void InstallLogTemplates(ExploreManager& explore) {
-    ExploreManager* e = &explore;
-    explore.StepTemplate = Story(e, {"UI/Explore/Step", nullptr, false, true, true});
-    explore.StepWithCrapLootTemplate = Story(e, {"UI/Explore/Find", nullptr, true, true, true});
-    explore.HealTemplate = Story(e, {"UI/Explore/Rest", "EXPLORE_REST", false, true});
-    explore.FightTemplate = Story(e, {"UI/Explore/Fight", nullptr, false, true, false, true});
-    explore.FightDropTemplate = Story(e, {"UI/Explore/Drop", nullptr, true, true});
-    explore.PlayerDeathTemplate = Story(e, {"UI/Explore/Death", "EXPLORE_DEATH", false, false});
-    explore.FinishMissionTemplate = Story(e, {"UI/Tabs/Missions", "EXPLORE_MISSION_FINISHED", false, false});
-    explore.HeroLevelUpTemplate = Story(e, {"UI/LevelUp", "EXPLORE_HERO_LEVEL_UP", false, false});
-    explore.ItemTresureTemplate = [e](Node& parent) {
-        return TreasureEntry(parent, e, "UI/Explore/ItemTresure", true);
+void InstallLogTemplates(ExploreLog& log, ExploreManager* explore) {
+    ExploreLog* l = &log;
+    log.StepTemplate = Story(l, {"UI/Explore/Step", nullptr, false, true, true});
+    log.StepWithCrapLootTemplate = Story(l, {"UI/Explore/Find", nullptr, true, true, true});
+    log.HealTemplate = Story(l, {"UI/Explore/Rest", "EXPLORE_REST", false, true});
+    log.FightTemplate = Story(l, {"UI/Explore/Fight", nullptr, false, true, false, true});
+    log.FightDropTemplate = Story(l, {"UI/Explore/Drop", nullptr, true, true});
+    log.PlayerDeathTemplate = Story(l, {"UI/Explore/Death", "EXPLORE_DEATH", false, false});
+    log.FinishMissionTemplate = Story(l, {"UI/Tabs/Missions", "EXPLORE_MISSION_FINISHED", false, false});
+    log.HeroLevelUpTemplate = Story(l, {"UI/LevelUp", "EXPLORE_HERO_LEVEL_UP", false, false});
+    log.ItemTresureTemplate = [l, explore](Node& parent) {
+        return TreasureEntry(parent, l, explore, "UI/Explore/ItemTresure", true);
     };
-    explore.AdTresureTemplate = [e](Node& parent) {
-        return TreasureEntry(parent, e, "UI/Explore/AdTresure", false);
+    log.AdTresureTemplate = [l, explore](Node& parent) {
+        return TreasureEntry(parent, l, explore, "UI/Explore/AdTresure", false);
     };
-    explore.TrapTemplate = [e](Node& parent) { return TrapEntry(parent, e); };
+    log.TrapTemplate = [l](Node& parent) { return TrapEntry(parent, l); };
 }
 
 ExploreManager* Build(Node& canvas, Node& systems) {
-    auto* explore = systems.AddChild("Exploration")->Add<ExploreManager>();
+    Node* exploration = systems.AddChild("Exploration");
+    auto* explore = exploration->Add<ExploreManager>();
+    auto* storyLog = exploration->Add<ExploreLog>();
+    explore->exploreLog = storyLog;
 
     auto database = std::make_shared<LocationDatabase>();
     if (auto err = database->Load(engine::ContentDir::File("locations.json").string()); !err.empty())
@@ -150,8 +156,8 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     explore->content = database;
     explore->locationDatabase = database.get();
     if (!database->Missions.empty() && !database->Missions.front().ExloperDevelData.empty()) {
-        explore->CurrentLocation = &database->Missions.front();
-        explore->CurrentData = &explore->CurrentLocation->ExloperDevelData.front();
+        const LocationData& first = database->Missions.front();
+        explore->TravelTo(first, first.ExloperDevelData.front());
     }
 
     auto* screen = kit::Box(canvas, "ExploreScreen", Layout::Kind::Vertical, "card");
@@ -163,9 +169,9 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     header->layout.spacing = 8;
     header->layout.align = Layout::Align::Center;
     kit::Icon(*header, "Icon", "UI/Explore/Location", 28);
-    explore->LocationNameLabel =
-        kit::Term(*header, "LevelName", explore->CurrentData ? explore->CurrentData->ExploreLevelName : "",
-                  FontRole::Title, kit::colors::Gold);
+    explore->LocationNameLabel = kit::Term(
+        *header, "LevelName", explore->CurrentData() ? explore->CurrentData()->ExploreLevelName : "",
+        FontRole::Title, kit::colors::Gold);
     explore->LocationNameLabel->node()->layout.grow = 1;
     auto* clock = kit::Box(*header, "Countdown", Layout::Kind::Horizontal, "chip");
     clock->layout.spacing = 4;
@@ -185,7 +191,7 @@ ExploreManager* Build(Node& canvas, Node& systems) {
 
     // An unopened treasure that left the log waits here.
     auto* waiting = kit::Box(*screen, "WaitingTreasure", Layout::Kind::Vertical);
-    explore->CurrentChestToOpenParent = waiting;
+    storyLog->CurrentChestToOpenParent = waiting;
 
     auto* log = kit::Box(*screen, "Log", Layout::Kind::Overlay);
     log->layout.grow = 1;
@@ -199,8 +205,8 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     auto* entries = kit::Box(*log, "Entries", Layout::Kind::Scroll);
     entries->layout.padding = 6;
     entries->layout.spacing = 6;
-    explore->StoryLogParent = entries;
-    InstallLogTemplates(*explore);
+    storyLog->StoryLogParent = entries;
+    InstallLogTemplates(*storyLog, explore);
 
     auto* button =
         kit::TermButton(*screen, "ExploreButton", "EXPLORE_BUTTON", "UI/Buttons/Explore", "primary");
@@ -212,9 +218,9 @@ ExploreManager* Build(Node& canvas, Node& systems) {
         explore->MainExploreButtonLabel->font = FontRole::Title;
     }
 
-    StartupHooks::selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
-    StartupHooks::startExplore = [explore] {
-        explore->RestoreTreasures();
+    GameHooks::Running().selectCurrentLocation = [explore] { explore->SelectCurrentLocation(); };
+    GameHooks::Running().startExplore = [explore, storyLog] {
+        storyLog->RestoreTreasures();
         explore->StartExplore();
     };
     return explore;

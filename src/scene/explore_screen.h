@@ -4,15 +4,17 @@
 
 #include "engine/node.h"
 
+class ExploreLog;
 class ExploreManager;
 
 namespace ExploreScreen {
 
-// Builds the screen into `canvas`, puts the exploration component on a child of `systems`, loads
-// content/locations.json and installs the start-up entry points. Returns the component.
+// Builds the screen into `canvas`, puts the exploration component and its log on a child of
+// `systems`, loads content/locations.json and installs the start-up entry points. Returns the
+// exploration component.
 ExploreManager* Build(engine::Node& canvas, engine::Node& systems);
 
-// Sets the eleven log entry templates of `explore`.
-void InstallLogTemplates(ExploreManager& explore);
+// Sets the eleven entry templates of `log`; treasure entries tell their stories of `explore`.
+void InstallLogTemplates(ExploreLog& log, ExploreManager* explore);
 
 }  // namespace ExploreScreen

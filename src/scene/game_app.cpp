@@ -13,17 +13,11 @@
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "session/save_load_data.h"
-#include "session/startup_hooks.h"
 #include "state/player.h"
-#include "ui/panel_hooks.h"
-#include "ui/popup_hooks.h"
 
 GameApp::GameApp(const GameOptions& options) {
     // A new run starts from the static start values, whatever an earlier run in this process left.
     Player::ResetToStart();
-    StartupHooks::Clear();
-    PanelHooks::Clear();
-    PopupHooks::Clear();
     SaveLoadData::isDataLoaded = false;
 
     platform::InstallLocalPlatform(options.dataDir, options.offline);

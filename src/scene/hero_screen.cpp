@@ -7,7 +7,7 @@
 #include "progression/player_level_up_panel.h"
 #include "progression/player_main_reference.h"
 #include "ui/canvas_manager.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace HeroScreen {
 namespace {
@@ -115,7 +115,7 @@ void Build(Node& root, CanvasManager& canvas) {
     if (canvas.HeroStats) BuildHeroStats(*canvas.HeroStats);
 
     auto* panel = canvas.HeroMain ? canvas.HeroMain->Get<PlayerLevelUpPanel>() : nullptr;
-    PanelHooks::loadHeroMain = [panel] {
+    GameHooks::Running().loadHeroMain = [panel] {
         if (panel) panel->LoadPlayerData();
     };
 }

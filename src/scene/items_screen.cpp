@@ -13,7 +13,7 @@
 #include "monetisation/ad_manager.h"
 #include "scene/item_preview_window.h"
 #include "ui/canvas_manager.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
 
 namespace ItemsScreen {
@@ -260,12 +260,9 @@ void Build(Node& root, CanvasManager& canvas) {
     }
     inv->RefreshFill();
 
-    PanelHooks::populateInventory = [inv] { inv->Populate(); };
+    GameHooks::Running().populateInventory = [inv] { inv->Populate(); };
     if (Node* systems = root.Child("Systems"))
-        if (auto* ads = systems->FindInChildren<AdManager>()) {
-            inv->ads = ads;
-            ads->slots.doubleInventory = [inv] { inv->DoubleInventoryReward(); };
-        }
+        if (auto* ads = systems->FindInChildren<AdManager>()) inv->ads = ads;
 }
 
 }  // namespace ItemsScreen

@@ -28,10 +28,9 @@
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/daily_rewards.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
 #include "ui/pop_up_manager.h"
-#include "ui/popup_hooks.h"
 
 namespace MainScene {
 namespace {
@@ -305,7 +304,7 @@ void Build(Node& root) {
     auto* systems = root.AddChild("Systems");
     auto* save = systems->Add<SaveLoadData>();
     auto* start = systems->Add<SceneStartManager>();
-    AdsBuilder::Build(*systems, start);
+    AdsBuilder::Build(*systems);
     auto* canvas = systems->Add<CanvasManager>();
     auto* reference = systems->Add<PlayerMainReference>();
     if (auto err = reference->portraitDatabase.Load(engine::ContentDir::File("portraits.json").string());
@@ -346,8 +345,7 @@ void Build(Node& root) {
     popUpManager->UniversalPopupTemplate = [daily](Node& parent) {
         return PopupWindow::Build(parent, &daily->database);
     };
-    PanelHooks::showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
-    PopupHooks::refreshTopBar = [start] { start->RefreshData(); };
+    GameHooks::Running().showDailyReward = [popUpManager] { popUpManager->ShowDailyReward(); };
     auto* quit = systems->Add<QuitGameManager>();
     quit->saveLoadData = save;
     quit->sceneStartManager = start;

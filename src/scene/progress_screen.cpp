@@ -18,11 +18,10 @@
 #include "exploration/world_manager.h"
 #include "kit/widgets.h"
 #include "platform/local_game_services.h"
-#include "session/startup_hooks.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 #include "ui/pop_up_manager.h"
 
 namespace ProgressScreen {
@@ -267,11 +266,11 @@ std::string Build(Node& root, CanvasManager& canvas) {
     std::string fault = LoadLocks(*locker, root);
 
     InstallLeaderboardWindow();
-    StartupHooks::loadCurrentProgress = [progress] { progress->LoadCurrentProgress(); };
-    StartupHooks::populateWorldMap = [world] { world->Populate(); };
-    PanelHooks::populateWorldMap = [world] { world->Populate(); };
-    StartupHooks::checkContentLocks = [locker] { locker->CheckItems(); };
-    PanelHooks::checkTutorial = [progress] { progress->checkTutorial(); };
+    auto& hooks = GameHooks::Running();
+    hooks.loadCurrentProgress = [progress] { progress->LoadCurrentProgress(); };
+    hooks.populateWorldMap = [world] { world->Populate(); };
+    hooks.checkContentLocks = [locker] { locker->CheckItems(); };
+    hooks.checkTutorial = [progress] { progress->checkTutorial(); };
     return fault;
 }
 

@@ -14,9 +14,9 @@
 #include "progression/hero_level_up.h"
 #include "progression/skill_content.h"
 #include "progression/special_skill.h"
-#include "session/scene_start_manager.h"
-#include "session/startup_hooks.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
+#include "ui/player_main_panel.h"
 
 namespace SkillsScreen {
 namespace {
@@ -156,7 +156,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
     Node* systems = root.Child("Systems");
     if (!systems) systems = root.AddChild("Systems");
     auto* manager = systems->AddChild("Skills")->Add<ExplorerSkillManager>();
-    StartupHooks::checkSkillCosts = [manager] { manager->CheckCost(); };
+    GameHooks::Running().checkSkillCosts = [manager] { manager->CheckCost(); };
 
     SkillContent content;
     const std::string error = content.Load(engine::ContentDir::File("skills.json").string());
@@ -168,7 +168,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
     if (canvas.SpecialSkills)
         BuildPanel(*canvas.SpecialSkills->node(), content.SpecialSkills, content, byKey, all);
 
-    auto* sceneStart = root.FindInChildren<SceneStartManager>();
+    auto* topBar = root.FindInChildren<PlayerMainPanel>();
     auto* heroLevel = root.FindInChildren<HeroLevelUP>();
     for (ExplorerSkill* skill : all) {
         const auto* data = content.Find(skill->SkillID);
@@ -176,7 +176,7 @@ std::string Build(Node& root, CanvasManager& canvas) {
             auto it = byKey.find(data->SkillToUnlock);
             if (it != byKey.end()) skill->SkillToUnlock = it->second;
         }
-        skill->sceneStartManager = sceneStart;
+        skill->playerMainPanel = topBar;
         skill->HeroLevelUP = heroLevel;
         skill->skillManager = manager;
     }

@@ -8,8 +8,7 @@
 #include "exploration/item_tresure_popup.h"
 #include "exploration/pop_up_explore_tresure_manager.h"
 #include "kit/widgets.h"
-#include "monetisation/ad_manager.h"
-#include "session/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace TreasureScreens {
 namespace {
@@ -94,7 +93,6 @@ Node* BuildItemTresurePopup(Node& parent, ExploreTresureManager* manager) {
     Node* card = nullptr;
     Node* layer = Layer(parent, "ItemTresurePopup", card);
     auto* popup = layer->Add<ItemTresurePopup>();
-    popup->manager = manager;
     Header(*card, "UI/Treasure/ItemChest", "ITEM_TREASURE_POPUP_TITLE", "ITEM_TREASURE_POPUP_TEXT");
 
     auto* prize = kit::Box(*card, "Prize", Layout::Kind::Horizontal, "rarity-rare");
@@ -134,31 +132,7 @@ ExploreTresureManager* Build(Node& root) {
     };
     manager->ItemExploreTresure = [manager](Node& parent) { return BuildItemTresurePopup(parent, manager); };
 
-    StartupHooks::refreshTreasureRewards = [manager] { manager->RefreshRewards(); };
-
-    AdManager* ads = nullptr;
-    if (auto* n = systems->Find("Ads")) ads = n->Get<AdManager>();
-    if (!ads) {
-        engine::Log::Warning("TreasureScreens: no AdManager; treasure ads grant nothing");
-        return manager;
-    }
-    // A popup that went away before its ad ended is paid nothing (it cannot be closed during the ad).
-    ads->slots.tresureReward = [manager] {
-        auto* popup = manager->adPopup();
-        return popup ? popup->Reward : 0;
-    };
-    ads->slots.closeTresurePopup = [manager] {
-        if (auto* popup = manager->adPopup()) {
-            manager->ForgetPopup(popup);
-            popup->Close();
-        }
-    };
-    ads->slots.closeItemTresurePopup = [manager] {
-        if (auto* popup = manager->itemAdPopup()) {
-            manager->ForgetPopup(popup);
-            popup->Close();
-        }
-    };
+    GameHooks::Running().refreshTreasureRewards = [manager] { manager->RefreshRewards(); };
     return manager;
 }
 

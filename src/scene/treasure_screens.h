@@ -7,9 +7,9 @@ class ExploreTresureManager;
 
 namespace TreasureScreens {
 
-// Adds "Systems/Treasures" with the ExploreTresureManager whose popups open under "Popups", installs
-// the start-up reward refresh and the treasure completions of the AdManager. Call it after the
-// exploration, the loot and the ads are in the scene and "Popups" exists.
+// Adds "Systems/Treasures" with the ExploreTresureManager whose popups open under "Popups" and
+// installs the start-up reward refresh. Call it after the exploration and the loot are in the scene
+// and "Popups" exists.
 ExploreTresureManager* Build(engine::Node& root);
 
 // The popup templates, for a scene of its own.

@@ -8,9 +8,9 @@
 #include "engine/runtime.h"
 #include "session/save_load_data.h"
 #include "session/scene_start_manager.h"
-#include "session/startup_hooks.h"
 #include "state/player.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
 
 void DataLoader::Load() {
     auto& rt = engine::Runtime::Current();
@@ -86,21 +86,19 @@ void DataLoader::CreateCartographyPanel() {
                 canvas->CartographyCanvas->blocksRaycasts = true;
             }
         }
-        StartupHooks::Call(StartupHooks::openCartography);
-        StartupHooks::Call(StartupHooks::startCartographyIncome);
     }
     if (canvas) canvas->isMain = true;
 }
 
 void DataLoader::PopulateWorldMap() {
-    StartupHooks::Call(StartupHooks::populateWorldMap);
+    GameHooks::Call(&GameHooks::populateWorldMap);
 }
 void DataLoader::LoadCurrentProgress() {
-    StartupHooks::Call(StartupHooks::loadCurrentProgress);
+    GameHooks::Call(&GameHooks::loadCurrentProgress);
 }
 void DataLoader::CheckContentLocks() {
-    StartupHooks::Call(StartupHooks::checkContentLocks);
+    GameHooks::Call(&GameHooks::checkContentLocks);
 }
 void DataLoader::AddElixirExpAfter() {
-    StartupHooks::Call(StartupHooks::addElixirExpAfter);
+    GameHooks::Call(&GameHooks::addElixirExpAfter);
 }

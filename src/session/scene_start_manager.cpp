@@ -6,9 +6,9 @@
 #include "engine/runtime.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
-#include "session/startup_hooks.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "ui/game_hooks.h"
 #include "ui/player_main_panel.h"
 
 void SceneStartManager::StartLoad() {
@@ -34,10 +34,10 @@ void SceneStartManager::StartGame() {
             (*Player::locationData)["Murgia"] = rec;
         }
     }
-    StartupHooks::Call(StartupHooks::selectCurrentLocation);
+    GameHooks::Call(&GameHooks::selectCurrentLocation);
     StartCoroutine(Refresh());
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
-    StartupHooks::Call(StartupHooks::startExplore);
+    GameHooks::Call(&GameHooks::refreshTreasureRewards);
+    GameHooks::Call(&GameHooks::startExplore);
 }
 
 engine::Routine SceneStartManager::Refresh() {
@@ -46,61 +46,120 @@ engine::Routine SceneStartManager::Refresh() {
 }
 
 void SceneStartManager::RefreshData() {
-    if (!playerMainPanel) return;
-    auto* p = playerMainPanel;
-    if (p->Portrait && playerMainReference)
-        p->Portrait->picture = playerMainReference->portraitDatabase.PictureOf(Player::PortraitID);
-    if (p->PlayerNameLabel) p->PlayerNameLabel->SetText(Player::PlayerName.value_or(""));
-    if (p->PlayerLevelLabel) p->PlayerLevelLabel->SetText(std::to_string(Player::PlayerLevel));
-    if (p->PlayerGoldLabel) p->PlayerGoldLabel->SetText(std::to_string(Player::PlayerGold));
-    if (p->PlayerSilverLabel) p->PlayerSilverLabel->SetText(std::to_string(Player::PlayerSilver));
-    const int maxHealth = GetPlayerStats::GetPlayerMaxHealth();
-    if (p->PlayerHealthLabel)
-        p->PlayerHealthLabel->SetText(std::to_string(Player::CurrentHealth) + " / " +
-                                      std::to_string(maxHealth));
-    if (p->PlayerHealthBar)
-        p->PlayerHealthBar->SetFill(
-            maxHealth > 0 ? static_cast<float>(Player::CurrentHealth) / static_cast<float>(maxHealth) : 0.f);
+    DrawHead(ReadHead());
+    DrawGold(Player::PlayerGold);
+    DrawSilver(Player::PlayerSilver);
     RefreshCurrentExp();
-    RefreshCurrentGold();
-    RefreshCurrentSilver();
     RefreshPlayerLevelExperience();
 }
 
 void SceneStartManager::RefreshCurrentExp() {
-    if (playerMainPanel && playerMainPanel->PlayerExperienceLabel) {
-        auto* l = playerMainPanel->PlayerExperienceLabel;
-        l->SetTerm(Player::MaxUnlockedLevel < 500 ? "EXP_LABEL" : "EXP_WISDOM_LABEL");
-        l->SetParameter("EXP",
-                        CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentExp)));
-        l->SetParameter(
-            "WISDOM", CurrencyConverter::CurrencyToString(static_cast<double>(Player::PlayerCurrentWisdom)));
-    }
-    StartupHooks::Call(StartupHooks::checkSkillCosts);
+    DrawExp(ReadExp());
+    CheckSkillCosts();
 }
 
 void SceneStartManager::RefreshCurrentGold() {
-    if (playerMainPanel && playerMainPanel->PlayerGoldLabel)
-        playerMainPanel->PlayerGoldLabel->SetText(std::to_string(Player::PlayerGold));
+    DrawGold(Player::PlayerGold);
 }
 
 void SceneStartManager::RefreshCurrentSilver() {
-    if (playerMainPanel && playerMainPanel->PlayerSilverLabel)
-        playerMainPanel->PlayerSilverLabel->SetText(std::to_string(Player::PlayerSilver));
+    DrawSilver(Player::PlayerSilver);
 }
 
 void SceneStartManager::RefreshPlayerLevelExperience() {
-    if (!playerMainPanel) return;
-    if (auto* l = playerMainPanel->PlayerCurrentLevelExperienceLabel)
-        l->SetText(std::to_string(Player::PlayerCurrentLevelExp) + "/" +
-                   std::to_string(Player::PlayerCurrentLevelEpxToLevelUp));
-    if (auto* bar = playerMainPanel->PlayerCurrentLevelExperianceBar) {
-        const auto need = Player::PlayerCurrentLevelEpxToLevelUp;
-        bar->SetFill(need > 0 ? static_cast<float>(Player::PlayerCurrentLevelExp) / static_cast<float>(need)
-                              : 0.f);
-    }
+    DrawLevelExp(ReadLevelExp());
 }
 
 void SceneStartManager::AdditionalSearchAction(int /*AdditionalExp*/) {
     RefreshCurrentExp();
+}
+
+void SceneStartManager::Sync() {
+    // The skill buttons follow the banks they are bought from: experience, and gold for the special ones.
+    bool banks = false;
+    if (const Head now = ReadHead(); head_ != now) DrawHead(now);
+    if (const Exp now = ReadExp(); exp_ != now) {
+        DrawExp(now);
+        banks = true;
+    }
+    if (gold_ != Player::PlayerGold) {
+        DrawGold(Player::PlayerGold);
+        banks = true;
+    }
+    if (silver_ != Player::PlayerSilver) DrawSilver(Player::PlayerSilver);
+    if (const LevelExp now = ReadLevelExp(); levelExp_ != now) DrawLevelExp(now);
+    if (banks) CheckSkillCosts();
+}
+
+void SceneStartManager::Start() {
+    StartCoroutine(Mirror());
+}
+
+SceneStartManager::Head SceneStartManager::ReadHead() {
+    return {Player::PortraitID, Player::PlayerLevel, Player::CurrentHealth,
+            GetPlayerStats::GetPlayerMaxHealth(), Player::PlayerName.value_or("")};
+}
+
+SceneStartManager::Exp SceneStartManager::ReadExp() {
+    return {Player::MaxUnlockedLevel >= 500, Player::PlayerCurrentExp, Player::PlayerCurrentWisdom};
+}
+
+SceneStartManager::LevelExp SceneStartManager::ReadLevelExp() {
+    return {Player::PlayerCurrentLevelExp, Player::PlayerCurrentLevelEpxToLevelUp};
+}
+
+void SceneStartManager::DrawHead(const Head& now) {
+    head_ = now;
+    auto* p = playerMainPanel;
+    if (!p) return;
+    if (p->Portrait && playerMainReference)
+        p->Portrait->picture = playerMainReference->portraitDatabase.PictureOf(now.portrait);
+    if (p->PlayerNameLabel) p->PlayerNameLabel->SetText(now.name);
+    if (p->PlayerLevelLabel) p->PlayerLevelLabel->SetText(std::to_string(now.level));
+    if (p->PlayerHealthLabel)
+        p->PlayerHealthLabel->SetText(std::to_string(now.health) + " / " + std::to_string(now.maxHealth));
+    if (p->PlayerHealthBar)
+        p->PlayerHealthBar->SetFill(
+            now.maxHealth > 0 ? static_cast<float>(now.health) / static_cast<float>(now.maxHealth) : 0.f);
+}
+
+void SceneStartManager::DrawExp(const Exp& now) {
+    exp_ = now;
+    if (!playerMainPanel || !playerMainPanel->PlayerExperienceLabel) return;
+    auto* l = playerMainPanel->PlayerExperienceLabel;
+    l->SetTerm(now.wisdom ? "EXP_WISDOM_LABEL" : "EXP_LABEL");
+    l->SetParameter("EXP", CurrencyConverter::CurrencyToString(static_cast<double>(now.exp)));
+    l->SetParameter("WISDOM", CurrencyConverter::CurrencyToString(static_cast<double>(now.wisdomPoints)));
+}
+
+void SceneStartManager::DrawGold(std::int32_t now) {
+    gold_ = now;
+    if (playerMainPanel && playerMainPanel->PlayerGoldLabel)
+        playerMainPanel->PlayerGoldLabel->SetText(std::to_string(now));
+}
+
+void SceneStartManager::DrawSilver(std::int32_t now) {
+    silver_ = now;
+    if (playerMainPanel && playerMainPanel->PlayerSilverLabel)
+        playerMainPanel->PlayerSilverLabel->SetText(std::to_string(now));
+}
+
+void SceneStartManager::DrawLevelExp(const LevelExp& now) {
+    levelExp_ = now;
+    if (!playerMainPanel) return;
+    if (auto* l = playerMainPanel->PlayerCurrentLevelExperienceLabel)
+        l->SetText(std::to_string(now.exp) + "/" + std::to_string(now.need));
+    if (auto* bar = playerMainPanel->PlayerCurrentLevelExperianceBar)
+        bar->SetFill(now.need > 0 ? static_cast<float>(now.exp) / static_cast<float>(now.need) : 0.f);
+}
+
+void SceneStartManager::CheckSkillCosts() {
+    GameHooks::Call(&GameHooks::checkSkillCosts);
+}
+
+engine::Routine SceneStartManager::Mirror() {
+    for (;;) {
+        co_await engine::end_of_frame();
+        Sync();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/random.h"
@@ -49,8 +50,8 @@ void WelcomeBack::LoadWelcomeBack() {
 
     explore = rt.FindObjectOfType<ExploreManager>();
     const ExplorerLevelData* levelData = nullptr;
-    if (explore && explore->CurrentLocation && !explore->CurrentLocation->ExloperDevelData.empty()) {
-        const auto& loc = *explore->CurrentLocation;
+    if (explore && explore->CurrentLocation() && !explore->CurrentLocation()->ExloperDevelData.empty()) {
+        const auto& loc = *explore->CurrentLocation();
         const int last = static_cast<int>(loc.ExloperDevelData.size()) - 1;
         level = last;
         if (auto* rec = Player::locationData->find(loc.LocationName);
@@ -116,36 +117,25 @@ void WelcomeBack::ClaimReward() {
     auto& rt = engine::Runtime::Current();
     popupManager = rt.FindObjectOfType<PopUpManager>();
     Player::PlayerCurrentExp = Wallet::AddLong(Player::PlayerCurrentExp, reward);
-    if (explore && explore->CurrentLocation) {
-        if (auto* rec = Player::locationData->find(explore->CurrentLocation->LocationName); rec && *rec)
+    if (explore && explore->CurrentLocation()) {
+        if (auto* rec = Player::locationData->find(explore->CurrentLocation()->LocationName); rec && *rec)
             (*rec)->currentPoints = std::min((*rec)->currentPoints + reward, (*rec)->currentMaxPoints);
     }
     if (auto* drops = rt.FindObjectOfType<DropManager>())
         for (int i = 0; i < numberOfFightItems; ++i) drops->GetItem();
     if (popupManager) popupManager->ShowReward("REWARD_PANEL_TITLE_EXP", ExpIcon, reward, "");
-    if (startManager) startManager->RefreshData();
     Close();
 }
 
 void WelcomeBack::ClamRewardWithAd() {
     if (!adManager) return;
-    adManager->adType = AdManager::AdType::Back;
-    adManager->backMultiplier = 2;
-    adManager->BackReward = reward;
-    adManager->bonusCart = 0;
-    adManager->slots.welcomeBackFightItems = [this] { return numberOfFightItems; };
-    adManager->slots.closeWelcomeBack = [this] { Close(); };
-    slotsInstalled_ = true;
-    adManager->ShowRewardedAd("backDouble");
-}
-
-void WelcomeBack::OnDestroy() {
-    // A completed ad after the window is gone must not reach it.
-    if (slotsInstalled_ && engine::Runtime::HasCurrent())
-        if (auto* ads = engine::Runtime::Current().FindObjectOfType<AdManager>()) {
-            ads->slots.welcomeBackFightItems = nullptr;
-            ads->slots.closeWelcomeBack = nullptr;
-        }
+    AdManager::Reward doubled;
+    doubled.backMultiplier = 2;
+    doubled.BackReward = reward;
+    doubled.bonusCart = 0;
+    doubled.numberOfFightItems = numberOfFightItems;
+    doubled.grant = [this] { Close(); };
+    adManager->ShowRewardedAd(AdManager::AdType::Back, "backDouble", *this, std::move(doubled));
 }
 
 void WelcomeBack::check() {

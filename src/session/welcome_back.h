@@ -56,10 +56,8 @@ class WelcomeBack : public engine::Component, public WelcomeBackWindow {
     // The seconds t counted by the last computation.
     float countedSeconds = 0;
 
-    void OnDestroy() override;
     std::string kindName() const override { return "WelcomeBack"; }
 
   private:
     void Close();
-    bool slotsInstalled_ = false;
 };

@@ -2,7 +2,7 @@
 #include "ui/canvas_manager.h"
 
 #include "engine/runtime.h"
-#include "ui/panel_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void CanvasManager::ChangePanel(MainPanels p) {
             break;
         case MainPanels::World:
             isMain = true;
-            PanelHooks::CheckTutorial();
+            GameHooks::Call(&GameHooks::checkTutorial);
             Hide(HeroCanvas);
             Show(WorldCanvas);
             setActive(PlayerMainPanel, true);
@@ -84,7 +84,7 @@ void CanvasManager::ChangePanel(MainPanels p) {
             Hide(Shop);
             break;
         case MainPanels::Inventory:
-            PanelHooks::PopulateInventory();
+            GameHooks::Call(&GameHooks::populateInventory);
             isMain = false;
             Hide(HeroCanvas);
             Hide(WorldCanvas);
@@ -126,7 +126,7 @@ void CanvasManager::ChangePanel(MainPanels p) {
             Hide(FameCanvas);
             Show(WorldLog);
             if (WorldLog) WorldLog->interactable = true;
-            PanelHooks::PopulateWorldMap();
+            GameHooks::Call(&GameHooks::populateWorldMap);
             break;
     }
 }
@@ -156,18 +156,16 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Show(Inventory);
             Hide(InventoryGroup);
             Show(Collections);
-            PanelHooks::PopulateCollections();
             break;
         case SubPanels::Skills:
             HideHeroObjects(HeroSkills);
             Hide(Orb);
-            PanelHooks::LoadTalentTree();
             break;
         case SubPanels::HeroMain:
             HideHeroObjects();
             setActive(HeroMain, true);
             Hide(Orb);
-            PanelHooks::LoadHeroMain();
+            GameHooks::Call(&GameHooks::loadHeroMain);
             break;
         case SubPanels::World_Explore:
             setActive(ExploreCanvas, true);
@@ -194,13 +192,13 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Hide(MainSkills);
             Hide(SpecialSkills);
             Hide(Fame);
-            PanelHooks::ShowBooks();
+            GameHooks::Call(&GameHooks::showBooks);
             break;
         case SubPanels::DailyRewards:
-            PanelHooks::ShowDailyReward();
+            GameHooks::Call(&GameHooks::showDailyReward);
             break;
         case SubPanels::Elixir:
-            PanelHooks::ShowElixir();
+            GameHooks::Call(&GameHooks::showElixir);
             break;
         case SubPanels::ScrollOfWisdome:
             if (ScrollOfWisdomePanel) engine::Runtime::Current().root().Instantiate(ScrollOfWisdomePanel);
@@ -217,7 +215,6 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
                     cart = WorldCanvas->node()->Instantiate(Cartography);
                     if (cart) CartographyCanvas = cart->Get<engine::Group>();
                     Show(CartographyCanvas);
-                    PanelHooks::OpenCartography();
                 }
             } else {
                 Show(CartographyCanvas);
@@ -226,10 +223,9 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
         case SubPanels::Orb:
             HideHeroObjects();
             Show(Orb);
-            PanelHooks::ShowOrb();
+            GameHooks::Call(&GameHooks::showOrb);
             break;
         case SubPanels::leaderboard:
-            PanelHooks::ShowLeaderboard();
             break;
     }
 }

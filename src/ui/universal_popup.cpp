@@ -9,7 +9,7 @@
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
-#include "ui/popup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void UniversalPopup::show(const std::string& text, int level) {
             break;
         case Type::scrollOfWisdom:
             Activate(ScrollOfWisdomPanel);
-            PopupHooks::Call(PopupHooks::scrollSetIncome, *this);
+            GameHooks::Call(&GameHooks::scrollSetIncome, *this);
             break;
     }
 }
@@ -136,19 +136,14 @@ void UniversalPopup::ClaimDailyReward() {
         day += 1;
     else
         day = 1;
-    PopupHooks::Call(PopupHooks::refreshTopBar);
 }
 
 void UniversalPopup::ClaimDailyForAd() {
-    PopupHooks::Call(PopupHooks::requestDoubleDailyAd, *this);
+    GameHooks::Call(&GameHooks::requestDoubleDailyAd, *this);
 }
 
 void UniversalPopup::CLose() {
     node()->Destroy();
-}
-
-void UniversalPopup::OnDestroy() {
-    PopupHooks::Call(PopupHooks::popupClosed, *this);
 }
 
 std::string UniversalPopup::TimeLeftToday() {

@@ -54,7 +54,6 @@ class UniversalPopup : public engine::Component {
     engine::Label* TitleTextReward = nullptr;
     int itemNumber = 0;
 
-    void OnDestroy() override;
     std::string kindName() const override { return "UniversalPopup"; }
 
   private:

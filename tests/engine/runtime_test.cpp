@@ -140,3 +140,44 @@ TEST_F(RuntimeTest, ApplicationEventsSentBeforeTheFirstFrameArriveAfterTheStarts
     rt.SendFocus(true);
     EXPECT_EQ(trace, (std::vector<std::string>{"p.focus"})) << "later events arrive at once";
 }
+
+TEST_F(RuntimeTest, AWeakReferenceReadsNullOnceItsComponentIsDestroyed) {
+    engine::Runtime rt;
+    auto* node = rt.root().AddChild("p");
+    auto* probe = node->Add<Probe>("p");
+    const engine::Weak<const engine::Component> weak(probe);
+    const engine::Weak<Probe> never;
+    EXPECT_EQ(weak.get(), probe);
+    EXPECT_FALSE(never);
+    node->Destroy();
+    EXPECT_EQ(weak.get(), probe) << "destroying waits for the end of the frame";
+    rt.Frame(0.02);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_FALSE(weak);
+}
+
+TEST_F(RuntimeTest, APerRunObjectIsOneForTheRunFreshInTheNextAndOutlivesTheScene) {
+    struct Table {
+        int value = 0;
+    };
+    // Reads the run's table while the scene is torn down.
+    class Reader : public engine::Component {
+      public:
+        explicit Reader(int* seen) : seen_(seen) {}
+        ~Reader() override { *seen_ = engine::Runtime::Current().PerRun<Table>().value; }
+
+      private:
+        int* seen_;
+    };
+    int seenAtTeardown = -1;
+    {
+        engine::Runtime rt;
+        rt.PerRun<Table>().value = 7;
+        EXPECT_EQ(rt.PerRun<Table>().value, 7);
+        rt.root().AddChild("r")->Add<Reader>(&seenAtTeardown);
+        rt.Frame(0.02);
+    }
+    EXPECT_EQ(seenAtTeardown, 7);
+    engine::Runtime next;
+    EXPECT_EQ(next.PerRun<Table>().value, 0);
+}

@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "progress_fixture.h"
 #include "ui/canvas_manager.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ TEST_F(CurrentProgressScene, CompletingLevelZeroAndPressingNextShowsLevelOneWith
     EXPECT_EQ(r.currentMaxPoints, 115);
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "1");
     EXPECT_EQ(TextOf(std::string(kRow) + "Points/Caption/Value"), "0 / 115");
-    const auto& levels = explore->CurrentLocation->ExloperDevelData;
-    EXPECT_EQ(explore->CurrentData, &levels[1]);
-    EXPECT_FLOAT_EQ(explore->StepTime, levels[1].StartExplorationStepTime);
+    const auto& levels = explore->CurrentLocation()->ExloperDevelData;
+    EXPECT_EQ(explore->CurrentData(), &levels[1]);
+    EXPECT_FLOAT_EQ(explore->StepTime(), levels[1].StartExplorationStepTime);
     EXPECT_FALSE(NextEnabled());
     // The leaderboard gets the highest level as it stood before the press.
     ASSERT_EQ(services->reports.size(), 1u);
@@ -78,7 +79,7 @@ TEST_F(CurrentProgressScene, WalkingDownAndBackUpChangesNeitherTheHighestLevelNo
 
     ASSERT_TRUE(Press(std::string(kRow) + "Prev"));
     EXPECT_EQ(r.currentLocation, 0);
-    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[0]);
     EXPECT_TRUE(NextEnabled()) << "below the highest level the arrow climbs";
     ASSERT_TRUE(Press(std::string(kRow) + "Next"));
     EXPECT_EQ(r.currentLocation, 1);
@@ -121,17 +122,17 @@ TEST_F(CurrentProgressScene, PointsNotFullNeverUnlock) {
 TEST_F(CurrentProgressScene, PrevOnTheFirstLevelDoesNothing) {
     ASSERT_TRUE(Press(std::string(kRow) + "Prev"));
     EXPECT_EQ(Record().currentLocation, 0);
-    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[0]);
 }
 
 TEST_F(CurrentProgressScene, PastTheLastLevelTheCountsGoOnWithTheLastLevelsData) {
-    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    const auto& levels = explore->CurrentLocation()->ExloperDevelData;
     const int last = static_cast<int>(levels.size()) - 1;
     ReachMurgiaLevel(last + 1);
     auto& r = Record();
     EXPECT_EQ(r.currentLocation, last + 1);
     EXPECT_EQ(r.maxUnlockedLocation, last + 1);
-    EXPECT_EQ(explore->CurrentData, &levels[static_cast<std::size_t>(last)]);
+    EXPECT_EQ(explore->CurrentData(), &levels[static_cast<std::size_t>(last)]);
     EXPECT_EQ(r.currentMaxPoints, CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(last + 1));
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), std::to_string(last + 1));
 }
@@ -151,7 +152,7 @@ TEST_F(CurrentProgressScene, RestartRestoresTheLevelAndTheLitArrow) {
     FillPoints();
     Restart();
     EXPECT_EQ(Record().currentLocation, 2);
-    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[2]);
+    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[2]);
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "2");
     EXPECT_TRUE(Btn(std::string(kRow) + "Next")->interactable);
     EXPECT_EQ(progress->ProgressFill->fillAmount, 1.f) << "a complete level shows a full bar";
@@ -159,7 +160,7 @@ TEST_F(CurrentProgressScene, RestartRestoresTheLevelAndTheLitArrow) {
 
 TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     int started = 0;
-    CurrentProgressManager::startTutorial = [&] { ++started; };
+    GameHooks::Running().startTutorial = [&] { ++started; };
     Player::isTutorialFinish = false;
     Player::TutorialCurrentStep = 3;
     EXPECT_TRUE(progress->checkTutorial());
@@ -168,7 +169,6 @@ TEST_F(CurrentProgressScene, TheTutorialStepStartsOnlyWhereItApplies) {
     Player::TutorialCurrentStep = 3;
     progress->canvas->isMain = false;
     EXPECT_FALSE(progress->checkTutorial());
-    CurrentProgressManager::startTutorial = nullptr;
     EXPECT_EQ(started, 1);
 }
 
@@ -181,11 +181,11 @@ TEST_F(CurrentProgressScene, TheLabelAndTheNextArrowFollowTheBlowsOfAFight) {
     Player::Attack = 1;
     Player::Defense = 1000000;
     auto& r = Record();
-    for (int i = 0; i < 6000 && !explore->isFightMode; ++i) {
+    for (int i = 0; i < 6000 && !explore->isFightMode(); ++i) {
         r.currentPoints = 0;  // the steps before the fight do not complete the level
         app->Advance(0.05);
     }
-    ASSERT_TRUE(explore->isFightMode);
+    ASSERT_TRUE(explore->isFightMode());
     ASSERT_FALSE(NextEnabled());
     const std::string value = std::string(kRow) + "Points/Caption/Value";
     const auto shown = [&] {
@@ -193,18 +193,18 @@ TEST_F(CurrentProgressScene, TheLabelAndTheNextArrowFollowTheBlowsOfAFight) {
     };
     // The next enemy blow: its experience is the level's points and the label shows them at once.
     auto points = r.currentPoints;
-    for (int i = 0; i < 400 && r.currentPoints == points && explore->isFightMode; ++i) app->Advance(0.05);
+    for (int i = 0; i < 400 && r.currentPoints == points && explore->isFightMode(); ++i) app->Advance(0.05);
     ASSERT_GT(r.currentPoints, points);
-    ASSERT_TRUE(explore->isFightMode);
+    ASSERT_TRUE(explore->isFightMode());
     EXPECT_EQ(TextOf(value), shown());
     EXPECT_FALSE(NextEnabled());
 
     // A blow that completes the level lights the next arrow while the fight goes on.
     r.currentPoints = r.currentMaxPoints - 1;
     points = r.currentPoints;
-    for (int i = 0; i < 400 && r.currentPoints == points && explore->isFightMode; ++i) app->Advance(0.05);
+    for (int i = 0; i < 400 && r.currentPoints == points && explore->isFightMode(); ++i) app->Advance(0.05);
     ASSERT_GT(r.currentPoints, points);
-    ASSERT_TRUE(explore->isFightMode);
+    ASSERT_TRUE(explore->isFightMode());
     EXPECT_EQ(TextOf(value), "Level complete! Go on ▶");
     EXPECT_TRUE(NextEnabled());
 }

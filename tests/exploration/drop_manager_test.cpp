@@ -56,8 +56,8 @@ TEST(DropManager, SilverDropIsBelowTheLevelsBoundAndAtLeastOne) {
         for (int i = 0; i < 300; ++i) {
             const int before = Player::PlayerSilver;
             s.drop->SetType();
-            EXPECT_EQ(Player::PlayerSilver - before, s.drop->Reward);
-            seen.insert(s.drop->Reward);
+            EXPECT_EQ(Player::PlayerSilver - before, s.drop->Reward());
+            seen.insert(s.drop->Reward());
         }
         EXPECT_EQ(*seen.begin(), c.low);
         EXPECT_EQ(*seen.rbegin(), c.high);
@@ -280,10 +280,9 @@ TEST(DropManager, ChestItemsCarryIdsTwentyToSeventyNineAndOtherDropsOne) {
 }
 
 TEST(DropManager, ChestAsTheFirstDropReadsTheCurrentLevel) {
-    Scene s;
-    s.drop->loc = nullptr;
+    Scene s;  // no drop has been made yet
     s.drop->GetItemFromChest(Item::Rarity::Rare);
-    EXPECT_EQ(s.drop->loc, &s.level());
+    EXPECT_EQ(s.drop->loc(), &s.level());
     EXPECT_GE(NonZeroBonuses(*Player::Inventory->back()), 1);
 }
 
@@ -307,11 +306,12 @@ TEST(DropManager, FullInventoryShowsTheFindSaysItIsLeftBehindCountsItAndKeepsNot
         c.find(*s.drop);
         EXPECT_EQ(s.Newest()->StoryText->term(), c.kept) << "the last place still takes it";
         for (int i = 0; i < 40; ++i) {
-            const int steps = s.explore->StepIndex;
+            const int steps = s.explore->exploreLog->StepIndex();
             c.find(*s.drop);
-            EXPECT_EQ(s.explore->StepIndex, steps + 1);
+            EXPECT_EQ(s.explore->exploreLog->StepIndex(), steps + 1);
             EXPECT_EQ(s.Newest()->StoryText->term(), c.leftBehind);
-            const std::string picture = s.drop->iconPath + "/" + s.drop->iconName;
+            const InventoryItem& found = s.drop->NewItem();
+            const std::string picture = found.IconPath.value_or("") + "/" + found.IconName.value_or("");
             EXPECT_EQ(s.Newest()->ItemPreviewPrefab->picture,
                       engine::PictureMap::Instance().Has(picture) ? picture : std::string{});
         }

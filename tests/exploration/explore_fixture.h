@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/slider.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
 #include "scene/explore_screen.h"
@@ -65,7 +66,10 @@ struct ExploreFixture : ::testing::Test {
         location.ExloperDevelData = {MakeLevel(0), MakeLevel(1), MakeLevel(2)};
 
         auto& root = rt.root();
-        explore = root.AddChild("Systems")->AddChild("Exploration")->Add<ExploreManager>();
+        engine::Node* exploration = root.AddChild("Systems")->AddChild("Exploration");
+        explore = exploration->Add<ExploreManager>();
+        explore->exploreLog = exploration->Add<ExploreLog>();
+        UseLevel(0);  // before the level name label exists, so only the code under test names it
         auto* screen = root.AddChild("Screen");
         explore->LocationNameLabel = screen->AddChild("LevelName")->Add<engine::Label>();
         explore->CurrentTimeLabel = screen->AddChild("Countdown")->Add<engine::Label>();
@@ -76,16 +80,14 @@ struct ExploreFixture : ::testing::Test {
         explore->MainExploreButton = screen->AddChild("ExploreButton")->Add<engine::Button>();
         waiting = screen->AddChild("Waiting");
         log = screen->AddChild("Log");
-        explore->CurrentChestToOpenParent = waiting;
-        explore->StoryLogParent = log;
-        ExploreScreen::InstallLogTemplates(*explore);
-        UseLevel(0);
+        explore->exploreLog->CurrentChestToOpenParent = waiting;
+        explore->exploreLog->StoryLogParent = log;
+        ExploreScreen::InstallLogTemplates(*explore->exploreLog, explore);
     }
 
     void UseLevel(int n) {
-        explore->CurrentLocation = &location;
-        explore->CurrentData = &location.ExloperDevelData[static_cast<std::size_t>(n)];
-        explore->StepTime = explore->CurrentData->StartExplorationStepTime;
+        explore->TravelTo(location, location.ExloperDevelData[0]);
+        explore->EnterLevel(location.ExloperDevelData[static_cast<std::size_t>(n)]);
     }
     ExplorerLevelData& Level(int n = 0) { return location.ExloperDevelData[static_cast<std::size_t>(n)]; }
     LocationSaveData& Record() { return *(*Player::locationData)["Murgia"]; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "progress_fixture.h"
+#include "support/explore_access.h"
 
 namespace {
 
@@ -19,15 +20,15 @@ struct LevelButtonScene : ProgressApp {
         record->level = 1;
         (*Player::ExplorerSkillDatabase)["Skill_2_Base"] = record;
         button = app->root().AddChild("LevelButton")->Add<ExploreLevelPrefab>();
-        calm = explore->CurrentLocation->ExloperDevelData[2];
+        calm = explore->CurrentLocation()->ExloperDevelData[2];
         calm.ExplorerStepChance = 1;
         calm.ChanceOn_AdTresureFound = calm.ChanceOn_CollectionTresureFound = calm.ChanceOn_Fight = 0;
     }
     // Steps made in `seconds` of play.
     int StepsIn(double seconds) {
-        const int before = explore->CurrentCycle;
+        const int before = explore->CurrentCycle();
         app->Advance(seconds, 0.05);
-        return explore->CurrentCycle - before;
+        return explore->CurrentCycle() - before;
     }
 };
 
@@ -35,11 +36,11 @@ TEST_F(LevelButtonScene, SwitchingTheLevelWhileExploringKeepsOneStepRoutine) {
     explore->StartExplore();
     button->Data = &calm;
     for (int i = 0; i < 3; ++i) button->LoadExploreLevel();
-    EXPECT_EQ(explore->CurrentData, &calm);
+    EXPECT_EQ(explore->CurrentData(), &calm);
     app->Advance(0.2);
-    ASSERT_GT(explore->CurrentStep, 0.f);
+    ASSERT_GT(explore->CurrentStep(), 0.f);
     const double seconds = 40;
-    const int oneRoutine = static_cast<int>(seconds / explore->CurrentStep);
+    const int oneRoutine = static_cast<int>(seconds / explore->CurrentStep());
     const int steps = StepsIn(seconds);
     EXPECT_GE(steps, oneRoutine - 1) << "exploring goes on";
     EXPECT_LE(steps, oneRoutine + 1) << "a second routine would double the steps";
@@ -47,24 +48,24 @@ TEST_F(LevelButtonScene, SwitchingTheLevelWhileExploringKeepsOneStepRoutine) {
 
 TEST_F(LevelButtonScene, TheMainMenuButtonOnlyStartsExploringOnce) {
     button->FromMM();
-    explore->ExplorerModeRun = false;
+    ExploreManagerTestAccess::ForgetExploringStarted(*explore);
     button->LoadExploreLevel();
-    EXPECT_TRUE(explore->ExplorerModeRun);
-    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[0]);
-    explore->CurrentData = &calm;
+    EXPECT_TRUE(explore->ExplorerModeRun());
+    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[0]);
+    explore->SetCurrentLevel(&calm);
     button->LoadExploreLevel();  // exploring runs: nothing
-    EXPECT_EQ(explore->CurrentData, &calm);
+    EXPECT_EQ(explore->CurrentData(), &calm);
     app->Advance(0.2);
-    const int oneRoutine = static_cast<int>(40 / explore->CurrentStep);
+    const int oneRoutine = static_cast<int>(40 / explore->CurrentStep());
     EXPECT_LE(StepsIn(40), oneRoutine + 1);
 }
 
 TEST_F(LevelButtonScene, ALevelButtonDoesNothingBeforeExploringStarts) {
-    explore->ExplorerModeRun = false;
-    const auto* before = explore->CurrentData;
-    button->Data = &explore->CurrentLocation->ExloperDevelData[3];
+    ExploreManagerTestAccess::ForgetExploringStarted(*explore);
+    const auto* before = explore->CurrentData();
+    button->Data = &explore->CurrentLocation()->ExloperDevelData[3];
     button->LoadExploreLevel();
-    EXPECT_EQ(explore->CurrentData, before);
+    EXPECT_EQ(explore->CurrentData(), before);
 }
 
 }  // namespace

@@ -60,10 +60,10 @@ TEST_F(ExploreManagerTest, StepBandsChooseTheStepType) {
         Level().ChanceOn_AdTresureFound = c.A;
         Level().ChanceOn_CollectionTresureFound = c.C;
         Level().ChanceOn_Fight = c.F;
-        explore->stepType = c.previous;
-        explore->isFightMode = c.fighting;
+        explore->SetStepType(c.previous);
+        c.fighting ? explore->BeginFight() : explore->EndFight();
         explore->NextStepType();
-        EXPECT_EQ(explore->stepType, c.expected);
+        EXPECT_EQ(explore->stepType(), c.expected);
         EXPECT_NE(PeekValue(), r) << "the choice draws once";
     }
 }
@@ -72,15 +72,15 @@ TEST_F(ExploreManagerTest, HealthOffTheMaximumAlwaysRestsAndTintsTheLogGreen) {
     for (int health : {9, 0, 11}) {
         SCOPED_TRACE(health);
         Player::CurrentHealth = health;
-        explore->stepType = Step::Explore;
+        explore->SetStepType(Step::Explore);
         explore->StoryLog->color = explore->NormalLogColor;
         explore->NextStepType();
-        EXPECT_EQ(explore->stepType, Step::Rest);
+        EXPECT_EQ(explore->stepType(), Step::Rest);
         EXPECT_EQ(explore->StoryLog->color, explore->RestLogColor);
     }
     Player::CurrentHealth = 10;
     explore->NextStepType();
-    EXPECT_EQ(explore->stepType, Step::Explore);
+    EXPECT_EQ(explore->stepType(), Step::Explore);
 }
 
 // ---- step actions ----------------------------------------------------------------------------
@@ -91,16 +91,16 @@ TEST_F(ExploreManagerTest, JunkLootIsStoredOrSaidToStayBehindWhenTheInventoryIsF
         Player::Inventory->clear();
         Player::NumberOfSlotsInInventory = full ? 0 : 10;
         SeedWhere([] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) < 61; });
-        explore->stepType = Step::Explore;
+        explore->SetStepType(Step::Explore);
         explore->StepAction();
 
-        auto* story = Story(explore->template_);
+        auto* story = Story(explore->exploreLog->LastEntry());
         ASSERT_NE(story, nullptr);
         EXPECT_EQ(story->ItemPreviewPrefab->picture, "InventoryItems/Crap/Nail")
             << "the last junk item is never drawn";
         EXPECT_TRUE(story->ItemPreviewPrefab->node()->activeSelf());
         const std::string& found = story->StoryText->term();
-        EXPECT_EQ(RewardOf(explore->template_), "+3");
+        EXPECT_EQ(RewardOf(explore->exploreLog->LastEntry()), "+3");
         if (full) {
             EXPECT_EQ(found, ExploreManager::kJunkBagFullTerm) << "a find that is not kept says so";
             EXPECT_TRUE(Player::Inventory->empty());
@@ -128,12 +128,12 @@ TEST_F(ExploreManagerTest, CrystalFindCountsTheLocationsCrystalWithoutAnExperien
         SCOPED_TRACE(name);
         SeedWhere([] { return engine::Random::Range(0, 100) >= 91 && engine::Random::Range(0, 100) >= 61; });
         const auto exp = Player::PlayerCurrentExp;
-        explore->stepType = Step::Explore;
+        explore->SetStepType(Step::Explore);
         explore->StepAction();
         EXPECT_EQ((*Player::CrystalsData)[name]->collected, 1);
         EXPECT_EQ((*Player::CrystalsData)[name]->NameKey.value_or(""), name);
-        EXPECT_EQ(Story(explore->template_)->ItemPreviewPrefab->picture, "Crystals/Frylite");
-        EXPECT_EQ(RewardOf(explore->template_), "");
+        EXPECT_EQ(Story(explore->exploreLog->LastEntry())->ItemPreviewPrefab->picture, "Crystals/Frylite");
+        EXPECT_EQ(RewardOf(explore->exploreLog->LastEntry()), "");
         EXPECT_EQ(Player::PlayerCurrentExp, exp) << "the step's experience came with the end of the step";
         EXPECT_TRUE(Player::Inventory->empty());
     }
@@ -163,9 +163,9 @@ TEST_F(ExploreManagerTest, FindsFromEmptyContentListsShowNoTextAndStillCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SeedWhere(c.draws);
-        explore->stepType = Step::Explore;
+        explore->SetStepType(Step::Explore);
         explore->StepAction();
-        auto* story = Story(explore->template_);
+        auto* story = Story(explore->exploreLog->LastEntry());
         ASSERT_NE(story, nullptr);
         EXPECT_EQ(story->StoryText->term(), "");
         if (std::string(c.name) == "crystal") ++crystals;
@@ -174,7 +174,7 @@ TEST_F(ExploreManagerTest, FindsFromEmptyContentListsShowNoTextAndStillCount) {
     EXPECT_TRUE(Player::Inventory->empty());
 
     // A treasure step and a tap with nothing to tell still leave an entry and pay the tap.
-    explore->stepType = Step::Tresure;
+    explore->SetStepType(Step::Tresure);
     explore->StepAction();
     const auto exp = Player::PlayerCurrentExp;
     explore->ExploreButtonAction();
@@ -190,12 +190,12 @@ TEST_F(ExploreManagerTest, ItemTreasureIsNeverProducedDuringAFight) {
             const int d3 = engine::Random::Range(0, 100);
             return d1 <= 90 && d3 >= 96;
         });
-        explore->isFightMode = fighting;
-        explore->stepType = Step::Explore;
+        fighting ? explore->BeginFight() : explore->EndFight();
+        explore->SetStepType(Step::Explore);
         explore->StepAction();
-        auto* chest = explore->template_->FindInChildren<AdTresureTemplate>();
+        auto* chest = explore->exploreLog->LastEntry()->FindInChildren<AdTresureTemplate>();
         EXPECT_EQ(chest != nullptr, !fighting);
-        EXPECT_EQ(RewardOf(explore->template_), fighting ? "+3" : "<no reward label>");
+        EXPECT_EQ(RewardOf(explore->exploreLog->LastEntry()), fighting ? "+3" : "<no reward label>");
     }
 }
 
@@ -217,8 +217,8 @@ TEST_F(ExploreManagerTest, TapsGiveExperienceEverywhereButLevelPointsOnlyOnTheHi
 
         explore->ExploreButtonAction();  // a tap: ExpForStep + the click bonus
         EXPECT_EQ(Player::PlayerCurrentExp - exp, expForStep + 2);
-        EXPECT_EQ(RewardOf(explore->template_), "+" + std::to_string(expForStep + 2));
-        EXPECT_EQ(explore->StepText, Story(explore->template_)->StoryText->term());
+        EXPECT_EQ(RewardOf(explore->exploreLog->LastEntry()), "+" + std::to_string(expForStep + 2));
+        EXPECT_EQ(explore->StepText(), Story(explore->exploreLog->LastEntry())->StoryText->term());
 
         explore->GetLocationLevelExplorePoints();  // the end of an automatic step: ExpForStep only
         EXPECT_EQ(Player::PlayerCurrentExp - exp, 2 * expForStep + 2);
@@ -235,7 +235,7 @@ TEST_F(ExploreManagerTest, WithoutSkill2BaseNoAutomaticStepRunsButTapsDo) {
         if (level >= 0) LearnSkill("Skill_2_Base", level);
         explore->StartExplore();
         rt.Advance(20);
-        EXPECT_EQ(explore->CurrentCycle, 0);
+        EXPECT_EQ(explore->CurrentCycle(), 0);
         EXPECT_EQ(CountEntries(), 0);
         EXPECT_FALSE(explore->CurrentTimeLabel->node()->activeSelf());
         EXPECT_EQ(explore->CurrentTimeLabel->text(), "");
@@ -248,15 +248,15 @@ TEST_F(ExploreManagerTest, WithoutSkill2BaseNoAutomaticStepRunsButTapsDo) {
 TEST_F(ExploreManagerTest, AutomaticStepsRunOneAfterAnotherAndGrantExperience) {
     LearnSkill("Skill_2_Base", 1);  // 2 s - 0.15 s = 1.85 s per step
     explore->StartExplore();
-    EXPECT_TRUE(explore->ExplorerModeRun);
+    EXPECT_TRUE(explore->ExplorerModeRun());
     EXPECT_EQ(explore->LocationNameLabel->term(), "LEVEL_0");
     rt.Advance(1.0);
-    EXPECT_FLOAT_EQ(explore->CurrentStep, 1.85f);
+    EXPECT_FLOAT_EQ(explore->CurrentStep(), 1.85f);
     EXPECT_TRUE(explore->CurrentTimeLabel->node()->activeSelf());
     EXPECT_GT(explore->ProgressSlider->value(), 40.f);
     EXPECT_LT(explore->ProgressSlider->value(), 60.f);
     rt.Advance(9.5);  // 10.5 s: five whole steps
-    EXPECT_EQ(explore->CurrentCycle, 5);
+    EXPECT_EQ(explore->CurrentCycle(), 5);
     EXPECT_EQ(Player::PlayerCurrentExp, 5 * 3);
     EXPECT_EQ(Record().currentPoints, 5 * 3);
     EXPECT_EQ(CountEntries(), 5);
@@ -270,15 +270,15 @@ TEST_F(ExploreManagerTest, StartExploreNeverRunsTwoStepRoutines) {
     explore->StartCoroutine(explore->NextStep());  // and the end of a fight starting its own
     rt.Advance(9.5);
     // One routine from the last start at 1 s: steps end at 2.85, 4.7, 6.55, 8.4 and 10.25 s.
-    EXPECT_EQ(explore->CurrentCycle, 5);
+    EXPECT_EQ(explore->CurrentCycle(), 5);
 
     // Called during a fight it leaves the restart to the fight.
-    explore->isFightMode = true;
+    explore->BeginFight();
     explore->StopAllCoroutines();
-    const int cycles = explore->CurrentCycle;
+    const int cycles = explore->CurrentCycle();
     explore->StartExplore();
     rt.Advance(6);
-    EXPECT_EQ(explore->CurrentCycle, cycles);
+    EXPECT_EQ(explore->CurrentCycle(), cycles);
 }
 
 TEST_F(ExploreManagerTest, ShortStepsHideTheCountdownButFillTheBar) {
@@ -310,15 +310,15 @@ TEST_F(ExploreManagerTest, RestOneBelowTheMaximumTakesExactlyOneTick) {
     Player::CurrentHealth = 9;
     explore->StartExplore();
     rt.Advance(1.9);  // the first step ends at 1.85 s and turns into a rest
-    EXPECT_TRUE(explore->isRest);
+    EXPECT_TRUE(explore->isRest());
     EXPECT_FALSE(explore->MainExploreButton->interactable);
     EXPECT_EQ(explore->StoryLog->color, explore->RestLogColor);
     ASSERT_EQ(CountEntries(), 1);
-    EXPECT_EQ(Story(explore->template_)->StoryText->term(), "EXPLORE_REST");
-    EXPECT_EQ(RewardOf(explore->template_), "+3");
+    EXPECT_EQ(Story(explore->exploreLog->LastEntry())->StoryText->term(), "EXPLORE_REST");
+    EXPECT_EQ(RewardOf(explore->exploreLog->LastEntry()), "+3");
 
     rt.Advance(2.0);  // one tick of 2 s
-    EXPECT_FALSE(explore->isRest);
+    EXPECT_FALSE(explore->isRest());
     EXPECT_EQ(Player::CurrentHealth, 10);
     EXPECT_TRUE(explore->MainExploreButton->interactable);
     EXPECT_EQ(explore->StoryLog->color, explore->NormalLogColor);
@@ -327,7 +327,7 @@ TEST_F(ExploreManagerTest, RestOneBelowTheMaximumTakesExactlyOneTick) {
     EXPECT_EQ(Player::PlayerCurrentExp, 3 + 4);
     EXPECT_EQ(Player::CurrentLevelProgress, 4 + 4);
     rt.Advance(1.9);
-    EXPECT_EQ(explore->CurrentCycle, 2) << "exploring goes on";
+    EXPECT_EQ(explore->CurrentCycle(), 2) << "exploring goes on";
 }
 
 TEST_F(ExploreManagerTest, RestAboveTheMaximumSetsHealthToTheMaximumInOneTick) {
@@ -335,7 +335,7 @@ TEST_F(ExploreManagerTest, RestAboveTheMaximumSetsHealthToTheMaximumInOneTick) {
     Player::CurrentHealth = 15;
     explore->StartExplore();
     rt.Advance(1.9 + 2.0);
-    EXPECT_FALSE(explore->isRest);
+    EXPECT_FALSE(explore->isRest());
     EXPECT_EQ(Player::CurrentHealth, 10);
 }
 
@@ -347,11 +347,11 @@ TEST_F(ExploreManagerTest, TrapHurtsAfterItsDelay) {
         SCOPED_TRACE(c.maxDamage);
         Level().MaxTrapDamage = c.maxDamage;
         Player::CurrentHealth = 10;
-        explore->stepType = Step::Trap;
+        explore->SetStepType(Step::Trap);
         explore->StepAction();
-        EXPECT_TRUE(explore->isTrapActive);
+        EXPECT_TRUE(explore->isTrapActive());
         EXPECT_EQ(explore->StoryLog->color, explore->TrapLogColor);
-        auto* trap = explore->template_->FindInChildren<TrapTemplateParent>();
+        auto* trap = explore->exploreLog->LastEntry()->FindInChildren<TrapTemplateParent>();
         ASSERT_NE(trap, nullptr);
         rt.Advance(1.0);
         EXPECT_NEAR(trap->ProgressBar->fillAmount, 0.5f, 0.05f);
@@ -360,20 +360,20 @@ TEST_F(ExploreManagerTest, TrapHurtsAfterItsDelay) {
         const int dmg = 10 - Player::CurrentHealth;
         EXPECT_GE(dmg, c.lo);
         EXPECT_LE(dmg, c.hi);
-        EXPECT_FALSE(explore->isTrapActive);
+        EXPECT_FALSE(explore->isTrapActive());
         EXPECT_EQ(trap->Reward->text(), "-" + std::to_string(dmg) + " HP");
         EXPECT_EQ(explore->StoryLog->color, explore->TrapLogColor) << "the tint stays until the rest";
     }
 }
 
 TEST_F(ExploreManagerTest, TrapWhoseEntryLeftTheLogStillHurts) {
-    explore->stepType = Step::Trap;
+    explore->SetStepType(Step::Trap);
     explore->StepAction();
-    for (int i = 0; i < 10; ++i) explore->NewText();
+    for (int i = 0; i < 10; ++i) explore->exploreLog->NewText();
     rt.Frame(0.016);  // the trap entry is gone
     rt.Advance(2.1);
     EXPECT_LT(Player::CurrentHealth, 10);
-    EXPECT_FALSE(explore->isTrapActive);
+    EXPECT_FALSE(explore->isTrapActive());
 }
 
 // ---- levels ----------------------------------------------------------------------------------
@@ -385,10 +385,11 @@ TEST_F(ExploreManagerTest, SelectCurrentLocationTakesTheSavedLevelOrTheLast) {
     for (auto [saved, expected] : {std::pair{0, 0}, {2, 2}, {7, 2}, {-3, 0}}) {
         SCOPED_TRACE(saved);
         Record().currentLocation = saved;
-        explore->CurrentData = nullptr;
+        explore->SetCurrentLevel(nullptr);
         explore->SelectCurrentLocation();
-        EXPECT_EQ(explore->CurrentLocation, &db.Missions[0]);
-        EXPECT_EQ(explore->CurrentData, &db.Missions[0].ExloperDevelData[static_cast<std::size_t>(expected)]);
+        EXPECT_EQ(explore->CurrentLocation(), &db.Missions[0]);
+        EXPECT_EQ(explore->CurrentData(),
+                  &db.Missions[0].ExloperDevelData[static_cast<std::size_t>(expected)]);
     }
     EXPECT_EQ(Player::CrystalsData->size(), 4u);
 
@@ -397,19 +398,19 @@ TEST_F(ExploreManagerTest, SelectCurrentLocationTakesTheSavedLevelOrTheLast) {
     Player::CurrentWorldLocationLevel = std::string("Apulia");
     Player::CurrentLevel = 1;
     explore->SelectCurrentLocation();
-    EXPECT_EQ(explore->CurrentData, &db.Missions[0].ExloperDevelData[1]);
+    EXPECT_EQ(explore->CurrentData(), &db.Missions[0].ExloperDevelData[1]);
     EXPECT_FALSE(Player::locationData->contains("Apulia"));
 }
 
 TEST_F(ExploreManagerTest, ChangeLocationSwitchesTheLevelButNotTheStepTime) {
     Level(2).StartExplorationStepTime = 5.0f;
     explore->ChangeLocation(2);
-    EXPECT_EQ(explore->CurrentData, &Level(2));
+    EXPECT_EQ(explore->CurrentData(), &Level(2));
     EXPECT_EQ(explore->LocationNameLabel->term(), "LEVEL_2");
-    EXPECT_FLOAT_EQ(explore->StepTime, 2.0f);
+    EXPECT_FLOAT_EQ(explore->StepTime(), 2.0f);
     explore->ChangeLocation(3);  // no such level: nothing changes
     explore->ChangeLocation(-1);
-    EXPECT_EQ(explore->CurrentData, &Level(2));
+    EXPECT_EQ(explore->CurrentData(), &Level(2));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exploration/treasure_fixture.h"
-#include "session/startup_hooks.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(ExploreTresureManagerTest, RewardMaximaAddTheOrbBonusTruncatedInSinglePre
 
 TEST_F(ExploreTresureManagerTest, WithoutLevelDataTheMaximaAreTenGoldAndAHundredSilver) {
     Player::OrbRewardFromChestBonus = 50.f;
-    explore->CurrentData = nullptr;
+    explore->SetCurrentLevel(nullptr);
     manager->RefreshRewards();
     EXPECT_EQ(manager->CurrentMaxGoldReward, 10);
     EXPECT_EQ(manager->CurrentMaxSilverReward, 100);
@@ -53,7 +53,7 @@ TEST_F(ExploreTresureManagerTest, TheStartUpHookRefreshesTheMaxima) {
     Level().MaxGoldTresure = 8;
     Level().MaxSilverTresure = 60;
     Player::OrbRewardFromChestBonus = 50.f;
-    StartupHooks::Call(StartupHooks::refreshTreasureRewards);
+    GameHooks::Call(&GameHooks::refreshTreasureRewards);
     EXPECT_EQ(manager->CurrentMaxGoldReward, 12);
     EXPECT_EQ(manager->CurrentMaxSilverReward, 90);
 }
@@ -67,7 +67,7 @@ TEST_F(ExploreTresureManagerTest, FreeStarterChestsGiveACommonItemAtOnceAndAreSh
     EXPECT_EQ(LivePopups(), 0);
     EXPECT_EQ(Player::FreeStarterChest, 1);
     // The log tells of the find.
-    EXPECT_EQ(Story(explore->template_)->StoryText->term(), "UI_FIND_ITEM");
+    EXPECT_EQ(Story(explore->exploreLog->LastEntry())->StoryText->term(), "UI_FIND_ITEM");
 
     auto* popup = ShowAdPopup();
     ASSERT_NE(popup, nullptr);
@@ -86,7 +86,7 @@ TEST_F(ExploreTresureManagerTest,
         if (Newest<ItemTresurePopup>()) {
             ++popupsShown;
             EXPECT_EQ(InventorySize(), before) << "the popup gives nothing by itself";
-            EXPECT_TRUE(explore->isOpenTresure);
+            EXPECT_TRUE(explore->isOpenTresure());
             ClearPopups();
         } else {
             ASSERT_EQ(InventorySize(), before + 1);
@@ -104,16 +104,16 @@ TEST_F(ExploreTresureManagerTest,
 TEST_F(ExploreTresureManagerTest, OpeningATreasureThatWaitsOutsideTheLogRemovesIt) {
     for (bool itemTreasure : {false, true}) {
         SCOPED_TRACE(itemTreasure ? "item treasure" : "ad treasure");
-        itemTreasure ? explore->NewItemTresureText() : explore->NewAdTresure();
-        for (int i = 0; i < 9; ++i) explore->NewText();
-        engine::Node* waitingChest = explore->CurrentChestToOpen;
+        itemTreasure ? explore->exploreLog->NewItemTresureText() : explore->exploreLog->NewAdTresure();
+        for (int i = 0; i < 9; ++i) explore->exploreLog->NewText();
+        engine::Node* waitingChest = explore->exploreLog->CurrentChestToOpen();
         ASSERT_NE(waitingChest, nullptr);
         auto* chest = waitingChest->FindInChildren<AdTresureTemplate>();
         ASSERT_TRUE(chest->isWaiting);
         ASSERT_TRUE(chest->btnOpen->Click());
         rt.Frame(0.016);
         EXPECT_TRUE(Live(*waiting).empty());
-        EXPECT_EQ(explore->CurrentChestToOpen, nullptr);
+        EXPECT_EQ(explore->exploreLog->CurrentChestToOpen(), nullptr);
         EXPECT_EQ(Live(*log).size(), 9u);
         ClearPopups();
     }
@@ -126,9 +126,9 @@ TEST_F(ExploreTresureManagerTest, ATreasureInTheLogOpensOnceAndStaysThere) {
     rt.Frame(0.016);
     EXPECT_EQ(LivePopups(), 1);
     EXPECT_FALSE(chest->node()->destroyed());
-    EXPECT_TRUE(explore->isOpenTresure);
+    EXPECT_TRUE(explore->isOpenTresure());
     manager->CloseWithout();
-    EXPECT_FALSE(explore->isOpenTresure);
+    EXPECT_FALSE(explore->isOpenTresure());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/localization.h"
 #include "engine/platform.h"
 #include "exploration/fight_scene.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -20,18 +21,19 @@ using fight_test::SetSkill;
 
 // Plays the fight out by taps, as the player would; the hero must be able to win.
 void WinByTaps(Scene& s) {
-    for (int i = 0; i < 500 && s.explore->isFightMode; ++i) s.explore->ExploreButtonAction();
-    ASSERT_FALSE(s.explore->isFightMode);
+    for (int i = 0; i < 500 && s.explore->isFightMode(); ++i) s.explore->ExploreButtonAction();
+    ASSERT_FALSE(s.explore->isFightMode());
 }
 
 // Runs game time until the fight is over.
 void RunFight(Scene& s) {
-    for (int i = 0; i < 400 && s.explore->isFightMode; ++i) s.runtime->Advance(0.25);
-    ASSERT_FALSE(s.explore->isFightMode);
+    for (int i = 0; i < 400 && s.explore->isFightMode(); ++i) s.runtime->Advance(0.25);
+    ASSERT_FALSE(s.explore->isFightMode());
 }
 
 bool NewestIs(Scene& s, const std::string& kind) {
-    return s.explore->template_ && s.explore->template_->Child("Is" + kind) != nullptr;
+    return s.explore->exploreLog->LastEntry() &&
+           s.explore->exploreLog->LastEntry()->Child("Is" + kind) != nullptr;
 }
 
 TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
@@ -54,12 +56,12 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         s.drop->ChanceOnCashDrop = -1;  // silver only
 
         s.BeginFight();
-        const int firstEntry = s.explore->StepIndex;
+        const int firstEntry = s.explore->exploreLog->StepIndex();
         const auto exp0 = Player::PlayerCurrentExp;
         RunFight(s);
 
         // Blows, then the victory and the drop entry. The enemy strikes first and the hero last.
-        const int blows = s.explore->StepIndex - firstEntry - 2;
+        const int blows = s.explore->exploreLog->StepIndex() - firstEntry - 2;
         ASSERT_GE(blows, 1);
         const int enemyBlows = (blows + 1) / 2, heroBlows = blows / 2;
         if (c.enemyMaxHealth == 1) {
@@ -73,7 +75,7 @@ TEST(FightManager, WonFightPaysEveryBlowAndTheVictory) {
         EXPECT_EQ(Player::MonstersKilled, 1);
 
         // The victory entry shows the whole victory.
-        const auto& log = s.explore->CurrentExplorerSteps;
+        const auto& log = s.explore->exploreLog->CurrentExplorerSteps();
         ASSERT_GE(log.size(), 2u);
         auto* win = log[log.size() - 2]->FindInChildren<StoryTemplateParent>();
         ASSERT_NE(win, nullptr);
@@ -104,7 +106,7 @@ TEST(FightManager, HeroBlowPaysTheExperienceItsEntryShows) {
         const int64_t expected = 5 * c.swordsmanship + 2 * c.fencing + c.permanentBonus + 1;
         EXPECT_EQ(Player::PlayerCurrentExp - exp0, expected);
         EXPECT_EQ(Player::CurrentLevelProgress - progress0, expected);
-        auto* entry = s.explore->template_->FindInChildren<StoryTemplateParent>();
+        auto* entry = s.explore->exploreLog->LastEntry()->FindInChildren<StoryTemplateParent>();
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->StoryText->term(), "FIGHT_PLAYER_DEAL");
         EXPECT_EQ(entry->RewardText->Parameter("EXP"), "+" + std::to_string(expected));
@@ -174,13 +176,13 @@ TEST(FightManager, EnemyBornWithoutHealthStrikesFirstAndFallsOneStepLater) {
     EXPECT_EQ(s.fight->CurrentArmor, 1000);
     s.runtime->Advance(0.2);  // 2.1 s: the enemy's blow
     EXPECT_LT(s.fight->CurrentArmor, 1000);
-    EXPECT_TRUE(s.explore->isFightMode);
+    EXPECT_TRUE(s.explore->isFightMode());
     EXPECT_EQ(Player::MonstersKilled, 0);
 
     s.runtime->Advance(1.7);  // 3.8 s: victory pending
-    EXPECT_TRUE(s.explore->isFightMode);
+    EXPECT_TRUE(s.explore->isFightMode());
     s.runtime->Advance(0.3);  // 4.1 s: one fight step after the blow
-    EXPECT_FALSE(s.explore->isFightMode);
+    EXPECT_FALSE(s.explore->isFightMode());
     EXPECT_EQ(Player::MonstersKilled, 1);
     EXPECT_EQ(s.fight->CurrentHP, 0) << "no hero blow on a fallen enemy";
 }
@@ -202,9 +204,9 @@ TEST(FightManager, EnemyFelledByATapTakesNoFurtherBlowBeforeTheVictory) {
     s.runtime->Advance(1.7);  // 4.2 s: the routine's own wait is over
     EXPECT_EQ(s.fight->CurrentHP, hp);
     EXPECT_EQ(Player::PlayerCurrentExp, afterBlow);
-    EXPECT_TRUE(s.explore->isFightMode);
+    EXPECT_TRUE(s.explore->isFightMode());
     s.runtime->Advance(0.4);  // 4.6 s
-    EXPECT_FALSE(s.explore->isFightMode);
+    EXPECT_FALSE(s.explore->isFightMode());
     EXPECT_EQ(Player::MonstersKilled, 1);
 }
 
@@ -246,9 +248,9 @@ TEST(FightManager, DefeatCountsNoKillDropsNothingAndBlocksTheButtonUntilRested) 
     s.runtime->Advance(2.05);
 
     EXPECT_EQ(Player::CurrentHealth, 0);
-    EXPECT_FALSE(s.explore->isFightMode);
-    EXPECT_TRUE(s.explore->isRest);
-    EXPECT_EQ(s.explore->stepType, ExploreManager::StepType::Rest);
+    EXPECT_FALSE(s.explore->isFightMode());
+    EXPECT_TRUE(s.explore->isRest());
+    EXPECT_EQ(s.explore->stepType(), ExploreManager::StepType::Rest);
     EXPECT_FALSE(s.explore->MainExploreButton->interactable);
     EXPECT_EQ(s.exploreButtonIcon->picture, s.fight->ExploreButtonSkin);
     EXPECT_EQ(s.explore->StoryLog->color, s.explore->RestLogColor);
@@ -265,7 +267,7 @@ TEST(FightManager, DefeatCountsNoKillDropsNothingAndBlocksTheButtonUntilRested) 
     EXPECT_GE(Player::CurrentHealth, 0);
     s.runtime->Advance(6.0);
     EXPECT_EQ(Player::CurrentHealth, 3);
-    EXPECT_FALSE(s.explore->isRest);
+    EXPECT_FALSE(s.explore->isRest());
     EXPECT_TRUE(s.explore->MainExploreButton->interactable);
 }
 
@@ -277,7 +279,7 @@ TEST(FightManager, HeroFelledByATapTakesNoBlowFromTheWaitingRoutine) {
     s.runtime->Advance(0.5);
     s.explore->ExploreButtonAction();  // the enemy's blow, at once
     ASSERT_EQ(Player::CurrentHealth, 0);
-    ASSERT_FALSE(s.explore->isFightMode);
+    ASSERT_FALSE(s.explore->isFightMode());
 
     s.runtime->Advance(1.7);  // 2.2 s: the fight routine's wait is over, the rest has not begun
     EXPECT_EQ(Player::CurrentHealth, 0);
@@ -299,16 +301,16 @@ TEST(FightManager, VictoryResumesExploringAtFullHealthAndRestsWhenHurt) {
         EXPECT_EQ(s.exploreButtonIcon->picture, s.fight->ExploreButtonSkin);
         EXPECT_EQ(s.fight->RunningCoroutines(), 0u);
         if (missing == 0) {
-            EXPECT_FALSE(s.explore->isRest);
+            EXPECT_FALSE(s.explore->isRest());
             EXPECT_TRUE(s.explore->MainExploreButton->interactable);
             EXPECT_GT(s.explore->RunningCoroutines(), 0u);
-            const int entries = s.explore->StepIndex;
+            const int entries = s.explore->exploreLog->StepIndex();
             s.runtime->Advance(2.0);  // the next exploration step (1.85 s with "Skill_2_Base" at level 1)
-            EXPECT_GT(s.explore->StepIndex, entries);
+            EXPECT_GT(s.explore->exploreLog->StepIndex(), entries);
             EXPECT_FALSE(NewestIs(s, "Heal"));
         } else {
-            EXPECT_TRUE(s.explore->isRest);
-            EXPECT_EQ(s.explore->stepType, ExploreManager::StepType::Rest);
+            EXPECT_TRUE(s.explore->isRest());
+            EXPECT_EQ(s.explore->stepType(), ExploreManager::StepType::Rest);
             EXPECT_FALSE(s.explore->MainExploreButton->interactable);
             EXPECT_EQ(s.explore->StoryLog->color, s.explore->RestLogColor);
             EXPECT_TRUE(NewestIs(s, "Heal"));
@@ -364,10 +366,9 @@ TEST(FightManager, DailyKillCountIsSubmittedOnlyOnlineAndLoggedIn) {
         net->up = c.online;
         engine::Platform::Instance().connectivity = net;
         std::vector<std::pair<int, std::string>> sent;
-        KillSubmission::isLoggedIn = [&c] { return c.loggedIn; };
-        KillSubmission::submitScore = [&sent](int score, const std::string& board) {
-            sent.emplace_back(score, board);
-        };
+        auto& hooks = GameHooks::Running();
+        hooks.isLoggedIn = [&c] { return c.loggedIn; };
+        hooks.submitScore = [&sent](int score, const std::string& board) { sent.emplace_back(score, board); };
         Player::todayMonsterKilled = 4;  // earlier kills of the day
 
         s.BeginFight();

@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/slider.h"
 #include "exploration/drop_manager.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/fight_manager.h"
 #include "exploration/location_data.h"
@@ -57,7 +58,6 @@ struct Scene {
 
     Scene() {
         Player::ResetToStart();
-        KillSubmission::Clear();
         engine::Log::Clear();
         engine::Random::Seed(20240611);
         runtime = std::make_unique<engine::Runtime>();
@@ -88,10 +88,10 @@ struct Scene {
         auto* systems = runtime->root().AddChild("Systems");
         auto* view = runtime->root().AddChild("Explore");
         explore = view->Add<ExploreManager>();
-        explore->CurrentLocation = &location;
-        explore->CurrentData = &level();
-        explore->StepTime = level().StartExplorationStepTime;
-        explore->StoryLogParent = view->AddChild("Log");
+        explore->exploreLog = view->Add<ExploreLog>();
+        explore->TravelTo(location, level());
+        explore->EnterLevel(level());
+        explore->exploreLog->StoryLogParent = view->AddChild("Log");
         explore->StoryLog = view->AddChild("LogBackground")->Add<engine::Image>();
         explore->CurrentTimeLabel = view->AddChild("Countdown")->Add<engine::Label>();
         explore->ProgressSlider = view->AddChild("Progress")->Add<engine::Slider>();
@@ -99,14 +99,14 @@ struct Scene {
         auto* button = view->AddChild("ExploreButton");
         explore->MainExploreButton = button->Add<engine::Button>();
         exploreButtonIcon = button->AddChild("Icon")->Add<engine::Image>("UI/Buttons/Explore");
-        explore->StepTemplate = Kind("Step");
-        explore->StepWithCrapLootTemplate = Kind("Junk");
-        explore->HealTemplate = Kind("Heal");
-        explore->FightTemplate = Kind("Fight");
-        explore->FightDropTemplate = Kind("Drop");
-        explore->PlayerDeathTemplate = Kind("Death");
-        explore->ItemTresureTemplate = Kind("ItemTreasure");
-        explore->HeroLevelUpTemplate = Kind("LevelUp");
+        explore->exploreLog->StepTemplate = Kind("Step");
+        explore->exploreLog->StepWithCrapLootTemplate = Kind("Junk");
+        explore->exploreLog->HealTemplate = Kind("Heal");
+        explore->exploreLog->FightTemplate = Kind("Fight");
+        explore->exploreLog->FightDropTemplate = Kind("Drop");
+        explore->exploreLog->PlayerDeathTemplate = Kind("Death");
+        explore->exploreLog->ItemTresureTemplate = Kind("ItemTreasure");
+        explore->exploreLog->HeroLevelUpTemplate = Kind("LevelUp");
 
         auto* node = systems->AddChild("Fight");
         drop = node->Add<DropManager>();
@@ -144,11 +144,10 @@ struct Scene {
         (*Player::locationData)["Murgia"] = std::make_shared<LocationSaveData>();
         runtime->Frame(0);  // Start of every component
     }
-    ~Scene() { KillSubmission::Clear(); }
 
     // What the Fight step does before the fight starts: a step entry and the chosen enemy.
     void BeginFight(std::size_t enemyIndex = 0) {
-        explore->NewText();
+        explore->exploreLog->NewText();
         explore->StopAllCoroutines();
         fight->CurrentEnemyData = &level().Enemy[enemyIndex];
         fight->StartFight();
@@ -165,12 +164,10 @@ struct Scene {
 
     // The newest log entry's story label.
     engine::Label* Story() {
-        auto* s = explore->template_ ? explore->template_->FindInChildren<StoryTemplateParent>() : nullptr;
+        auto* s = ExploreLog::StoryOf(explore->exploreLog->LastEntry());
         return s ? s->StoryText : nullptr;
     }
-    StoryTemplateParent* Newest() {
-        return explore->template_ ? explore->template_->FindInChildren<StoryTemplateParent>() : nullptr;
-    }
+    StoryTemplateParent* Newest() { return ExploreLog::StoryOf(explore->exploreLog->LastEntry()); }
 };
 
 }  // namespace fight_test

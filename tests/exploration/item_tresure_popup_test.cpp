@@ -50,7 +50,7 @@ TEST_F(ItemTresurePopupTest, ClosingGivesNothing) {
     rt.Frame(0.016);
     EXPECT_EQ(LivePopups(), 0);
     EXPECT_EQ(InventorySize(), 0u);
-    EXPECT_FALSE(explore->isOpenTresure);
+    EXPECT_FALSE(explore->isOpenTresure());
     EXPECT_EQ(ads->shown, 0);
 }
 
@@ -72,7 +72,7 @@ TEST_F(ItemTresurePopupTest, OfflineTheAdCannotBeAskedFor) {
     EXPECT_FALSE(popup->OpenButton->interactable);
     popup->Open();  // even when called directly
     EXPECT_EQ(ads->shown, 0);
-    EXPECT_EQ(adManager->adType, AdManager::AdType::OpenAdTresure) << "no request was made";
+    EXPECT_EQ(adManager->adType(), AdManager::AdType::OpenAdTresure) << "no request was made";
 }
 
 TEST_F(ItemTresurePopupTest, WithNoAdReadyTheButtonStaysUsable) {

@@ -24,7 +24,7 @@ TEST(ExploreManager, JunkFoundWhileTheInventoryIsOpenShowsInItsGrid) {
     const auto before = Player::Inventory->size();
     // About one plain step in twenty finds junk.
     for (int i = 0; i < 2000 && Player::Inventory->size() == before; ++i) {
-        explore->stepType = ExploreManager::StepType::Explore;
+        explore->SetStepType(ExploreManager::StepType::Explore);
         explore->StepAction();
     }
     ASSERT_EQ(Player::Inventory->size(), before + 1);

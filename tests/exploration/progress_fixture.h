@@ -83,7 +83,7 @@ struct ProgressApp : ::testing::Test {
     }
     // Fills the points of the current level of the explored location.
     void FillPoints() {
-        auto& r = Record(explore->CurrentLocation->LocationName);
+        auto& r = Record(explore->CurrentLocation()->LocationName);
         r.currentPoints = r.currentMaxPoints;
         progress->RefreshCurrentProgress();
     }

@@ -71,8 +71,8 @@ struct TreasureFixture : ExploreFixture {
 
     // A new treasure entry of the log, opened with its button.
     AdTresureTemplate* OpenFromLog(bool itemTreasure) {
-        itemTreasure ? explore->NewItemTresureText() : explore->NewAdTresure();
-        auto* chest = explore->template_->FindInChildren<AdTresureTemplate>();
+        itemTreasure ? explore->exploreLog->NewItemTresureText() : explore->exploreLog->NewAdTresure();
+        auto* chest = explore->exploreLog->LastEntry()->FindInChildren<AdTresureTemplate>();
         EXPECT_TRUE(chest && chest->btnOpen->Click());
         return chest;
     }

@@ -83,8 +83,8 @@ TEST_F(WorldMapScene, TravellingMovesTheExplorationAndTheNextStartResumesThere) 
     ASSERT_TRUE(CanTravel("Valmora"));
     ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
     const LocationData* valmora = explore->locationDatabase->Find("Valmora");
-    EXPECT_EQ(explore->CurrentLocation, valmora);
-    EXPECT_EQ(explore->CurrentData, &valmora->ExloperDevelData[0]);
+    EXPECT_EQ(explore->CurrentLocation(), valmora);
+    EXPECT_EQ(explore->CurrentData(), &valmora->ExloperDevelData[0]);
     EXPECT_EQ(Player::CurrentWorldLocationLevel.value_or(""), "Valmora");
     EXPECT_EQ(MapAlpha(), 0.f) << "back to exploring";
     EXPECT_EQ(explore->LocationNameLabel->term(), valmora->ExloperDevelData[0].ExploreLevelName);
@@ -113,8 +113,8 @@ TEST_F(WorldMapScene, TravellingMovesTheExplorationAndTheNextStartResumesThere) 
     EXPECT_EQ(Record("Murgia").maxUnlockedLocation, 0);
 
     Restart();
-    EXPECT_EQ(explore->CurrentLocation->LocationName, "Valmora");
-    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[1]);
+    EXPECT_EQ(explore->CurrentLocation()->LocationName, "Valmora");
+    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[1]);
 }
 
 TEST_F(WorldMapScene, TravellingToALocationWithoutARecordStartsItEmpty) {
@@ -126,7 +126,7 @@ TEST_F(WorldMapScene, TravellingToALocationWithoutARecordStartsItEmpty) {
     EXPECT_EQ(r.currentLocation, 0);
     EXPECT_EQ(r.maxUnlockedLocation, 0);
     EXPECT_EQ(r.currentMaxPoints, CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(
-                                      explore->CurrentLocation->expStartPoint));
+                                      explore->CurrentLocation()->expStartPoint));
     // So its points can unlock its level 1.
     FillPoints();
     ASSERT_TRUE(Press(std::string(kRow) + "Next"));
@@ -157,14 +157,14 @@ TEST_F(WorldMapScene, TravellingShowsTheProgressOfTheLandArrivedIn) {
     EXPECT_FLOAT_EQ(fill(), 0.f);
     EXPECT_FALSE(next()) << "the lit arrow belonged to Murgia";
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "0");
-    EXPECT_FLOAT_EQ(explore->StepTime, valmora->ExloperDevelData[0].StartExplorationStepTime);
+    EXPECT_FLOAT_EQ(explore->StepTime(), valmora->ExloperDevelData[0].StartExplorationStepTime);
     ASSERT_TRUE(explore->MainExploreButton->Click());
     EXPECT_EQ(TextOf(label), std::to_string(Record("Valmora").currentPoints) + " / " + std::to_string(need));
 
     // Back in Murgia: its completed level 2 and its lit arrow.
     OpenMap();
     ASSERT_TRUE(Press(Card("Murgia", "Buttons/Travel")));
-    EXPECT_EQ(explore->CurrentData, &explore->CurrentLocation->ExloperDevelData[2]);
+    EXPECT_EQ(explore->CurrentData(), &explore->CurrentLocation()->ExloperDevelData[2]);
     EXPECT_EQ(TextOf(label), "Level complete! Go on ▶");
     EXPECT_FLOAT_EQ(fill(), 1.f);
     EXPECT_TRUE(next());
@@ -173,7 +173,7 @@ TEST_F(WorldMapScene, TravellingShowsTheProgressOfTheLandArrivedIn) {
 
 TEST_F(WorldMapScene, PastItsDesignedLevelsALandShowsItsHighestLevelAndRepeatsTheLastOne) {
     Player::PlayerLevel = 5;
-    const auto& levels = explore->CurrentLocation->ExloperDevelData;
+    const auto& levels = explore->CurrentLocation()->ExloperDevelData;
     const int beyond = static_cast<int>(levels.size()) + 2;
     ReachMurgiaLevel(beyond);
     ClosePopups();
@@ -182,7 +182,7 @@ TEST_F(WorldMapScene, PastItsDesignedLevelsALandShowsItsHighestLevelAndRepeatsTh
     ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
     OpenMap();
     ASSERT_TRUE(Press(Card("Murgia", "Buttons/Travel")));
-    EXPECT_EQ(explore->CurrentData, &levels.back());
+    EXPECT_EQ(explore->CurrentData(), &levels.back());
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), std::to_string(beyond));
 }
 

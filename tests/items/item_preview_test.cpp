@@ -107,6 +107,41 @@ TEST_F(ItemPreviewTest, UpgradingAnEquippedItemRaisesTheHeroBonusToo) {
     EXPECT_EQ(stats->lblItemPower->Parameter("POWER"), std::to_string(MainStatsAndItems::GetAllItemPower()));
 }
 
+TEST_F(ItemPreviewTest, AnUpgradeRaisesTheOneBonusOfTheItemsType) {
+    struct Case {
+        Item::Type type;
+        int InventoryItem::*bonus;
+    };
+    const Case cases[] = {
+        {Item::Type::Weapon, &InventoryItem::DamageBonus}, {Item::Type::Armor, &InventoryItem::ArmorBonus},
+        {Item::Type::Boots, &InventoryItem::SpeedBonus},   {Item::Type::Book, &InventoryItem::IntelectBonus},
+        {Item::Type::Luck, &InventoryItem::LuckBonus},     {Item::Type::Health, &InventoryItem::LifeBonus},
+    };
+    int InventoryItem::*const all[] = {&InventoryItem::DamageBonus,   &InventoryItem::ArmorBonus,
+                                       &InventoryItem::IntelectBonus, &InventoryItem::SpeedBonus,
+                                       &InventoryItem::LuckBonus,     &InventoryItem::LifeBonus};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Player::Inventory->clear();
+        Player::PlayerSilver = 100000;
+        auto item = Add(MakeItem(c.type, 1, 1, 1, 1));
+        item->IntelectBonus = item->LuckBonus = 1;
+        const int heroBefore = Player::ItemAttackBonus + Player::ItemDefenseBonus +
+                               Player::ItemIntelectBonus + Player::ItemSpeedBonus + Player::ItemLuckBonus +
+                               Player::ItemHealthBonus;
+        ItemPreview* view = Open(0);
+        ASSERT_TRUE(Shown(view));
+        EXPECT_TRUE(Btn(view, "Panel/Buttons/Upgrade")->Click());
+        for (int InventoryItem::*bonus : all) EXPECT_EQ((*item).*bonus, bonus == c.bonus ? 2 : 1);
+        EXPECT_EQ(item->itemLevel, 1);
+        EXPECT_EQ(Player::ItemAttackBonus + Player::ItemDefenseBonus + Player::ItemIntelectBonus +
+                      Player::ItemSpeedBonus + Player::ItemLuckBonus + Player::ItemHealthBonus,
+                  heroBefore)
+            << "an item in the inventory leaves the hero alone";
+        view->Close();
+    }
+}
+
 TEST_F(ItemPreviewTest, EquippingSwapsTheOldItemToTheEndAndChangesTheTotalsByTheDifference) {
     auto old = MakeItem(Item::Type::Weapon, 2, 1, 0, 0);
     old->id = 2;

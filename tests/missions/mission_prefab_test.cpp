@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/label.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "missions/missions_fixture.h"
 #include "monetisation/ad_manager.h"
@@ -29,7 +30,7 @@ struct MissionPrefabTest : MissionsScene {
         int n = 0;
         auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
         if (!explore) return -1;
-        for (auto* entry : explore->CurrentExplorerSteps) {
+        for (auto* entry : explore->exploreLog->CurrentExplorerSteps()) {
             std::vector<engine::Node*> todo{entry};
             while (!todo.empty()) {
                 auto* node = todo.back();
@@ -168,8 +169,7 @@ TEST_F(MissionPrefabTest, AdFinishesTheMissionThroughTheAdManager) {
     auto* ads = app->runtime().FindObjectOfType<AdManager>();
     ASSERT_NE(ads, nullptr);
     Prefab(1)->FinishFaster();
-    EXPECT_EQ(ads->adType, AdManager::AdType::Mission);
-    EXPECT_EQ(ads->Mission, Prefab(1));
+    EXPECT_EQ(ads->adType(), AdManager::AdType::Mission);
     ads->RewardedAdCompletedHandler("sponsor", "default");
     EXPECT_TRUE((*Player::PlayerMissions)[1]->isComplete);
     EXPECT_EQ(Prefab(1)->MissionTime, 0);
@@ -177,6 +177,20 @@ TEST_F(MissionPrefabTest, AdFinishesTheMissionThroughTheAdManager) {
     EXPECT_TRUE(EntryButton(0, "Start")->interactable);
     Play(2);
     EXPECT_EQ(Prefab(1)->RunningCoroutines(), 0u);
+}
+
+TEST_F(MissionPrefabTest, AnEntryGoneBeforeItsAdEndsIsFinishedByNothing) {
+    OpenMissions();
+    ASSERT_TRUE(EntryButton(1, "Start")->Click());
+    auto* ads = app->runtime().FindObjectOfType<AdManager>();
+    ASSERT_NE(ads, nullptr);
+    Prefab(1)->FinishFaster();
+    Prefab(1)->node()->Destroy();
+    app->Advance(0.05);
+    const int orb = Player::OrbCurrentProgress;
+    ads->RewardedAdCompletedHandler("sponsor", "default");
+    EXPECT_FALSE((*Player::PlayerMissions)[1]->isComplete);
+    EXPECT_EQ(Player::OrbCurrentProgress, orb + 1) << "the ad was watched all the same";
 }
 
 TEST_F(MissionPrefabTest, CollectingPaysOnceAndAddsTheExperienceToTheExploredLocation) {

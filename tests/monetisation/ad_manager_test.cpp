@@ -1,10 +1,12 @@
-// AdManager: requests, the completion dispatch table, the orb point, the installed screen slots.
+// AdManager: requests, the completion dispatch table, the orb point, the requesting screens' grants.
 #include "monetisation/ad_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content_dir.h"
@@ -15,6 +17,7 @@
 #include "exploration/drop_manager.h"
 #include "state/player.h"
 #include "support/fake_rewarded_ads.h"
+#include "ui/game_hooks.h"
 
 namespace {
 
@@ -22,16 +25,21 @@ using AdType = AdManager::AdType;
 using AdTresureType = AdManager::AdTresureType;
 using testing_support::FakeRewardedAds;
 
+// The screen that asks for the ads.
+class Screen : public engine::Component {};
+
 struct AdManagerTest : ::testing::Test {
     std::shared_ptr<FakeRewardedAds> ads = std::make_shared<FakeRewardedAds>();
     std::unique_ptr<engine::Runtime> rt;
     AdManager* manager = nullptr;
+    Screen* screen = nullptr;
 
     void SetUp() override {
         Player::ResetToStart();
         engine::Platform::Instance().ads = ads;
         rt = std::make_unique<engine::Runtime>();
         manager = rt->root().AddChild("Ads")->Add<AdManager>();
+        screen = rt->root().AddChild("Screen")->Add<Screen>();
         rt->Frame(0.016);  // Start: consent and subscription
     }
     void TearDown() override {
@@ -49,10 +57,12 @@ struct AdManagerTest : ::testing::Test {
     }
     static std::size_t InventorySize() { return Player::Inventory ? Player::Inventory->size() : 0; }
 
+    void Ask(AdType type, AdManager::Reward reward = {}) {
+        manager->ShowRewardedAd(type, "rewardedVideo", *screen, std::move(reward));
+    }
     // One request of `type`, watched to the end.
-    void Watch(AdType type) {
-        manager->adType = type;
-        manager->ShowRewardedAd("rewardedVideo");
+    void Watch(AdType type, AdManager::Reward reward = {}) {
+        Ask(type, std::move(reward));
         ads->Complete();
     }
 };
@@ -71,25 +81,24 @@ TEST_F(AdManagerTest, StartGrantsConsentAndListensUntilTheComponentGoes) {
 
 TEST_F(AdManagerTest, RequestShowsAReadyAdAndMarksItAndDoesNothingWhenNoneIsReady) {
     ads->ready = false;
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
     EXPECT_EQ(ads->shown, 0);
     EXPECT_FALSE(manager->isAd);
 
     ads->ready = true;
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
     EXPECT_EQ(ads->shown, 1);
     EXPECT_TRUE(manager->isAd);
 
     engine::Platform::Instance().ads.reset();  // no service at all: still silent
     manager->isAd = false;
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
     EXPECT_FALSE(manager->isAd);
 }
 
 TEST_F(AdManagerTest, AnAdThatIsNotWatchedToTheEndGrantsNothingAndLeavesTheOrb) {
     Player::PlayerGold = 7;
-    manager->adType = AdType::AdGold;
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
     // Closed early: the service raises no completion.
     EXPECT_EQ(Player::PlayerGold, 7);
     EXPECT_EQ(Player::OrbCurrentProgress, 0);
@@ -98,10 +107,8 @@ TEST_F(AdManagerTest, AnAdThatIsNotWatchedToTheEndGrantsNothingAndLeavesTheOrb) 
 TEST_F(AdManagerTest, TwoRequestsBeforeOneCompletionGrantOnlyTheSecond) {
     Player::PlayerGold = 0;
     Player::PlayerSilver = 0;
-    manager->adType = AdType::AdGold;
-    manager->ShowRewardedAd("rewardedVideo");
-    manager->adType = AdType::AdSilver;
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
+    Ask(AdType::AdSilver);
     ads->Complete();
     EXPECT_EQ(Player::PlayerGold, 0);
     EXPECT_EQ(Player::PlayerSilver, 100);
@@ -109,12 +116,12 @@ TEST_F(AdManagerTest, TwoRequestsBeforeOneCompletionGrantOnlyTheSecond) {
 }
 
 TEST_F(AdManagerTest, EachCompletedAdAddsExactlyOneOrbPointWhateverItsType) {
-    // No screen slots installed: most types grant nothing, yet each still counts toward the orb.
+    // Requests without a grant of their own: most types grant nothing, yet each counts toward the orb.
     std::vector<AdType> types;
     for (int t = 0; t <= 12; ++t) types.push_back(static_cast<AdType>(t));
     types.push_back(static_cast<AdType>(99));  // outside the table
     int seenByOrbPanel = -1;
-    manager->slots.orbRefresh = [&] { seenByOrbPanel = Player::OrbCurrentProgress; };
+    GameHooks::Running().refreshOrb = [&] { seenByOrbPanel = Player::OrbCurrentProgress; };
     int expected = Player::OrbCurrentProgress;
     for (AdType t : types) {
         Watch(t);
@@ -152,17 +159,17 @@ TEST_F(AdManagerTest, TreasureAdsPayTheRewardOnceOrTwiceInItsCurrencyAndCloseThe
         {AdType::OpenAdTresurex1, AdTresureType::Gold, 7, 7, 0, 0},
         {AdType::OpenAdTresurex1, AdTresureType::Exp, 300, 0, 0, 300},
     };
-    int reward = 0, closed = 0;
-    manager->slots.tresureReward = [&] { return reward; };
-    manager->slots.closeTresurePopup = [&] { ++closed; };
+    int closed = 0;
     for (const auto& c : cases) {
         Player::PlayerGold = 0;
         Player::PlayerSilver = 0;
         Player::PlayerCurrentExp = 0;
         closed = 0;
-        reward = c.reward;
-        manager->adTresureType = c.currency;
-        Watch(c.type);
+        AdManager::Reward reward;
+        reward.tresureReward = c.reward;
+        reward.adTresureType = c.currency;
+        reward.grant = [&] { ++closed; };
+        Watch(c.type, std::move(reward));
         EXPECT_EQ(Player::PlayerGold, c.gold);
         EXPECT_EQ(Player::PlayerSilver, c.silver);
         EXPECT_EQ(Player::PlayerCurrentExp, c.exp);
@@ -172,9 +179,10 @@ TEST_F(AdManagerTest, TreasureAdsPayTheRewardOnceOrTwiceInItsCurrencyAndCloseThe
 
 TEST_F(AdManagerTest, ADoubledTreasureStopsAtTheTopOfTheCurrencyInsteadOfTurningNegative) {
     Player::PlayerGold = std::numeric_limits<std::int32_t>::max() - 10;
-    manager->slots.tresureReward = [] { return 100; };
-    manager->adTresureType = AdTresureType::Gold;
-    Watch(AdType::OpenAdTresure);
+    AdManager::Reward reward;
+    reward.tresureReward = 100;
+    reward.adTresureType = AdTresureType::Gold;
+    Watch(AdType::OpenAdTresure, std::move(reward));
     EXPECT_EQ(Player::PlayerGold, std::numeric_limits<std::int32_t>::max());
 }
 
@@ -198,12 +206,13 @@ TEST_F(AdManagerTest, DoubledWelcomeBackPaysTwiceAndDropsTwiceTheItems) {
         Player::ThisAscensionCartographyIncome = 11;
         const auto before = InventorySize();
         int closed = 0;
-        manager->slots.welcomeBackFightItems = [&] { return c.items; };
-        manager->slots.closeWelcomeBack = [&] { ++closed; };
-        manager->BackReward = c.reward;
-        manager->bonusCart = c.bonusCart;
-        manager->backMultiplier = 2;
-        Watch(AdType::Back);
+        AdManager::Reward reward;
+        reward.numberOfFightItems = c.items;
+        reward.grant = [&] { ++closed; };
+        reward.BackReward = c.reward;
+        reward.bonusCart = c.bonusCart;
+        reward.backMultiplier = 2;
+        Watch(AdType::Back, std::move(reward));
         EXPECT_EQ(Player::PlayerCurrentExp, 5 + c.exp);
         EXPECT_EQ(Player::CurrentLevelProgress, 7 + c.levelProgress);
         EXPECT_EQ(Player::ThisAscensionCartographyIncome, 11 + c.ascension);
@@ -216,8 +225,9 @@ TEST_F(AdManagerTest, ItemTreasureGivesARareChestItemThenClosesThePopup) {
     AddDrops();
     const auto before = InventorySize();
     std::size_t sizeWhenClosed = 0;
-    manager->slots.closeItemTresurePopup = [&] { sizeWhenClosed = InventorySize(); };
-    Watch(AdType::ItemTresure);
+    AdManager::Reward reward;
+    reward.grant = [&] { sizeWhenClosed = InventorySize(); };
+    Watch(AdType::ItemTresure, std::move(reward));
     ASSERT_EQ(InventorySize(), before + 1);
     const auto& item = *Player::Inventory->back();
     EXPECT_EQ(item.rarity, Item::Rarity::Rare);
@@ -229,30 +239,18 @@ TEST_F(AdManagerTest, ItemTreasureGivesARareChestItemThenClosesThePopup) {
 TEST_F(AdManagerTest, WithoutALootComponentTheRewardStillClosesItsScreenAndCounts) {
     const auto before = InventorySize();
     int closed = 0;
-    manager->slots.closeItemTresurePopup = [&] { ++closed; };
-    Watch(AdType::ItemTresure);
+    AdManager::Reward reward;
+    reward.grant = [&] { ++closed; };
+    Watch(AdType::ItemTresure, std::move(reward));
     EXPECT_EQ(InventorySize(), before);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Player::OrbCurrentProgress, 1);
 }
 
-TEST_F(AdManagerTest, ScreenOwnedRewardsRunOnlyTheSlotOfTheirType) {
-    std::vector<std::string> calls;
-    auto& s = manager->slots;
-    s.readBook = [&] { calls.push_back("book"); };
-    s.mission = [&] { calls.push_back("mission"); };
-    s.doubleInventory = [&] { calls.push_back("inventory"); };
-    s.elixirBoost = [&] { calls.push_back("elixir"); };
-    s.doubleDaily = [&] { calls.push_back("daily"); };
-    s.resetSkillTree = [&] { calls.push_back("talents"); };
-    AdManager* seen = nullptr;
-    s.doubleTrainingClick = [&](AdManager& m) {
-        seen = &m;
-        calls.push_back("training");
-    };
+TEST_F(AdManagerTest, ScreenOwnedRewardsAreTheGrantOfTheirRequestAlone) {
     const struct {
         AdType type;
-        const char* slot;
+        const char* screen;
     } cases[] = {{AdType::ReadBook, "book"},
                  {AdType::Mission, "mission"},
                  {AdType::DoubleInventory, "inventory"},
@@ -261,32 +259,51 @@ TEST_F(AdManagerTest, ScreenOwnedRewardsRunOnlyTheSlotOfTheirType) {
                  {AdType::resetSkillTree, "talents"},
                  {AdType::doubleTrainingClick, "training"}};
     for (const auto& c : cases) {
-        calls.clear();
-        Watch(c.type);
-        EXPECT_EQ(calls, (std::vector<std::string>{c.slot}));
+        SCOPED_TRACE(c.screen);
+        std::vector<std::string> calls;
+        Player::PlayerGold = 10;
+        Player::PlayerSilver = 20;
+        Player::PlayerCurrentExp = 30;
+        AdManager::Reward reward;
+        reward.grant = [&calls, &c] { calls.push_back(c.screen); };
+        // Amounts that only the table's own rows read.
+        reward.tresureReward = 500;
+        reward.BackReward = 500;
+        reward.backMultiplier = 2;
+        Watch(c.type, std::move(reward));
+        EXPECT_EQ(calls, (std::vector<std::string>{c.screen}));
+        EXPECT_EQ(Player::PlayerGold, 10);
+        EXPECT_EQ(Player::PlayerSilver, 20);
+        EXPECT_EQ(Player::PlayerCurrentExp, 30);
     }
-    EXPECT_EQ(seen, manager) << "the training countdown runs on the AdManager";
 }
 
-TEST_F(AdManagerTest, AMissingScreenGrantsNothingForItsTypeAndSaysSo) {
+TEST_F(AdManagerTest, AScreenGoneBeforeItsAdEndsIsGrantedNothingAndSaysSo) {
     engine::Log::Clear();
     Player::PlayerGold = 3;
-    manager->adTresureType = AdTresureType::Gold;
-    Watch(AdType::OpenAdTresure);
+    int closed = 0;
+    AdManager::Reward reward;
+    reward.tresureReward = 7;
+    reward.adTresureType = AdTresureType::Gold;
+    reward.grant = [&] { ++closed; };
+    Ask(AdType::OpenAdTresure, std::move(reward));
+    screen->node()->Destroy();
+    rt->Frame(0.016);
+    ads->Complete();
     EXPECT_EQ(Player::PlayerGold, 3);
-    EXPECT_TRUE(engine::Log::Contains("no treasure popup"));
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(engine::Log::Contains("is gone; nothing granted"));
     EXPECT_EQ(Player::OrbCurrentProgress, 1);
 }
 
 TEST_F(AdManagerTest, TheAdFlagIsClearedWhenTheAdEndsHoweverItEnds) {
     // A desktop ad takes no focus, so no focus return clears the flag: the ad's end must.
-    manager->adType = AdType::AdGold;
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
     ASSERT_TRUE(manager->isAd);
     ads->Complete();
     EXPECT_FALSE(manager->isAd) << "watched to the end";
 
-    manager->ShowRewardedAd("rewardedVideo");
+    Ask(AdType::AdGold);
     ASSERT_TRUE(manager->isAd);
     ads->Close();
     EXPECT_FALSE(manager->isAd) << "closed early or failed";

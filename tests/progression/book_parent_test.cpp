@@ -105,7 +105,7 @@ TEST_F(BookParentTest, AnAdTakesHalfAnHourOffOrFinishesTheReading) {
         books->StartRead();
         ASSERT_TRUE(Player::CurrentBookData->isStart);
         Btn(kPanel + "Book/Buttons/SkipButtons/SkipAd")->Click();
-        Ads()->adType = AdManager::AdType::ReadBook;  // no ad service offline: complete the request by hand
+        // No ad service offline: the request stands all the same, completed here by hand.
         CompleteAd();
         EXPECT_FLOAT_EQ(books->currentTime, c.after);
         EXPECT_EQ(Player::CurrentBookData->isFinished, c.finished);
@@ -227,7 +227,6 @@ TEST_F(BookParentTest, AnAdEndingAfterTheClaimGivesNoFreeBook) {
     books->SkipWithAd();
     books->Skip();
     books->ClaimReward();
-    Ads()->adType = AdManager::AdType::ReadBook;
     CompleteAd();
     EXPECT_FALSE(Player::CurrentBookData->isFinished);
     EXPECT_EQ(Player::CurrentBookID, 1);

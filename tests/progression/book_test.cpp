@@ -128,7 +128,6 @@ TEST_F(BookTest, ItsAdFinishesThisReadingAndLeavesTheBooksPanelAlone) {
     book->TimeToLevelUp = 600;
     book->LevelUp();
     book->FinishNow();
-    Ads()->adType = AdManager::AdType::ReadBook;
     CompleteAd();
     EXPECT_FALSE(book->isReading());
     EXPECT_EQ(book->ConnectSkill->BookLevel, 1);

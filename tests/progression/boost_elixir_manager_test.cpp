@@ -19,7 +19,7 @@ struct ElixirTest : books_test::BooksScene {
         auto* drink = Btn("Popups/UniversalPopup/ElixirPanel/Drink");
         ASSERT_NE(drink, nullptr);
         ASSERT_TRUE(drink->Click());
-        ASSERT_EQ(Ads()->adType, AdManager::AdType::ElixirBoost);
+        ASSERT_EQ(Ads()->adType(), AdManager::AdType::ElixirBoost);
         CompleteAd();
     }
     std::string MainLabel() { return Text("MainCanvas/TopBar/Exp/ElixirTimer/Timer")->text(); }

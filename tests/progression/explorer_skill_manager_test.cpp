@@ -5,6 +5,7 @@
 
 #include "progression/get_player_stats.h"
 #include "support/skill_fixture.h"
+#include "ui/game_hooks.h"
 
 namespace explorer_skill_manager_test {
 
@@ -60,17 +61,23 @@ TEST_F(ExplorerSkillManager, CheckCostEnablesWhatTheBankCanPay) {
     }
 }
 
-TEST_F(ExplorerSkillManager, TopBarExperienceRefreshRunsTheCheck) {
+TEST_F(ExplorerSkillManager, TheTopBarRunsTheCheckWhenTheBankItShowsChanges) {
     auto* s = scene.Add("Skill_2_Base", 10);
+    auto* special = scene.Add<SpecialSkill>("Special_Skill_1", 50);
     scene.manager->EnsureRecords();
-    StartupHooks::checkSkillCosts = [m = scene.manager] { m->CheckCost(); };
+    GameHooks::Running().checkSkillCosts = [m = scene.manager] { m->CheckCost(); };
     Player::PlayerCurrentExp = 10;
-    scene.start->RefreshCurrentExp();
+    Player::PlayerGold = 50;
+    scene.rt.Frame(0.02);
     EXPECT_TRUE(s->explorerSkillView->LevelUpButton->interactable);
+    EXPECT_TRUE(special->explorerSkillView->LevelUpButton->interactable);
     Player::PlayerCurrentExp = 3;
-    scene.start->RefreshCurrentExp();
+    scene.rt.Frame(0.02);
     EXPECT_FALSE(s->explorerSkillView->LevelUpButton->interactable);
-    StartupHooks::Clear();
+    EXPECT_TRUE(special->explorerSkillView->LevelUpButton->interactable);
+    Player::PlayerGold = 49;  // the special skills are bought with gold
+    scene.rt.Frame(0.02);
+    EXPECT_FALSE(special->explorerSkillView->LevelUpButton->interactable);
 }
 
 }  // namespace explorer_skill_manager_test

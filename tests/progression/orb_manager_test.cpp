@@ -21,7 +21,7 @@ struct OrbTest : books_test::BooksScene {
     }
     void WatchAds(int n) {
         for (int i = 0; i < n; ++i) {
-            Ads()->adType = AdManager::AdType::AdGold;
+            Ads()->ShowRewardedAd(AdManager::AdType::AdGold, "rewardedVideo", *Ads(), {});
             CompleteAd();
         }
     }

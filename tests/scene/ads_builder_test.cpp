@@ -50,8 +50,7 @@ TEST_F(AdsBuilderTest, ASponsorAdWatchedToTheEndPaysTheRequestAndOneOrbPoint) {
     auto* ads = Ads(*app);
     ASSERT_NE(ads, nullptr);
     const int gold = Player::PlayerGold, orb = Player::OrbCurrentProgress;
-    ads->adType = AdManager::AdType::AdGold;
-    ads->ShowRewardedAd("rewardedVideo");
+    ads->ShowRewardedAd(AdManager::AdType::AdGold, "rewardedVideo", *ads, {});
     ASSERT_NE(app->root().Find("Popups/SponsorScreen"), nullptr);
     EXPECT_TRUE(ads->isAd);
     app->Advance(4.8);
@@ -67,8 +66,7 @@ TEST_F(AdsBuilderTest, ASponsorAdClosedEarlyPaysNothing) {
     auto* ads = Ads(*app);
     ASSERT_NE(ads, nullptr);
     const int silver = Player::PlayerSilver, orb = Player::OrbCurrentProgress;
-    ads->adType = AdManager::AdType::AdSilver;
-    ads->ShowRewardedAd("rewardedVideo");
+    ads->ShowRewardedAd(AdManager::AdType::AdSilver, "rewardedVideo", *ads, {});
     app->Advance(2);
     auto* close = app->root().Find("Popups/SponsorScreen/Card/Close");
     ASSERT_NE(close, nullptr);
@@ -82,8 +80,7 @@ TEST_F(AdsBuilderTest, OfflineNoSponsorScreenAppears) {
     auto app = Start(/*offline=*/true);
     auto* ads = Ads(*app);
     ASSERT_NE(ads, nullptr);
-    ads->adType = AdManager::AdType::AdGold;
-    ads->ShowRewardedAd("rewardedVideo");
+    ads->ShowRewardedAd(AdManager::AdType::AdGold, "rewardedVideo", *ads, {});
     EXPECT_EQ(app->root().Find("Popups/SponsorScreen"), nullptr);
     EXPECT_FALSE(ads->isAd);
 }

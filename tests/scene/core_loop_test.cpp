@@ -4,6 +4,7 @@
 
 #include "engine/button.h"
 #include "engine/log.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "progression/get_player_stats.h"
 #include "scene/game_app.h"
@@ -52,7 +53,7 @@ TEST_P(CoreLoop, TapBuyTheFirstSkillAndAnHourOfExploringOnItsOwn) {
     }
     ASSERT_TRUE(buy->interactable);
     EXPECT_LE(taps, 60 * 3) << "taps needed";
-    EXPECT_EQ(explore->CurrentCycle, 0) << "nothing explores on its own before the purchase";
+    EXPECT_EQ(explore->CurrentCycle(), 0) << "nothing explores on its own before the purchase";
     ASSERT_TRUE(buy->Click());
     ASSERT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->level, 1);
     const auto expAfterPurchase = Player::PlayerCurrentExp;
@@ -62,11 +63,11 @@ TEST_P(CoreLoop, TapBuyTheFirstSkillAndAnHourOfExploringOnItsOwn) {
     bool sawFight = false, sawRest = false;
     for (int s = 0; s < 3600; ++s) {
         app->Advance(0.5, 0.05);
-        sawFight = sawFight || explore->isFightMode;
-        sawRest = sawRest || explore->isRest;
-        ASSERT_LE(explore->CurrentExplorerSteps.size(), 10u);
+        sawFight = sawFight || explore->isFightMode();
+        sawRest = sawRest || explore->isRest();
+        ASSERT_LE(explore->exploreLog->CurrentExplorerSteps().size(), 10u);
     }
-    EXPECT_GT(explore->CurrentCycle, 600) << "automatic steps";
+    EXPECT_GT(explore->CurrentCycle(), 600) << "automatic steps";
     EXPECT_TRUE(sawFight);
     EXPECT_TRUE(sawRest);
     EXPECT_GT(Player::MonstersKilled, 20);

@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "exploration/drop_manager.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/story_template_parent.h"
 #include "items/equipment_slots.h"
@@ -222,7 +223,7 @@ TEST_F(ItemsScreenTest, AFullInventoryIsShownAndAFightDropThatDoesNotFitSaysSo) 
     std::string leftBehind;
     for (int i = 0; i < 6000 && leftBehind.empty(); ++i) {
         app->Advance(0.1);
-        for (engine::Node* entry : explore->CurrentExplorerSteps)
+        for (engine::Node* entry : explore->exploreLog->CurrentExplorerSteps())
             if (auto* story = entry->FindInChildren<StoryTemplateParent>();
                 story && story->StoryText && story->StoryText->term() == "FIGHT_DROP_TEXT_BAG_FULL")
                 leftBehind = story->StoryText->text();

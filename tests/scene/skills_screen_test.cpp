@@ -7,6 +7,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
@@ -89,14 +90,14 @@ TEST_F(SkillsScreen, TappingPaysForSkill2BaseWhichStartsExploringOnce) {
     }
     ASSERT_TRUE(buy->interactable) << "after " << taps << " taps";
     EXPECT_LT(taps * 0.3, 60.0);
-    EXPECT_FALSE(explore->ExplorerModeRun && Player::ExplorerSkillDatabase->at("Skill_2_Base")->level > 0);
+    EXPECT_FALSE(explore->ExplorerModeRun() && Player::ExplorerSkillDatabase->at("Skill_2_Base")->level > 0);
 
-    const auto cycles = explore->CurrentCycle;
+    const auto cycles = explore->CurrentCycle();
     ASSERT_TRUE(buy->Click());
     EXPECT_EQ(Player::ExplorerSkillDatabase->at("Skill_2_Base")->level, 1);
-    EXPECT_TRUE(explore->ExplorerModeRun);
+    EXPECT_TRUE(explore->ExplorerModeRun());
     app->Frame(0.016);
-    const float step = explore->CurrentStep;
+    const float step = explore->CurrentStep();
     ASSERT_GT(step, 0.3f);
 
     // A second purchase in the middle of the first step must not start the loop again: the step
@@ -105,12 +106,12 @@ TEST_F(SkillsScreen, TappingPaysForSkill2BaseWhichStartsExploringOnce) {
     Player::PlayerCurrentExp += 15;
     app->Frame(0.02);  // the top bar's fixed tick re-checks the buttons
     ASSERT_TRUE(buy->Click());
-    EXPECT_EQ(explore->CurrentCycle, cycles);
+    EXPECT_EQ(explore->CurrentCycle(), cycles);
     app->Advance(step * 0.6);
-    EXPECT_EQ(explore->CurrentCycle, cycles + 1);
+    EXPECT_EQ(explore->CurrentCycle(), cycles + 1);
     // And the loop goes on by itself.
     app->Advance(60);
-    EXPECT_GT(explore->CurrentCycle, cycles + 5);
+    EXPECT_GT(explore->CurrentCycle(), cycles + 5);
 }
 
 TEST_F(SkillsScreen, PurchaseLevelsTheHeroAndWritesTheLevelUpEntry) {
@@ -123,14 +124,14 @@ TEST_F(SkillsScreen, PurchaseLevelsTheHeroAndWritesTheLevelUpEntry) {
     const auto silver = Player::PlayerSilver;
     const auto gold = Player::PlayerGold;
     app->Frame(0.02);
-    const auto entries = explore->CurrentExplorerSteps.size();
+    const auto entries = explore->exploreLog->CurrentExplorerSteps().size();
     ASSERT_TRUE(BuyButton(*app, "Skill_2_Base")->Click());
     EXPECT_EQ(Player::PlayerLevel, 2);
     EXPECT_EQ(Player::PlayerCurrentLevelExp, 7);
     EXPECT_EQ(Player::PlayerSilver, silver + 100);
     EXPECT_EQ(Player::PlayerGold, gold + 10);
     EXPECT_EQ(Player::CurrentHealth, 20);
-    EXPECT_GT(explore->CurrentExplorerSteps.size(), entries);
+    EXPECT_GT(explore->exploreLog->CurrentExplorerSteps().size(), entries);
     app->Advance(0.1);
     auto* topLevel = app->root().Find("MainCanvas/TopBar/Row/Who/Level/Value")->Get<engine::Label>();
     EXPECT_EQ(topLevel->text(), "2");

@@ -13,6 +13,7 @@
 #include "engine/date_time.h"
 #include "engine/platform.h"
 #include "exploration/ad_tresure_template.h"
+#include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
 #include "exploration/explore_tresure_manager.h"
 #include "exploration/pop_up_explore_tresure_manager.h"
@@ -49,8 +50,8 @@ struct TreasureScreensTest : ::testing::Test {
 
     // A new treasure entry in the log, opened with its own button.
     void OpenFromLog(bool itemTreasure) {
-        itemTreasure ? explore->NewItemTresureText() : explore->NewAdTresure();
-        engine::Node* open = explore->template_->Find("Open");
+        itemTreasure ? explore->exploreLog->NewItemTresureText() : explore->exploreLog->NewAdTresure();
+        engine::Node* open = explore->exploreLog->LastEntry()->Find("Open");
         ASSERT_NE(open, nullptr);
         ASSERT_TRUE(open->Get<engine::Button>()->Click());
     }
@@ -70,7 +71,7 @@ struct TreasureScreensTest : ::testing::Test {
     // 'I' an item treasure, 'A' an ad treasure.
     std::string Unopened() const {
         std::vector<std::pair<int, char>> found;
-        for (engine::Node* entry : explore->CurrentExplorerSteps) {
+        for (engine::Node* entry : explore->exploreLog->CurrentExplorerSteps()) {
             auto* chest = entry->FindInChildren<AdTresureTemplate>();
             if (!chest || entry->destroyed() || !chest->btnOpen->interactable) continue;
             const bool item = chest->lblTitle->term() == "EXPLORE_ITEM_TREASURE_TITLE";
@@ -87,7 +88,7 @@ struct TreasureScreensTest : ::testing::Test {
 
 TEST_F(TreasureScreensTest, TheFirstSixTreasuresOfANewGameAreFreeOfEitherKind) {
     ASSERT_EQ(Player::FreeStarterChest, 6);
-    const auto* level = explore->CurrentData;
+    const auto* level = explore->CurrentData();
     auto* manager = app->root().Find("Systems/Treasures")->Get<ExploreTresureManager>();
     EXPECT_EQ(manager->CurrentMaxSilverReward, level->MaxSilverTresure) << "refreshed at start";
     EXPECT_EQ(manager->CurrentMaxGoldReward, level->MaxGoldTresure);
@@ -184,18 +185,18 @@ TEST_F(TreasureScreensTest, UnopenedTreasuresOfTheLogAndTheWaitingPlaceOutliveAR
     for (int s = 0; s < 4 * 3600; s += 10) {
         app->Advance(10);
         const std::string kinds = Unopened();
-        if (explore->CurrentChestToOpen && kinds.find('I') != std::string::npos &&
+        if (explore->exploreLog->CurrentChestToOpen() && kinds.find('I') != std::string::npos &&
             kinds.find('A') != std::string::npos && kinds.size() >= 3)
             break;
     }
     const std::string before = Unopened();
-    ASSERT_NE(explore->CurrentChestToOpen, nullptr) << before;
+    ASSERT_NE(explore->exploreLog->CurrentChestToOpen(), nullptr) << before;
     ASSERT_GE(before.size(), 3u);
 
     // One of them is opened: it is not kept. The rest stay unopened while the game is closed.
     const char twice = std::count(before.begin(), before.end(), 'I') >= 2 ? 'I' : 'A';
     engine::Node* newest = nullptr;
-    for (engine::Node* entry : explore->CurrentExplorerSteps)
+    for (engine::Node* entry : explore->exploreLog->CurrentExplorerSteps())
         if (auto* chest = entry->FindInChildren<AdTresureTemplate>();
             chest && chest->btnOpen->interactable &&
             (chest->lblTitle->term() == "EXPLORE_ITEM_TREASURE_TITLE") == (twice == 'I'))
@@ -220,7 +221,7 @@ TEST_F(TreasureScreensTest, UnopenedTreasuresOfTheLogAndTheWaitingPlaceOutliveAR
     }
 
     // A kept treasure opens as a found one does.
-    for (engine::Node* entry : explore->CurrentExplorerSteps) {
+    for (engine::Node* entry : explore->exploreLog->CurrentExplorerSteps()) {
         auto* chest = entry->FindInChildren<AdTresureTemplate>();
         if (!chest || chest->lblTitle->term() != "EXPLORE_AD_TREASURE_TITLE") continue;
         ASSERT_TRUE(entry->Find("Open")->Get<engine::Button>()->Click());

@@ -244,12 +244,12 @@ TEST_F(WelcomeBackTest, AnAltTabIsNotLeavingTheGameKeepsPlayingAndPaysNoWelcomeB
         EXPECT_EQ(saved.save->PlayerGold, 4321) << "losing focus saves";
     }
     // Ten minutes behind other windows: the hero explores all along.
-    const int cycles = explore->CurrentCycle;
+    const int cycles = explore->CurrentCycle();
     for (int minute = 0; minute < 10; ++minute) {
         app->Advance(60);
         clock->AdvanceSeconds(60);
     }
-    EXPECT_GT(explore->CurrentCycle, cycles + 100) << "automatic steps while unfocused";
+    EXPECT_GT(explore->CurrentCycle(), cycles + 100) << "automatic steps while unfocused";
     app->Focus(true);
     app->Advance(QuitGameManager::kWelcomeBackDelay + 0.1);
     EXPECT_EQ(Window(), nullptr) << "the time away from the window was played, not paid again";

@@ -17,7 +17,6 @@
 #include "progression/hero_level_up.h"
 #include "progression/special_skill.h"
 #include "session/scene_start_manager.h"
-#include "session/startup_hooks.h"
 #include "state/player.h"
 #include "ui/player_main_panel.h"
 
@@ -26,8 +25,6 @@ namespace testing_support {
 class SkillScene {
   public:
     SkillScene() {
-        // A scene of an earlier test may have left its hooks behind.
-        StartupHooks::Clear();
         Player::ResetToStart();
         engine::Log::Clear();
         Player::PlayerLevel = 1;
@@ -94,7 +91,7 @@ class SkillScene {
         else
             v->LevelUpButton->AddListener([s] { s->LevelUp(); });
         v->BuyUpgradeButton->AddListener([s] { s->BuyUpgrade(); });
-        s->sceneStartManager = start;
+        s->playerMainPanel = panel;
         s->HeroLevelUP = hero;
         s->skillManager = manager;
         manager->SkillsAvaiable.push_back(s);

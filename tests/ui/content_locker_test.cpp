@@ -101,7 +101,7 @@ TEST_F(ContentLockScene, ReachingTheLevelUnlocksWithOneRewardPopupOnce) {
 TEST_F(ContentLockScene, OtherLocationsDoNotOpenAnything) {
     Player::PlayerLevel = 30;
     auto* valmora = explore->locationDatabase->Find("Valmora");
-    explore->CurrentLocation = valmora;
+    explore->TravelTo(*valmora, valmora->ExloperDevelData.front());
     Player::locationData->erase("Valmora");
     CurrentProgressManager::RecordOf(*valmora);  // a fresh record, as the world map makes it
     for (int i = 0; i < 3; ++i) {
