@@ -174,8 +174,8 @@ TEST(SimStrategy, AnEagerPlayerTravelsToTheFurthestOpenLandOthersFinishTheirLand
         game->Advance(2);
         auto* explore = game->app().runtime().FindObjectOfType<ExploreManager>();
         ASSERT_NE(explore, nullptr);
-        ASSERT_NE(explore->CurrentLocation, nullptr);
-        EXPECT_EQ(explore->CurrentLocation->LocationName, c.land);
+        ASSERT_NE(explore->CurrentLocation(), nullptr);
+        EXPECT_EQ(explore->CurrentLocation()->LocationName, c.land);
         EXPECT_EQ(Player::CurrentWorldLocationLevel.value_or(""), c.land);
     }
 }

@@ -84,9 +84,9 @@ LandStats* Observer::LandOf(const std::string& name) {
 }
 
 const LandStats* Observer::currentLand() const {
-    if (!explore_ || !explore_->CurrentLocation) return nullptr;
+    if (!explore_ || !explore_->CurrentLocation()) return nullptr;
     for (const auto& land : lands_)
-        if (land.name == explore_->CurrentLocation->LocationName) return &land;
+        if (land.name == explore_->CurrentLocation()->LocationName) return &land;
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ void Observer::AfterFrame(double gameTime) {
     const double dt = gameTime - lastTime_;
     lastTime_ = gameTime;
     LandStats* land =
-        explore_ && explore_->CurrentLocation ? LandOf(explore_->CurrentLocation->LocationName) : nullptr;
+        explore_ && explore_->CurrentLocation() ? LandOf(explore_->CurrentLocation()->LocationName) : nullptr;
     if (land) {
         if (land->arrival < 0) land->arrival = gameTime;
         land->seconds += dt;
@@ -110,7 +110,7 @@ void Observer::AfterFrame(double gameTime) {
     kills_ += won;
     if (land) land->kills += won;
     if (won > 0) streak_ = 0;
-    const bool fighting = explore_ && explore_->isFightMode;
+    const bool fighting = explore_ && explore_->isFightMode();
     if (fighting && !wasFighting_) {
         ++fights_;
         if (land) ++land->fights;
@@ -121,18 +121,18 @@ void Observer::AfterFrame(double gameTime) {
         longestStreak_ = std::max(longestStreak_, ++streak_);
     }
     wasFighting_ = fighting;
-    if (explore_ && explore_->isRest) restSeconds_ += dt;
+    if (explore_ && explore_->isRest()) restSeconds_ += dt;
 
     const int bag = BagCount();
     if (bag > lastBag_) itemsFound_ += bag - lastBag_;
     lastBag_ = bag;
 
     if (firstSkill_ < 0 && AllSkillLevels() > startSkillLevels_) firstSkill_ = gameTime;
-    if (autoExplore_ < 0 && explore_ && explore_->CurrentCycle > 0) autoExplore_ = gameTime;
+    if (autoExplore_ < 0 && explore_ && explore_->CurrentCycle() > 0) autoExplore_ = gameTime;
     const int pathfinding = SkillLevel("Skill_2_Base");
     if (pathfinding > lastPathfinding_ && stepAtFloor_) pathfindingAtFloor_ += pathfinding - lastPathfinding_;
     lastPathfinding_ = pathfinding;
-    stepAtFloor_ = explore_ && GetPlayerStats::GetPlayerExplorerStepSpeed(explore_->StepTime) <= kStepFloor;
+    stepAtFloor_ = explore_ && GetPlayerStats::GetPlayerExplorerStepSpeed(explore_->StepTime()) <= kStepFloor;
 
     const int hero = std::clamp(Player::PlayerLevel, 0, kTrackedHeroLevels);
     for (int l = hero; l > startHeroLevel_ && heroLevelAt_[static_cast<std::size_t>(l)] < 0; --l)

@@ -323,14 +323,15 @@ bool Strategy::NextLit() const {
 }
 
 int Strategy::LandIndex() const {
-    if (!explore_ || !explore_->CurrentLocation) return 0;
-    const auto it = std::find(landNames_.begin(), landNames_.end(), explore_->CurrentLocation->LocationName);
+    if (!explore_ || !explore_->CurrentLocation()) return 0;
+    const auto it =
+        std::find(landNames_.begin(), landNames_.end(), explore_->CurrentLocation()->LocationName);
     return it == landNames_.end() ? 0 : static_cast<int>(it - landNames_.begin());
 }
 
 int Strategy::LevelNumber() const {
-    if (!explore_ || !explore_->CurrentLocation || !Player::locationData) return 0;
-    const auto* record = Player::locationData->find(explore_->CurrentLocation->LocationName);
+    if (!explore_ || !explore_->CurrentLocation() || !Player::locationData) return 0;
+    const auto* record = Player::locationData->find(explore_->CurrentLocation()->LocationName);
     return record && *record ? (*record)->currentLocation : 0;
 }
 
