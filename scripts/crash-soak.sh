@@ -48,7 +48,7 @@ pause_between() {
 }
 
 # ---- the game ---------------------------------------------------------------------------------
-readonly kScale=0.001             # game time per frame relative to a 60 Hz frame
+readonly kScale=0.0002            # game time per frame relative to a 60 Hz frame: the script lasts longer than the latest kill
 readonly kAutosave=5              # SaveLoadData::kAutosaveSeconds
 readonly kFirstStamp=6            # the loading sequence is over at 5 s
 readonly kLastStamp=120           # a run longer than any kill moment
@@ -70,13 +70,14 @@ soak_game() {
     mkdir -p "$data"
     game_script "$dumps" >"$work/soak.script"
     local saved=0 exp_before=0 quit_before="" worst=0
-    local run_for=$(((kLastStamp + 10) * 1000))
+    local run_for=$(((kLastStamp + 10) * 5000))
     for ((k = 1; k <= kills; ++k)); do
         rm -rf "$dumps"
         mkdir -p "$dumps"
         local launched
         launched=$(date +%s)
-        "$game" --headless --offline --seed "$k" --lang en --data-dir "$data" --time-scale "$kScale" \
+        # Frame by frame: passing quiet frames over would end the run before its kill.
+        "$game" --headless --frame-by-frame --offline --seed "$k" --lang en --data-dir "$data" --time-scale "$kScale" \
             --run-for "$run_for" --script "$work/soak.script" >"$work/game.out" 2>&1 &
         local pid=$!
         pause_between 0 12
