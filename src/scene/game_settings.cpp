@@ -7,11 +7,13 @@
 #include "engine/file_text.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "platform/open_link.h"
 
 namespace {
 
-constexpr const char* kKnownKeys[] = {"language", "backendAddress",    "notation", "sound",
-                                      "volume",   "muteWhenMinimised", "uiScale", "demoStore"};
+constexpr const char* kKnownKeys[] = {
+    "language", "backendAddress", "notation",          "sound",        "volume", "muteWhenMinimised",
+    "uiScale",  "demoStore",      "communityForumUrl", "chatInviteUrl"};
 
 // Reads one field; a value of the wrong kind keeps the default and is named in the log.
 template <class T, class Check>
@@ -68,6 +70,10 @@ GameSettings GameSettings::Load(const std::filesystem::path& dataFolder) {
     Field(j, "muteWhenMinimised", s.muteWhenMinimised, file, any);
     Field(j, "uiScale", s.uiScale, file, [](int v) { return v >= kMinUiScale && v <= kMaxUiScale; });
     Field(j, "demoStore", s.demoStore, file, any);
+    // Only web addresses: whatever else stands there is never handed to the opener.
+    const auto web = [](const std::string& a) { return a.empty() || platform::IsWebAddress(a); };
+    Field(j, "communityForumUrl", s.communityForumUrl, file, web);
+    Field(j, "chatInviteUrl", s.chatInviteUrl, file, web);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
                          [&](const char* k) { return it.key() == k; }) == std::end(kKnownKeys))
@@ -85,6 +91,8 @@ bool GameSettings::Save(const std::filesystem::path& dataFolder) const {
     j["muteWhenMinimised"] = muteWhenMinimised;
     j["uiScale"] = uiScale;
     j["demoStore"] = demoStore;
+    j["communityForumUrl"] = communityForumUrl;
+    j["chatInviteUrl"] = chatInviteUrl;
     const std::string fault = engine::WriteFileAtomically(dataFolder / kFileName, j.dump(2) + '\n');
     if (!fault.empty()) engine::Log::Warning(fault);
     return fault.empty();

@@ -21,6 +21,8 @@ struct GameSettings {
     bool muteWhenMinimised = true;  // no sound while the window is minimised
     int uiScale = 100;              // percent of the size that fits the window
     bool demoStore = false;         // the desktop store grants packs after a demo question
+    // The community pages (a forum, a chat server's invite); no built-in address: empty hides the link.
+    std::string communityForumUrl, chatInviteUrl;
 
     // Missing or unreadable files give the defaults (and say why in the log); a field of the wrong
     // type or out of range gives its own default and leaves the others as read.

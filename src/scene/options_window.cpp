@@ -2,6 +2,7 @@
 #include "scene/options_window.h"
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "engine/button.h"
@@ -17,6 +18,7 @@
 #include "kit/widgets.h"
 #include "online/backend_address.h"
 #include "online/play_fab_log_in.h"
+#include "platform/open_link.h"
 #include "scene/game_app.h"
 #include "scene/game_settings.h"
 #include "scene/hotkeys.h"
@@ -377,6 +379,25 @@ void BuildAbout(Node& body) {
         k->node()->layout.width = 140;
         kit::Term(*row, "Does", line.term, FontRole::Small, kit::colors::Text)->node()->layout.grow = 1;
     }
+
+    // The community pages: a link without an address is not shown.
+    const auto& settings = GameSettings::Running();
+    auto* community = Section(body, "Community", "OPTIONS_COMMUNITY");
+    auto* links = Row(*community, "Links");
+    bool anyLink = false;
+    for (const auto& [name, term, address] :
+         {std::tuple{"Forum", "COMMUNITY_FORUM", settings.communityForumUrl},
+          std::tuple{"Chat", "COMMUNITY_CHAT", settings.chatInviteUrl}}) {
+        if (address.empty()) continue;
+        anyLink = true;
+        auto* b = kit::TermButton(*links, name, term, "UI/Online/Guild", "secondary");
+        b->node()->layout.grow = 1;
+        b->AddListener([url = address] {
+            if (const std::string fault = platform::OpenInBrowser(url); !fault.empty())
+                engine::Log::Warning("community link: " + fault);
+        });
+    }
+    if (!anyLink) community->Hide();
 
     auto* about = Section(body, "About", "OPTIONS_ABOUT");
     auto& p = engine::Platform::Instance();

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
+#include <tuple>
 
 #include "engine/button.h"
 #include "engine/clock.h"
@@ -15,6 +21,7 @@
 #include "engine/label.h"
 #include "engine/localization.h"
 #include "engine/platform.h"
+#include "platform/open_link.h"
 #include "scene/game_app.h"
 #include "scene/game_settings.h"
 #include "scene/script_runner.h"
@@ -233,4 +240,69 @@ TEST_F(OptionsWindowTest, EscLeavesARequiredChoiceOpen) {
     ASSERT_NE(Node("LoadingScreen"), nullptr);
     EXPECT_NE(RunScript("at 0 key escape"), "");
     EXPECT_NE(Node("LoadingScreen"), nullptr);
+}
+
+// ---- the community links ---------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+TEST(CommunityLink, OnlyWebAddressesAreOpened) {
+    const struct {
+        const char* address;
+        bool web;
+    } cases[] = {{"https://forum.example.org/wayfarer", true},
+                 {"http://chat.example.org/invite/abc", true},
+                 {"file:///etc/passwd", false},
+                 {"--help", false},
+                 {"javascript:alert(1)", false},
+                 {"https://", false},
+                 {"https:///path", false},
+                 {"https://a.example/x y", false},
+                 {"https://a.example/\n--x", false},
+                 {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(platform::IsWebAddress(c.address), c.web) << c.address;
+}
+
+TEST_F(OptionsWindowTest, ACommunityLinkWithAnAddressOpensItAndOneWithoutIsHidden) {
+    const fs::path opened = dir.path() / "opened.txt", command = dir.path() / "open";
+    std::ofstream(command) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(command, fs::perms::owner_all);
+    ::setenv(platform::kOpenCommandVariable, command.c_str(), 1);
+    const struct {
+        std::string forum, chat;
+        bool forumShown, chatShown;
+    } cases[] = {{"https://forum.example.org/wayfarer", "", true, false},
+                 {"", "", false, false},
+                 {"file:///etc/passwd", "https://chat.example.org/invite/w", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forum + " | " + c.chat);
+        fs::remove(opened);
+        nlohmann::json settings = nlohmann::json::object();
+        settings["communityForumUrl"] = c.forum;
+        settings["chatInviteUrl"] = c.chat;
+        std::ofstream(dir.path() / GameSettings::kFileName) << settings.dump();
+        Start();
+        app->Advance(10);
+        OpenOptions();
+        const std::string links = "Popups/Options/Body/Community/Links/";
+        EXPECT_EQ(Node(links + "Forum") != nullptr, c.forumShown);
+        EXPECT_EQ(Node(links + "Chat") != nullptr, c.chatShown);
+        auto* section = Node("Popups/Options/Body/Community");
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->activeInHierarchy(), c.forumShown || c.chatShown) << "no address: no section";
+        for (const auto& [name, shown, address] :
+             {std::tuple{"Forum", c.forumShown, c.forum}, std::tuple{"Chat", c.chatShown, c.chat}}) {
+            if (!shown) continue;
+            ASSERT_TRUE(Press(links + name));
+            std::string line;
+            for (int i = 0; i < 200 && line.empty(); ++i) {
+                std::ifstream in(opened);
+                std::getline(in, line);
+                if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_EQ(line, address);
+            fs::remove(opened);
+        }
+    }
+    ::unsetenv(platform::kOpenCommandVariable);
 }
