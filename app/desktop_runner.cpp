@@ -5,17 +5,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "emoji_rasterizer.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "font_set.h"
 #include "game_window.h"
 #include "picture_textures.h"
 #include "renderer.h"
+#include "scene/game_settings.h"
+#include "scene/hotkeys.h"
 #include "scene/script_runner.h"
 #include "screenshot.h"
+#include "sound_player.h"
 #include "stop_signal.h"
 #include "style_sheet.h"
 
@@ -24,6 +30,36 @@ namespace {
 
 // Frames rendered before a screenshot so that textures and layout have settled.
 constexpr int kSettleFrames = 3;
+
+class SdlClipboard final : public engine::Clipboard {
+  public:
+    std::string Text() const override {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+    bool SetText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+};
+
+std::optional<scene::Hotkey> HotkeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE:
+            return scene::Hotkeys::FromName("space");
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return scene::Hotkeys::FromName("enter");
+        case SDLK_ESCAPE:
+            return scene::Hotkeys::FromName("escape");
+        default:
+            break;
+    }
+    if (key >= SDLK_1 && key <= SDLK_5)
+        return scene::Hotkeys::FromName(std::string(1, static_cast<char>(key)));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_5)
+        return scene::Hotkeys::FromName(std::string(1, static_cast<char>('1' + (key - SDLK_KP_1))));
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -36,9 +72,9 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << e << '\n';
         return 1;
     }
-    GameApp app(game);
-    if (!app.error().empty()) {
-        err << app.error() << '\n';
+    auto run = std::make_unique<GameApp>(game);
+    if (!run->error().empty()) {
+        err << run->error() << '\n';
         return 1;
     }
     GameWindow window;
@@ -57,6 +93,20 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     FontSet fonts;
     PictureTextures pictures(emoji);
     Renderer renderer(styles, pictures, fonts);
+    // The system clipboard and the speakers replace the game's stand-ins while the window is open.
+    auto& platform = engine::Platform::Instance();
+    const auto ownClipboard = platform.clipboard;
+    platform.clipboard = std::make_shared<SdlClipboard>();
+    auto sound = std::make_shared<SoundPlayer>();
+    platform.sound = sound;
+    struct Restore {
+        engine::Platform& p;
+        std::shared_ptr<engine::Clipboard> clipboard;
+        ~Restore() {
+            p.clipboard = clipboard;
+            p.sound.reset();
+        }
+    } restore{platform, ownClipboard};
 
     // The window's focus as the game knows it: the launch reported focus gained.
     bool running = true, minimised = false, focused = true, paused = false;
@@ -64,12 +114,12 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     auto setFocus = [&](bool f) {
         if (f == focused) return;
         focused = f;
-        app.Focus(f);
+        run->Focus(f);
     };
     auto setPaused = [&](bool p) {
         if (p == paused) return;
         paused = p;
-        app.Pause(p);
+        run->Pause(p);
     };
 
     scene::ScriptRunner::Hooks hooks;
@@ -83,23 +133,39 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         SDL_PushEvent(&quit);
     };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
-    hooks.waitOnline = [&app, &err] {
-        if (!app.WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
+    hooks.waitOnline = [&run, &err] {
+        if (!run->WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
     };
     std::string failure;
+    // Script times count from the start of the whole run, across the restarts of an import.
+    double before = 0;
     auto frame = [&](double dt) {
-        app.Frame(dt);
+        run->Frame(dt);
+        if (run->restartRequested()) {
+            // A new save is in place: the game starts again on it, with nothing of this run saved.
+            before += run->runtime().time().time();
+            renderer.Forget();
+            run.reset();
+            run = std::make_unique<GameApp>(game);
+            if (!run->error().empty()) {
+                failure = run->error();
+                return;
+            }
+        }
+        const auto& settings = run->runtime().PerRun<GameSettings>();
+        sound->Set(settings.sound, settings.volume, minimised && settings.muteWhenMinimised);
+        renderer.SetUiScale(static_cast<float>(settings.uiScale) / 100.f);
         if (failure.empty() && !script.finished())
-            failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
+            failure = script.RunDue(before + run->runtime().time().time(), run->root(), hooks);
     };
 
     if (shooting) {
         // Game time before the last few frames needs no drawing.
         const double quiet = std::max(0.0, options.screenshotAfter - kSettleFrames * kFrameStep);
-        failure = script.RunDue(0, app.root(), hooks);
+        failure = script.RunDue(0, run->root(), hooks);
         for (double t = 0; t + kFrameStep / 2 < quiet && failure.empty(); t += kFrameStep) frame(kFrameStep);
     } else {
-        failure = script.RunDue(0, app.root(), hooks);
+        failure = script.RunDue(0, run->root(), hooks);
     }
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -171,11 +237,16 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
                     renderer.TextTyped(e.text.text);
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_BACKSPACE)
-                        renderer.Backspace();
-                    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
-                             e.key.keysym.sym == SDLK_ESCAPE)
-                        renderer.Enter();
+                    if (renderer.focusedInput()) {
+                        if (e.key.keysym.sym == SDLK_BACKSPACE)
+                            renderer.Backspace();
+                        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                                 e.key.keysym.sym == SDLK_ESCAPE)
+                            renderer.Enter();
+                    } else if (const auto key = HotkeyOf(e.key.keysym.sym); key && !e.key.repeat) {
+                        // A held key is one press: the explore button is no auto-clicker.
+                        scene::Hotkeys::Press(run->root(), *key);
+                    }
                     break;
                 default:
                     break;
@@ -203,15 +274,15 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         if (background && (minimised || nowSeconds - lastDraw < kBackgroundDrawInterval)) continue;
         lastDraw = nowSeconds;
         const auto w = static_cast<float>(window.width()), h = static_cast<float>(window.height());
-        ImDrawList& list = window.BeginFrame(fonts, Renderer::ScaleFor(w, h));
-        renderer.Draw(app.root(), list, w, h, app.runtime().time().realtime());
-        if (shooting && app.runtime().time().time() + 1e-9 >= options.screenshotAfter &&
+        ImDrawList& list = window.BeginFrame(fonts, renderer.ScaleOf(w, h));
+        renderer.Draw(run->root(), list, w, h, run->runtime().time().realtime());
+        if (shooting && before + run->runtime().time().time() + 1e-9 >= options.screenshotAfter &&
             ++settle >= kSettleFrames) {
             window.RenderOnly();
             int pw = 0, ph = 0;
             const auto pixels = window.ReadPixels(pw, ph);
             window.Present();
-            app.Quit();
+            run->Quit();
             if (auto e2 = Screenshot::WritePng(options.screenshot, pw, ph, pixels); !e2.empty()) {
                 err << e2 << '\n';
                 return 1;
@@ -226,7 +297,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         }
     }
     // Closing the window, a stop signal, a failed script: the player leaves.
-    app.Quit();
+    if (run && run->error().empty()) run->Quit();
     if (!failure.empty()) {
         err << failure << '\n';
         return 1;

@@ -2,6 +2,7 @@
 #include "headless_runner.h"
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 
 #include "engine/clock.h"
@@ -19,19 +20,21 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
         err << e << '\n';
         return 1;
     }
-    GameApp app(game);
-    if (!app.error().empty()) {
-        err << app.error() << '\n';
+    auto run = std::make_unique<GameApp>(game);
+    if (!run->error().empty()) {
+        err << run->error() << '\n';
         return 1;
     }
     bool quit = false;
+    // Script times count from the start of the whole run, across the restarts of an import.
+    double before = 0;
     scene::ScriptRunner::Hooks hooks;
-    hooks.focus = [&app](bool f) { app.Focus(f); };
-    hooks.pause = [&app](bool p) { app.Pause(p); };
+    hooks.focus = [&run](bool f) { run->Focus(f); };
+    hooks.pause = [&run](bool p) { run->Pause(p); };
     hooks.moveClock = [clock](double s) { clock->AdvanceSeconds(s); };
     hooks.quit = [&quit] { quit = true; };
-    hooks.waitOnline = [&app, &err] {
-        if (!app.WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
+    hooks.waitOnline = [&run, &err] {
+        if (!run->WaitForBackend()) err << "wayfarer: the game service did not answer within 10 s\n";
     };
     hooks.warn = [&err](const std::string& w) { err << w << '\n'; };
 
@@ -39,17 +42,28 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
     const auto frames = static_cast<long long>(std::floor(options.runFor / step + 1e-6));
     int code = 0;
     // Actions at time 0 run before the first frame.
-    std::string failure = script.RunDue(0, app.root(), hooks);
+    std::string failure = script.RunDue(0, run->root(), hooks);
     long long ran = 0;
     for (; ran < frames && failure.empty() && !quit && !StopSignal::Requested(); ++ran) {
-        app.Frame(step);
-        failure = script.RunDue(app.runtime().time().time(), app.root(), hooks);
+        run->Frame(step);
+        if (run->restartRequested()) {
+            // A new save is in place: the run goes on from it, with nothing of this one saved.
+            before += run->runtime().time().time();
+            run.reset();
+            run = std::make_unique<GameApp>(game);
+            if (!run->error().empty()) {
+                failure = run->error();
+                break;
+            }
+        }
+        failure = script.RunDue(before + run->runtime().time().time(), run->root(), hooks);
     }
     const bool stopped = quit || StopSignal::Requested();
     if (failure.empty() && !stopped && script.pending()) {
         const auto* a = script.pending();
         failure = "script line " + std::to_string(a->line) + ": at " + std::to_string(a->at) +
-                  " s is after the end of the run (" + std::to_string(app.runtime().time().time()) +
+                  " s is after the end of the run (" +
+                  std::to_string((before + run->runtime().time().time())) +
                   " s of game time); lengthen --run-for";
     }
     if (!failure.empty()) {
@@ -57,19 +71,19 @@ int HeadlessRunner::Run(GameOptions game, const Options& options, std::ostream& 
         code = 1;
     }
     if (!options.dumpScene.empty()) {
-        if (auto e = scene::SceneDump::WriteFile(app.root(), options.dumpScene); !e.empty()) {
+        if (auto e = scene::SceneDump::WriteFile(run->root(), options.dumpScene); !e.empty()) {
             err << e << '\n';
             code = 1;
         }
     }
     // The end of the run is the player leaving; its progress is kept even when the script failed.
-    if (const std::string saveFault = app.Quit(); !saveFault.empty()) {
+    if (const std::string saveFault = run->Quit(); !saveFault.empty()) {
         err << saveFault << '\n';
         code = 1;
     }
     if (code == 0)
-        out << (stopped ? "stopped after " : "ran ") << ran << " frames (" << app.runtime().time().time()
-            << " s of game time)\n";
+        out << (stopped ? "stopped after " : "ran ") << ran << " frames ("
+            << (before + run->runtime().time().time()) << " s of game time)\n";
     return code;
 }
 

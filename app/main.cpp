@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"en", "pl"}));
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, for repeatable runs");
     cli.add_flag("--offline", game.offline, "Behave as if no network were reachable");
+    cli.add_flag("--demo-store", game.demoStore,
+                 "Demo store: packs sold for money are granted after a demo question, unpaid");
     std::string backend;
     auto* backendOpt =
         cli.add_option("--backend", backend,

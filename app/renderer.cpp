@@ -22,6 +22,7 @@
 #include "font_set.h"
 #include "picture_textures.h"
 #include "style_sheet.h"
+#include "ui/dialog.h"
 
 namespace app {
 namespace {
@@ -90,13 +91,29 @@ float Renderer::ScaleFor(float width, float height) {
     return std::max(0.05f, std::min(width / kReferenceWidth, height / kReferenceHeight));
 }
 
+float Renderer::ScaleOf(float width, float height) const {
+    const float fit = ScaleFor(width, height);
+    const float most = std::min(width / kMinAreaWidth, height / kMinAreaHeight);
+    return std::max(0.05f, std::min(fit * uiScale_, std::max(fit, most)));
+}
+
+void Renderer::Forget() {
+    pointer_ = Pointer{};
+    focused_ = nullptr;
+    layout_ = scene::LayoutPass(
+        [this](std::string_view text, engine::FontRole role) { return TextWidth(text, role); }, kLineHeight);
+}
+
 void Renderer::Layout(const engine::Node& root, float width, float height) {
-    const float scale = ScaleFor(width, height);
+    const float scale = ScaleOf(width, height);
     // Measured texts are kept from frame to frame; they change with the scale and the built font.
     if (scale != scale_ || fonts_.scale() != fontScale_) layout_.ClearTextCache();
     scale_ = scale;
     fontScale_ = fonts_.scale();
-    layout_.Run(root, width / scale_, height / scale_);
+    // A landscape window: the portrait column in the middle, the sides left to the background.
+    const float w = width / scale_, h = height / scale_;
+    const float portrait = h * kReferenceWidth / kReferenceHeight;
+    layout_.Run(root, w, h, w > portrait * kLandscapeRatio ? std::max(portrait, kReferenceWidth) : 0.f);
     // Drop references to nodes that left the scene (their memory may be gone).
     if (pointer_.pressed && !layout_.Find(pointer_.pressed)) pointer_.pressed = nullptr;
     if (pointer_.scroll && !layout_.Find(pointer_.scroll)) pointer_.scroll = nullptr;
@@ -432,11 +449,23 @@ void Renderer::PointerDown(float x, float y) {
     const scene::LayoutBox* hit = layout_.Pick(lx, ly);
     if (!hit) {
         Focus(nullptr);
+        DismissOutside(lx, ly);
         return;
     }
     pointer_.pressed = hit->node;
     SetPressed(hit->node, true);
     if (hit->node->Get<engine::Slider>()) DragSlider(*hit->node, x);
+}
+
+void Renderer::DismissOutside(float lx, float ly) {
+    if (layout_.boxes().empty()) return;
+    auto& root = const_cast<engine::Node&>(*layout_.boxes().front().node);
+    engine::Node* top = Dialog::TopmostPopup(root);
+    auto* dialog = top ? top->Get<Dialog>() : nullptr;
+    if (!dialog || !dialog->closeButton) return;
+    const scene::LayoutBox* card = layout_.Find(dialog->card ? dialog->card : top);
+    // A press on the window itself, between its buttons, is no dismissal.
+    if (card && !card->rect.Contains(lx, ly)) dialog->closeButton->Click();
 }
 
 void Renderer::PointerMove(float x, float y) {

@@ -48,6 +48,16 @@ class Renderer {
 
     // Scale of a window of this size (pixels per layout unit).
     static float ScaleFor(float width, float height);
+    // The least layout area a larger interface may leave (layout units): beyond it the chosen UI
+    // scale gives way, so every screen keeps room for its content.
+    static constexpr float kMinAreaWidth = 360.f, kMinAreaHeight = 640.f;
+    // A window this much wider than the portrait shape keeps a centred portrait column.
+    static constexpr float kLandscapeRatio = 1.15f;
+    // The scale with the player's UI scale (1 is the size that fits the window).
+    float ScaleOf(float width, float height) const;
+    void SetUiScale(float scale) { uiScale_ = scale; }
+    // Forgets every node of the last layout, before the scene it came from goes.
+    void Forget();
     // Lays out `root` for a window of `width` x `height` pixels and draws it into `list`.
     // `time` (real seconds) drives the caret blink.
     void Draw(const engine::Node& root, ImDrawList& list, float width, float height, double time);
@@ -79,6 +89,8 @@ class Renderer {
 
     // A node from the last layout, or null when it is no longer there (destroyed, hidden).
     engine::Node* Live(const engine::Node* node) const;
+    // A press outside the topmost dismissable window's card closes it.
+    void DismissOutside(float lx, float ly);
     void SetPressed(const engine::Node* node, bool pressed);
     void Focus(engine::TextInput* input);
     void DragSlider(const engine::Node& node, float x);
@@ -102,6 +114,7 @@ class Renderer {
     const FontSet& fonts_;
     scene::LayoutPass layout_;
     float scale_ = 1.f;
+    float uiScale_ = 1.f;
     float fontScale_ = -1.f;  // the font set's scale when texts were last measured
     Pointer pointer_;
     const engine::Node* focused_ = nullptr;

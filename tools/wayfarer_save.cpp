@@ -1,5 +1,6 @@
 // wayfarer-save: deciphers, shows and writes the game's save files.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "state/save_cipher.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
+#include "state/save_transfer.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ int Run(int argc, char** argv) {
     encode->add_option("JSONFILE", jsonFile, "JSON text of the save record")->required();
     encode->add_option("OUT", outFile, "Save file to write")->required();
 
+    CLI::App* exportCmd = app.add_subcommand(
+        "export", "Print a save file as export text (as the game's options window gives it)");
+    exportCmd->add_option("FILE", file, "Save file")->required();
+    CLI::App* importCmd = app.add_subcommand(
+        "import", "Check export text and write it as a save file (a file already there is kept as OUT.bak)");
+    importCmd->add_option("TEXTFILE", jsonFile, "Export text")->required();
+    importCmd->add_option("OUT", outFile, "Save file to write")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -75,8 +85,34 @@ int Run(int argc, char** argv) {
         std::cout << SaveJson::Write(save) << '\n';
         return 0;
     }
+    if (exportCmd->parsed()) {
+        std::string content;
+        if (const int rc = ReadFile(file, content)) return rc;
+        // Only a save the game can load is exported.
+        const auto checked = SaveTransfer::Inspect(content, cipher);
+        if (!checked.save) return Fault(file + ": not a save file: " + checked.refusal.detail);
+        std::cout << SaveTransfer::Export(checked.save->saveFileText);
+        return 0;
+    }
     std::string text;
     if (const int rc = ReadFile(jsonFile, text)) return rc;
+    if (importCmd->parsed()) {
+        const auto imported = SaveTransfer::Import(text, cipher);
+        if (!imported.save) return Fault(jsonFile + ": " + imported.refusal.detail);
+        const auto& sum = imported.save->summary;
+        std::error_code ec;
+        if (std::filesystem::exists(outFile, ec)) {
+            std::filesystem::copy_file(outFile, outFile + ".bak",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) return Fault(outFile + ".bak: cannot keep the file being replaced: " + ec.message());
+        }
+        std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << imported.save->saveFileText) || !out.flush())
+            return Fault(outFile + ": cannot be written");
+        std::cout << "hero level " << sum.heroLevel << ", land " << (sum.land.empty() ? "-" : sum.land)
+                  << ", " << sum.kills << " monsters killed\n";
+        return 0;
+    }
     PlayerSave check;
     if (const auto fault = SaveJson::Populate(text, check))
         return Fault(jsonFile + ": the game could not load this text: " + *fault);

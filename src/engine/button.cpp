@@ -5,6 +5,7 @@
 
 #include "engine/group.h"
 #include "engine/node.h"
+#include "engine/platform.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ bool Button::CanClick() const {
 
 bool Button::Click() {
     if (!CanClick()) return false;
+    PlaySound(Sfx::Tap);
     Invoke();
     return true;
 }

@@ -9,3 +9,11 @@ Platform& Platform::Instance() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void PlaySound(Sfx effect) {
+    if (const auto& out = Platform::Instance().sound) out->Play(effect);
+}
+
+}  // namespace engine

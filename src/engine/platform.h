@@ -9,6 +9,7 @@
 #include "engine/game_services.h"
 #include "engine/local_notifications.h"
 #include "engine/rewarded_ads.h"
+#include "engine/store.h"
 
 namespace engine {
 
@@ -46,6 +47,36 @@ class DeviceIdentifier {
     virtual std::string DeviceId() const = 0;
 };
 
+// The system clipboard's text. The desktop front end puts SDL's in place; without one the game keeps
+// its own, so export and import work headless and in tests.
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+    virtual std::string Text() const = 0;
+    virtual bool SetText(const std::string& text) = 0;
+};
+
+class MemoryClipboard final : public Clipboard {
+  public:
+    std::string Text() const override { return text_; }
+    bool SetText(const std::string& text) override {
+        text_ = text;
+        return true;
+    }
+
+  private:
+    std::string text_;
+};
+
+// Short sound effects of the game; the front end plays them, tests record them.
+enum class Sfx { Tap, Blow, Victory, Loot, LevelUp, Reward };
+
+class SoundOutput {
+  public:
+    virtual ~SoundOutput() = default;
+    virtual void Play(Sfx effect) = 0;
+};
+
 // The services in use; set once at start-up (or by a test) before the scene is built.
 struct Platform {
     std::shared_ptr<DataFolder> dataFolder;
@@ -53,12 +84,18 @@ struct Platform {
     std::shared_ptr<Connectivity> connectivity;
     std::shared_ptr<DeviceIdentifier> deviceId;
     std::shared_ptr<RewardedAds> ads;
+    std::shared_ptr<Store> store;
     std::shared_ptr<LocalNotifications> notifications;
     std::shared_ptr<NetworkTime> networkTime;
     std::shared_ptr<GameServices> gameServices;
+    std::shared_ptr<Clipboard> clipboard = std::make_shared<MemoryClipboard>();
+    std::shared_ptr<SoundOutput> sound;              // none: silent
     std::shared_ptr<CrashReporting> crashReporting;  // null: no reports in this run
 
     static Platform& Instance();
 };
+
+// Plays an effect when there is a sound output.
+void PlaySound(Sfx effect);
 
 }  // namespace engine

@@ -157,7 +157,7 @@ void CurrentProgressManager::RefreshLevelNumbers() {
     if (!r) return;
     if (CurrentNumberLabel) {
         CurrentNumberLabel->SetLocalize(false);
-        CurrentNumberLabel->SetText(std::to_string(r->currentLocation));
+        CurrentNumberLabel->SetText(CurrencyConverter::CurrencyToString(r->currentLocation));
     }
     if (r->currentLocation == 0 && PrevNumberLabel) PrevNumberLabel->SetText("");
 }

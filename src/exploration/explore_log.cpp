@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "exploration/ad_tresure_template.h"
 #include "exploration/story_template_parent.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 namespace {
@@ -104,7 +105,7 @@ void ExploreLog::SetExpForStep(int expValue, int /*wisdomValue*/, engine::Node* 
     auto* story = StoryOf(entry);
     if (!story || !story->RewardText) return;
     story->RewardText->SetTerm("EXPLORE_TEMPLATE_REWARD_LABEL_NORMAL");
-    story->RewardText->SetParameter("EXP", "+" + std::to_string(expValue));
+    story->RewardText->SetParameter("EXP", "+" + CurrencyConverter::CurrencyToString(expValue));
 }
 
 void ExploreLog::SetStory(engine::Node* entry, const std::string& term) {

@@ -19,6 +19,7 @@
 #include "online/kill_submission.h"
 #include "progression/get_player_stats.h"
 #include "progression/player_main_reference.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
@@ -138,7 +139,8 @@ void FightManager::EnemyTurn() {
     if (auto* story = ExploreLog::StoryOf(log.LastEntry())) {
         ShowPortrait(story, CurrentEnemyData ? CurrentEnemyData->Icon : std::string{});
         SetEnemyStory(story->StoryText, onArmor ? "FIGHT_ARMOR" : "FIGHT_DAMAGE_DEAL", EnemyName);
-        if (!onArmor && story->StoryText) story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
+        if (!onArmor && story->StoryText)
+            story->StoryText->SetParameter("DAMAGE", CurrencyConverter::CurrencyToString(dmg));
     }
 
     const int32_t xp = Add(Add(Player::ExpPermanentBonus, GetPlayerStats::GetPlayer_Blocking()), 1);
@@ -193,7 +195,7 @@ void FightManager::PlayerTurn() {
             SetTermParameter(story->StoryText, "PLAYERNAME", kNamelessHeroTerm);
         else
             story->StoryText->SetParameter("PLAYERNAME", hero);
-        story->StoryText->SetParameter("DAMAGE", std::to_string(dmg));
+        story->StoryText->SetParameter("DAMAGE", CurrencyConverter::CurrencyToString(dmg));
     }
     log.SetExpForStep(gain, 0, log.LastEntry());
 

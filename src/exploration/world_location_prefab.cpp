@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "exploration/current_progress_manager.h"
 #include "exploration/explore_manager.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 void WorldLocationPrefab::Wire() {
@@ -30,15 +31,18 @@ void WorldLocationPrefab::OnShow() {
     // screen numbers it, not as a share of the designed levels.
     const LocationSaveData& record = CurrentProgressManager::RecordOf(*thisLocation);
     if (progressLabel) {
-        progressLabel->SetParameter("MAX", std::to_string(thisLocation->ExloperDevelData.size()));
-        progressLabel->SetParameter("CURRENT", std::to_string(record.maxUnlockedLocation));
+        progressLabel->SetParameter(
+            "MAX", CurrencyConverter::CurrencyToString(thisLocation->ExloperDevelData.size()));
+        progressLabel->SetParameter("CURRENT",
+                                    CurrencyConverter::CurrencyToString(record.maxUnlockedLocation));
     }
 
     if (Player::PlayerLevel < thisLocation->playerLevelToUnlock) {
         if (exploreButton) exploreButton->interactable = false;
         if (lockParent) lockParent->Show();
         if (unlockLevelParam)
-            unlockLevelParam->SetParameter("LEVEL", std::to_string(thisLocation->playerLevelToUnlock));
+            unlockLevelParam->SetParameter(
+                "LEVEL", CurrencyConverter::CurrencyToString(thisLocation->playerLevelToUnlock));
         return;
     }
     if (lockParent) lockParent->Hide();

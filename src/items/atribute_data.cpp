@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "state/currency_converter.h"
+
 void AtributeData::SetAtributeValue() {
-    if (attributeLabel) attributeLabel->SetText(std::to_string(attributeValue));
+    if (attributeLabel) attributeLabel->SetText(CurrencyConverter::CurrencyToString(attributeValue));
 }

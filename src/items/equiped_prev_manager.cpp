@@ -5,11 +5,12 @@
 
 #include "items/equipment_slots.h"
 #include "items/item_preview.h"
+#include "state/currency_converter.h"
 
 namespace {
 
 void setNumber(engine::Label* label, int value) {
-    if (label) label->SetText(std::to_string(value));
+    if (label) label->SetText(CurrencyConverter::CurrencyToString(value));
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ void EquipedPrevManager::SetItemLevel(const InventoryItem& equipped) {
 
 void EquipedPrevManager::SetUpgradeLevel(const InventoryItem& equipped) {
     if (Main->EquipedUpgradeLevel)
-        Main->EquipedUpgradeLevel->SetParameter("UPGRADELEVEL", std::to_string(equipped.itemLevel));
+        Main->EquipedUpgradeLevel->SetParameter("UPGRADELEVEL",
+                                                CurrencyConverter::CurrencyToString(equipped.itemLevel));
 }
 
 void EquipedPrevManager::SetParams(const InventoryItem& equipped) {

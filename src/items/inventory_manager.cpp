@@ -6,10 +6,12 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "items/crystal_manager.h"
 #include "items/equipment_slots.h"
 #include "items/inventory_slot_object.h"
 #include "items/item_preview.h"
 #include "monetisation/ad_manager.h"
+#include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
@@ -47,8 +49,8 @@ const char* rarityStyle(Item::Rarity rarity) {
 
 void InventoryManager::Populate() {
     if (Inventory) Inventory->Show();
-    if (dustValue) dustValue->SetParameter("VALUE", std::to_string(Player::Dust));
-    if (silverValue) silverValue->SetText(std::to_string(Player::PlayerSilver));
+    if (dustValue) dustValue->SetParameter("VALUE", CurrencyConverter::CurrencyToString(Player::Dust));
+    if (silverValue) silverValue->SetText(CurrencyConverter::CurrencyToString(Player::PlayerSilver));
     RefreshCrystalCounters();
     RefreshFill();
 
@@ -84,7 +86,7 @@ void InventoryManager::Populate() {
 
     bank = 0;
     const int total = GetCost();
-    if (SellAllIncome) SellAllIncome->SetParameter("COST", std::to_string(total));
+    if (SellAllIncome) SellAllIncome->SetParameter("COST", CurrencyConverter::CurrencyToString(total));
     if (SellAllButton) SellAllButton->interactable = total != 0;
     if (SellAdButton) SellAdButton->interactable = total != 0 && InternetChecker::isInternetConnected();
 }
@@ -182,8 +184,8 @@ void InventoryManager::RefreshFill() {
     shownCapacity_ = capacity;
     const bool full = IsFull();
     if (FillLabel) {
-        FillLabel->SetParameter("COUNT", std::to_string(count));
-        FillLabel->SetParameter("MAX", std::to_string(std::max(capacity, 0LL)));
+        FillLabel->SetParameter("COUNT", CurrencyConverter::CurrencyToString(count));
+        FillLabel->SetParameter("MAX", CurrencyConverter::CurrencyToString(std::max(capacity, 0LL)));
         FillLabel->color = full ? FullColor : FillColor;
     }
     if (FullMark) FullMark->SetActive(full);
@@ -224,4 +226,8 @@ void InventoryManager::EnsureSlots(std::size_t count) {
         slot->inventoryManager = this;
         InventorySlot.push_back(slot);
     }
+}
+
+void InventoryManager::RefreshCrystalCounters() {
+    if (crystals) crystals->Populate();
 }

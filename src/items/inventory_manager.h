@@ -13,6 +13,7 @@
 #include "state/records.h"
 
 class AdManager;
+class CrystalManager;
 class InventorySlotObject;
 class ItemPreview;
 
@@ -75,6 +76,7 @@ class InventoryManager : public engine::Component {
     engine::Color FillColor{1, 1, 1, 1}, FullColor{1, 0.4f, 0.35f, 1};
     engine::Node* FullMark = nullptr;  // on the navigation button of the inventory
     AdManager* ads = nullptr;
+    CrystalManager* crystals = nullptr;  // the counters of the panel
 
     int slotID = 0;
     int bank = 0;
@@ -86,6 +88,5 @@ class InventoryManager : public engine::Component {
     void EnsureSlots(std::size_t count);
     long long shownCount_ = -1, shownCapacity_ = -1;
     std::size_t drawnItems_ = 0;  // what the grid was last drawn from
-    // The crystal counters of the panel belong to the artifacts screen, which is not built yet.
-    void RefreshCrystalCounters() {}
+    void RefreshCrystalCounters();
 };

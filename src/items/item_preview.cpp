@@ -12,6 +12,7 @@
 #include "items/inventory_slot_object.h"
 #include "items/main_stats_and_items.h"
 #include "items/upgrade_item.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
@@ -35,7 +36,7 @@ void statLine(engine::Node* parent, engine::Label* label, int bonus, const Inven
               int InventoryItem::*field, engine::Node* equippedParent) {
     const bool compared = equipped && (equipped->*field) != 0;
     setShown(parent, bonus != 0 || compared);
-    if (label) label->SetText(std::to_string(bonus));
+    if (label) label->SetText(CurrencyConverter::CurrencyToString(bonus));
     setShown(equippedParent, equipped && (bonus != 0 || compared));
 }
 
@@ -116,7 +117,7 @@ void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Imag
     currentItem = std::move(item);
     HideConfirmation();
     setShown(Message ? Message->node() : nullptr, false);
-    if (ItemCost) ItemCost->SetText(std::to_string(itemCost));
+    if (ItemCost) ItemCost->SetText(CurrencyConverter::CurrencyToString(itemCost));
     SetIcon(itemIcon, *currentItem);
     SetName(*currentItem);
     if (FullName) FullName->SetParameter("ONE", engine::Localization::Instance().Translate(itemName));
@@ -138,12 +139,13 @@ void ItemPreview::OnShow(const std::string& itemName, int itemCost, engine::Imag
     }
 
     dust = EquipmentSlots::ItemPower(*currentItem);
-    if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
+    if (dustLabel) dustLabel->SetParameter("VALUE", CurrencyConverter::CurrencyToString(dust));
     setShown(DustButton, true);
     setShown(Data, true);
     setShown(UseButton, true);
     if (UpgradeCost)
-        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+        UpgradeCost->SetParameter(
+            "COST", CurrencyConverter::CurrencyToString(UpgradeItem::SetUpgradeCost(*currentItem)));
     CheckUpgradePossible();
     setShown(Desc, false);
     setShown(UpgradeButton, true);
@@ -170,7 +172,7 @@ void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engin
     type = typeObject;
     currentItem = std::move(item);
     slotP = nullptr;
-    if (ItemCost) ItemCost->SetText(std::to_string(itemCost));
+    if (ItemCost) ItemCost->SetText(CurrencyConverter::CurrencyToString(itemCost));
     SetIcon(itemIcon, *currentItem);
     SetName(*currentItem);
     if (FullName) FullName->SetParameter("ONE", engine::Localization::Instance().Translate(itemName));
@@ -186,7 +188,7 @@ void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engin
         return;
     }
     dust = EquipmentSlots::ItemPower(*currentItem);
-    if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
+    if (dustLabel) dustLabel->SetParameter("VALUE", CurrencyConverter::CurrencyToString(dust));
     setShown(DustButton, true);
     setShown(Data, true);
     setShown(UseButton, true);
@@ -194,7 +196,8 @@ void ItemPreview::ShowEquipItem(const std::string& itemName, int itemCost, engin
     setShown(Desc, false);
     RefreshLabel(*currentItem);
     if (UpgradeCost)
-        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+        UpgradeCost->SetParameter(
+            "COST", CurrencyConverter::CurrencyToString(UpgradeItem::SetUpgradeCost(*currentItem)));
     CheckUpgradePossible();
     if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(*currentItem));
 }
@@ -270,10 +273,11 @@ void ItemPreview::Upgrade() {
     Raise(currentItem->itemLevel);
 
     if (UpgradeCost)
-        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+        UpgradeCost->SetParameter(
+            "COST", CurrencyConverter::CurrencyToString(UpgradeItem::SetUpgradeCost(*currentItem)));
     // The power grew: the dust offered and the "+N" suffix follow it.
     dust = EquipmentSlots::ItemPower(*currentItem);
-    if (dustLabel) dustLabel->SetParameter("VALUE", std::to_string(dust));
+    if (dustLabel) dustLabel->SetParameter("VALUE", CurrencyConverter::CurrencyToString(dust));
     if (ItemName) ItemName->SetParameter("ITEMLVL", upgradeSuffix(*currentItem));
     RefreshLabel(*currentItem);
     CheckUpgradePossible();
@@ -350,8 +354,9 @@ void ItemPreview::Ask(Pending action) {
     const bool equipped = source == Source::Equip;
     ConfirmText->SetTerm(sell ? (equipped ? "ITEM_CONFIRM_SELL_EQUIPPED" : "ITEM_CONFIRM_SELL_VALUABLE")
                               : (equipped ? "ITEM_CONFIRM_DUST_EQUIPPED" : "ITEM_CONFIRM_DUST_VALUABLE"));
-    ConfirmText->SetParameter("PRICE", std::to_string(value + InventoryManager::TradeLevel()));
-    ConfirmText->SetParameter("VALUE", std::to_string(dust));
+    ConfirmText->SetParameter("PRICE",
+                              CurrencyConverter::CurrencyToString(value + InventoryManager::TradeLevel()));
+    ConfirmText->SetParameter("VALUE", CurrencyConverter::CurrencyToString(dust));
     if (ConfirmButtonText) ConfirmButtonText->SetTerm(sell ? "ITEM_CONFIRM_SELL" : "ITEM_CONFIRM_DUST");
     ConfirmPanel->Show();
 }
@@ -430,22 +435,27 @@ void ItemPreview::RefreshLabel(const InventoryItem& item) {
              EquipedHealthParent);
     if (!currentItem) return;
     if (UpgradeCost)
-        UpgradeCost->SetParameter("COST", std::to_string(UpgradeItem::SetUpgradeCost(*currentItem)));
+        UpgradeCost->SetParameter(
+            "COST", CurrencyConverter::CurrencyToString(UpgradeItem::SetUpgradeCost(*currentItem)));
     SetItemData(*currentItem);
     CompareItems(currentItem->type);
 }
 
 void ItemPreview::SetItemData(const InventoryItem& item) {
     setShown(DataParent, true);
-    if (ItemLevel) ItemLevel->SetParameter("ITEMLEVEL", std::to_string(EquipmentSlots::ItemPower(item)));
-    if (UpgradeLevel) UpgradeLevel->SetParameter("UPGRADELEVEL", std::to_string(item.itemLevel));
+    if (ItemLevel)
+        ItemLevel->SetParameter("ITEMLEVEL",
+                                CurrencyConverter::CurrencyToString(EquipmentSlots::ItemPower(item)));
+    if (UpgradeLevel)
+        UpgradeLevel->SetParameter("UPGRADELEVEL", CurrencyConverter::CurrencyToString(item.itemLevel));
     SetItemGenre(item);
     SetItemRarity(item);
     setShown(Durability, item.type == Item::Type::Weapon);
 }
 
 void ItemPreview::SetItemGenre(const InventoryItem& item) {
-    const char* term = GenreTerm(item.genre);
+    // A book has no genre of its own among the loot's; it is shown as a book.
+    const char* term = item.type == Item::Type::Book ? "WEAPON_TYPE_BOOK" : GenreTerm(item.genre);
     if (!term || !ItemType) return;
     ItemType->SetTerm(term);
     ItemType->SetParameter("ITEMTYPE", term);

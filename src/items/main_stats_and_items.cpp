@@ -4,12 +4,14 @@
 #include <sstream>
 
 #include "engine/runtime.h"
+#include "items/artifact_controller.h"
 #include "items/atribute_data.h"
 #include "items/attribute_item.h"
 #include "items/equipment_slots.h"
 #include "items/inventory_manager.h"
 #include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
 #include "ui/player_main_panel.h"
@@ -17,7 +19,7 @@
 namespace {
 
 void setNumber(engine::Label* label, int value) {
-    if (label) label->SetText(std::to_string(value));
+    if (label) label->SetText(CurrencyConverter::CurrencyToString(value));
 }
 
 // A float as the shortest decimal text that reads back the same ("1.5", "0", "0.25").
@@ -32,7 +34,8 @@ std::string decimal(float v) {
 
 void MainStatsAndItems::WhenShow() {
     RefreshArtifacts();
-    if (lblItemPower) lblItemPower->SetParameter("POWER", std::to_string(GetAllItemPower()));
+    if (lblItemPower)
+        lblItemPower->SetParameter("POWER", CurrencyConverter::CurrencyToString(GetAllItemPower()));
     if (!heroLevelUP && engine::Runtime::HasCurrent())
         heroLevelUP = engine::Runtime::Current().FindObjectOfType<HeroLevelUP>();
     // RefreshData, not only a redraw: it also sets the silver the next level-up pays.
@@ -89,4 +92,8 @@ void MainStatsAndItems::ShowSlot(AtributeData* data, const InventoryItem* item, 
         slot.RarityImage->node()->SetActive(r >= 0 && r <= 3);
         if (r >= 0 && r <= 3) slot.RarityImage->node()->layout.style = kFrames[r];
     }
+}
+
+void MainStatsAndItems::RefreshArtifacts() {
+    if (artifact) artifact->Populate();
 }

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "state/records.h"
 
+class ArtifactController;
 class AtributeData;
 class HeroLevelUP;
 class InventoryManager;
@@ -42,11 +43,11 @@ class MainStatsAndItems : public engine::Component {
     InventoryManager* inventory = nullptr;
     HeroLevelUP* heroLevelUP = nullptr;  // found when first needed
     PlayerMainPanel* playerMainPanel = nullptr;
+    ArtifactController* artifact = nullptr;  // the artifact grid shown with the statistics
 
     std::string kindName() const override { return "MainStatsAndItems"; }
 
   private:
-    // The artifact grid shares this panel; it belongs to the artifacts screen, not built yet.
-    void RefreshArtifacts() {}
+    void RefreshArtifacts();
     void ShowSlot(AtributeData* data, const InventoryItem* item, const std::string& picture);
 };

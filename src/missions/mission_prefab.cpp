@@ -10,6 +10,7 @@
 #include "missions/mission_exploration.h"
 #include "missions/mission_manager.h"
 #include "monetisation/ad_manager.h"
+#include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
@@ -222,7 +223,7 @@ void MissionPrefab::ShowRunningButtons() {
         SetShown(AdButton, false);
     }
     SetShown(SkipForGoldButton, true);
-    if (SkipForGoldText) SkipForGoldText->SetParameter("COST", std::to_string(cost));
+    if (SkipForGoldText) SkipForGoldText->SetParameter("COST", CurrencyConverter::CurrencyToString(cost));
     SetShown(TakeRewardButton, false);
 }
 

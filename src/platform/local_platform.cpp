@@ -8,6 +8,7 @@
 
 #include "engine/file_text.h"
 #include "engine/log.h"
+#include "platform/desktop_store.h"
 #include "platform/file_notifications.h"
 #include "platform/http_network_time.h"
 #include "platform/local_game_services.h"
@@ -68,6 +69,7 @@ void InstallLocalPlatform(const std::filesystem::path& dataDir, bool offline) {
     p.connectivity = std::make_shared<LocalConnectivity>(offline);
     p.deviceId = std::make_shared<FileDeviceIdentifier>(folder->Path());
     p.ads = std::make_shared<SponsorAds>();
+    p.store = std::make_shared<DesktopStore>();
     p.notifications = std::make_shared<FileNotifications>(folder->Path());
     p.networkTime = std::make_shared<HttpNetworkTime>(std::string{});
     p.gameServices = std::make_shared<LocalGameServices>(folder->Path());

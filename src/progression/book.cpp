@@ -82,7 +82,8 @@ void Book::Refresh() {
             bookView->CostLabel->SetText(
                 CurrencyConverter::CurrencyToString(SilverCostsOnLevel[CurrentLevel]));
     }
-    if (bookView->LevelLabel) bookView->LevelLabel->SetParameter("LEVEL", std::to_string(CurrentLevel));
+    if (bookView->LevelLabel)
+        bookView->LevelLabel->SetParameter("LEVEL", CurrencyConverter::CurrencyToString(CurrentLevel));
     if (bookView->Lock) bookView->Lock->SetActive(isLocked());
     if (reading_) return;
     if (bookView->ReadingProgressLabel)

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "monetisation/ad_manager.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "ui/pop_up_manager.h"
 
@@ -69,7 +70,8 @@ void BookParent::Start() {
             SetShown(ClaimButton, false);
             SetShown(StartButton, false);
             SetShown(SkipButtons, true);
-            if (CostLabel) CostLabel->SetParameter("COST", std::to_string(SetSkipGoldCost()));
+            if (CostLabel)
+                CostLabel->SetParameter("COST", CurrencyConverter::CurrencyToString(SetSkipGoldCost()));
             ChooseAdLabel();
             StartCounter();
         } else {
@@ -100,11 +102,13 @@ void BookParent::OnShow() {
     SetShown(BookCard, book && !idleAndDone);
     SetShown(AllReadText, !book || idleAndDone);
     if (currentBonusLabel)
-        currentBonusLabel->SetParameter("BONUS", std::to_string(Player::ExpPermanentBonus));
+        currentBonusLabel->SetParameter("BONUS",
+                                        CurrencyConverter::CurrencyToString(Player::ExpPermanentBonus));
     if (!book) return;
     if (bookTitle) bookTitle->SetTerm(book->NameKey.value_or(""));
-    if (bonusValue) bonusValue->SetParameter("BONUS", "+" + std::to_string(book->ExpBonus));
-    if (Cost) Cost->SetParameter("COST", std::to_string(book->Cost));
+    if (bonusValue)
+        bonusValue->SetParameter("BONUS", "+" + CurrencyConverter::CurrencyToString(book->ExpBonus));
+    if (Cost) Cost->SetParameter("COST", CurrencyConverter::CurrencyToString(book->Cost));
     // A running reading keeps showing what is left rather than the book's whole time.
     RefreshTimer(r.isStart ? currentTime : (r.isFinished ? 0.f : ReadingTime()));
     if (ProgressBar)
@@ -135,7 +139,7 @@ void BookParent::ChangeButtons() {
     SetShown(StartButton, false);
     SetShown(ClaimButton, false);
     SetShown(SkipButtons, true);
-    if (CostLabel) CostLabel->SetParameter("COST", std::to_string(SetSkipGoldCost()));
+    if (CostLabel) CostLabel->SetParameter("COST", CurrencyConverter::CurrencyToString(SetSkipGoldCost()));
     ChooseAdLabel();
 }
 
@@ -201,7 +205,8 @@ void BookParent::AdSkip() {
     if (!Reading().isStart) return;
     if (currentTime >= kAdSkipSeconds) {
         currentTime -= kAdSkipSeconds;
-        if (CostLabel) CostLabel->SetParameter("COST", std::to_string(SetSkipGoldCost()));
+        if (CostLabel)
+            CostLabel->SetParameter("COST", CurrencyConverter::CurrencyToString(SetSkipGoldCost()));
         RefreshTimer(currentTime);
     } else {
         FinishReading();

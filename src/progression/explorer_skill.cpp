@@ -57,7 +57,7 @@ void ExplorerSkill::SetUp() {
     if (auto* v = explorerSkillView) {
         if (v->NameLabel) v->NameLabel->SetTerm(SkillName);
         if (v->DescriptionLabel) v->DescriptionLabel->SetTerm(Desctiption);
-        if (v->CostLabel) v->CostLabel->SetText(std::to_string(CurrentCost));
+        if (v->CostLabel) v->CostLabel->SetText(CurrencyConverter::CurrencyToString(CurrentCost));
         if (v->SkillIcon) v->SkillIcon->picture = SkillIcon;
     }
 
@@ -200,7 +200,8 @@ void ExplorerSkill::SetCurrentUpgrade() {
         auto* v = explorerSkillView;
         if (v->CurrentUpgradeIcon) v->CurrentUpgradeIcon->picture = Upgrades[i].Icon;
         if (v->CurrentBoostText)
-            v->CurrentBoostText->SetParameter("BONUS", std::to_string(Upgrades[i].boost));
+            v->CurrentBoostText->SetParameter("BONUS",
+                                              CurrencyConverter::CurrencyToString(Upgrades[i].boost));
         if (v->CurrentBoostCost) v->CurrentBoostCost->SetParameter("COST", Formatted(Upgrades[i].Cost));
         return;
     }

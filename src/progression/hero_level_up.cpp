@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "progression/progression_exploration.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/wallet.h"
 
@@ -54,10 +55,12 @@ int HeroLevelUP::GetSilverReward() const {
 }
 
 void HeroLevelUP::ShowLevel() {
-    if (CurrentLevelLabel) CurrentLevelLabel->SetParameter("LEVEL", std::to_string(Player::PlayerLevel));
+    if (CurrentLevelLabel)
+        CurrentLevelLabel->SetParameter("LEVEL", CurrencyConverter::CurrencyToString(Player::PlayerLevel));
     if (PlayerCurrentExperianceLabel)
-        PlayerCurrentExperianceLabel->SetText(std::to_string(Player::PlayerCurrentLevelExp) + " / " +
-                                              std::to_string(Player::PlayerCurrentLevelEpxToLevelUp));
+        PlayerCurrentExperianceLabel->SetText(
+            CurrencyConverter::CurrencyToString(Player::PlayerCurrentLevelExp) + " / " +
+            CurrencyConverter::CurrencyToString(Player::PlayerCurrentLevelEpxToLevelUp));
     if (CurrentLevelProgress)
         CurrentLevelProgress->SetFill(Player::PlayerCurrentLevelExp == 0
                                           ? 0.f

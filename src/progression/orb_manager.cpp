@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/node.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 namespace {
@@ -42,11 +43,15 @@ void OrbManager::OnShow() {
 void OrbManager::DrawProgress() {
     const int need = Need();
     const int progress = Player::OrbCurrentProgress;
-    if (progressLabel) progressLabel->SetText(std::to_string(progress) + " / " + std::to_string(need));
+    if (progressLabel)
+        progressLabel->SetText(CurrencyConverter::CurrencyToString(progress) + " / " +
+                               CurrencyConverter::CurrencyToString(need));
     const float share = static_cast<float>(progress) / static_cast<float>(need);
     if (progressToLevelUp) progressToLevelUp->SetValue(share, false);
     if (progressFill) progressFill->SetFill(share);
-    if (currentLevelLabel) currentLevelLabel->SetParameter("LEVEL", std::to_string(Player::OrbCurrentLevel));
+    if (currentLevelLabel)
+        currentLevelLabel->SetParameter("LEVEL",
+                                        CurrencyConverter::CurrencyToString(Player::OrbCurrentLevel));
 }
 
 void OrbManager::Refresh() {

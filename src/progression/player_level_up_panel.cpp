@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "progression/hero_level_up.h"
 #include "progression/player_main_reference.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 void PlayerLevelUpPanel::LoadPlayerData() {
@@ -17,11 +18,12 @@ void PlayerLevelUpPanel::LoadPlayerData() {
     // A translated term: a fixed word before the number would show Polish to every player.
     if (PlayerLevel) {
         PlayerLevel->SetTerm("HERO_LEVEL");
-        PlayerLevel->SetParameter("LEVEL", std::to_string(Player::PlayerLevel));
+        PlayerLevel->SetParameter("LEVEL", CurrencyConverter::CurrencyToString(Player::PlayerLevel));
     }
     if (CurrentExperiance)
-        CurrentExperiance->SetText(std::to_string(Player::PlayerCurrentLevelExp) + "/" +
-                                   std::to_string(Player::PlayerCurrentLevelEpxToLevelUp));
+        CurrentExperiance->SetText(
+            CurrencyConverter::CurrencyToString(Player::PlayerCurrentLevelExp) + "/" +
+            CurrencyConverter::CurrencyToString(Player::PlayerCurrentLevelEpxToLevelUp));
     if (HeroLevelUP) {
         HeroLevelUP->CheckButton();
         HeroLevelUP->ShowLevel();

@@ -7,10 +7,10 @@
 #include "state/records.h"
 
 struct Portraits {
-    int id = 0;
+    std::string id;        // term of its name and its key among the owned collection entries
     std::string Portrait;  // picture path
     int GoldCost = 0;
-    Item::Type type = Item::Type::Crap;
+    int type = 1;  // CollectionsManager::type::avatar
     Item::Rarity rarity = Item::Rarity::Common;
     bool isSpecial = false;
     std::string DescKeyIfIsSpecial;
@@ -21,6 +21,8 @@ struct PortraitDatabase {
 
     // The portrait picture of an index; the first portrait for an index outside the list.
     const std::string& PictureOf(int index) const;
+    // The index of the portrait `id`, or -1.
+    int IndexOf(const std::string& id) const;
     // Reads the file; returns the fault naming the file and the entry, or empty.
     std::string Load(const std::string& file);
 };

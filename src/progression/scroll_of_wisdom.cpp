@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "progression/get_player_stats.h"
 #include "progression/progression_exploration.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 namespace {
@@ -33,7 +34,8 @@ void ScrollOfWisdom::Start() {
     if (PopUp) PopUp->SetActive(false);
     if (ClickButton) ClickButton->interactable = true;
     if (currentIncomeAnim) currentIncomeAnim->Play(kTapClip);
-    if (currentIncomeLabel) currentIncomeLabel->SetParameter("CURRENTINCOME", std::to_string(currentIncome));
+    if (currentIncomeLabel)
+        currentIncomeLabel->SetParameter("CURRENTINCOME", CurrencyConverter::CurrencyToString(currentIncome));
     if (ResultLabel) ResultLabel->node()->SetActive(false);
     RefreshTim(time);
     StartCoroutine(RefreshTimer());
@@ -41,7 +43,7 @@ void ScrollOfWisdom::Start() {
 
 void ScrollOfWisdom::SetIncome(engine::Label* para) {
     income = IncomePerTap();
-    if (para) para->SetParameter("ICOME", std::to_string(income));
+    if (para) para->SetParameter("ICOME", CurrencyConverter::CurrencyToString(income));
 }
 
 void ScrollOfWisdom::Click() {
@@ -49,7 +51,8 @@ void ScrollOfWisdom::Click() {
     // The sum is paid into a 32-bit field; it stops at the top instead of wrapping.
     const std::int64_t sum = static_cast<std::int64_t>(currentIncome) + income;
     currentIncome = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-    if (currentIncomeLabel) currentIncomeLabel->SetParameter("CURRENTINCOME", std::to_string(currentIncome));
+    if (currentIncomeLabel)
+        currentIncomeLabel->SetParameter("CURRENTINCOME", CurrencyConverter::CurrencyToString(currentIncome));
     if (currentIncomeAnim) currentIncomeAnim->Play(kTapClip);
 }
 
@@ -65,7 +68,7 @@ void ScrollOfWisdom::Finish() {
     Player::PlayerCurrentWisdom =
         static_cast<std::int32_t>(std::min<std::int64_t>(wisdom, std::numeric_limits<std::int32_t>::max()));
     if (ResultLabel) {
-        ResultLabel->SetParameter("WISDOM", std::to_string(currentIncome));
+        ResultLabel->SetParameter("WISDOM", CurrencyConverter::CurrencyToString(currentIncome));
         ResultLabel->node()->SetActive(true);
     }
 }

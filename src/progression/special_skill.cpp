@@ -9,6 +9,7 @@
 #include "missions/mission_manager.h"
 #include "missions/mission_prefab.h"
 #include "progression/explorer_skill_view.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 void SpecialSkill::LevelUpSpecial() {
@@ -21,7 +22,7 @@ void SpecialSkill::LevelUpSpecial() {
         record.currentCost =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(record.currentCost) + kCostStep);
         if (explorerSkillView && explorerSkillView->CostLabel)
-            explorerSkillView->CostLabel->SetText(std::to_string(record.currentCost));
+            explorerSkillView->CostLabel->SetText(CurrencyConverter::CurrencyToString(record.currentCost));
         SetNewCostAndBookLevel(record.isFirstLoad);
         if (SkillID == "Special_Skill_2") ResetMissionExpRewards();
         return;

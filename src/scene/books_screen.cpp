@@ -14,6 +14,7 @@
 #include "progression/scroll_of_wisdom.h"
 #include "scene/elixir_screens.h"
 #include "scene/orb_screen.h"
+#include "state/currency_converter.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/game_hooks.h"
@@ -229,7 +230,8 @@ std::string Build(Node& root, CanvasManager& canvas) {
     GameHooks::Running().scrollSetIncome = [](UniversalPopup& popup) {
         if (!popup.IncomePara) return;
         popup.IncomePara->SetTerm("SCROLL_INCOME_INFO");
-        popup.IncomePara->SetParameter("ICOME", std::to_string(ScrollOfWisdom::IncomePerTap()));
+        popup.IncomePara->SetParameter("ICOME",
+                                       CurrencyConverter::CurrencyToString(ScrollOfWisdom::IncomePerTap()));
     };
     return faults;
 }

@@ -80,10 +80,11 @@ void CreateProfile::SetLanguage(const std::string& LanguageName) {
     if (!loc.HasLanguage(LanguageName)) return;
     loc.SetCurrentLanguage(LanguageName);
     MarkLanguage();
-    if (const auto& folder = engine::Platform::Instance().dataFolder) {
-        GameSettings settings = GameSettings::Load(folder->Path());
+    // The run's settings, so a later change in the options window keeps this choice.
+    if (engine::Runtime::HasCurrent()) {
+        GameSettings& settings = GameSettings::Running();
         settings.language = LanguageName;
-        settings.Save(folder->Path());
+        settings.SaveRunning();
     }
 }
 
@@ -102,8 +103,7 @@ engine::Routine CreateProfile::StartGame() {
     Player::isNextStart = true;
     if (Player::collectionItemsBuyed && portrait && id >= 0 &&
         static_cast<std::size_t>(id) < portrait->Avatars.size())
-        Player::collectionItemsBuyed->insert(
-            std::to_string(portrait->Avatars[static_cast<std::size_t>(id)].id));
+        Player::collectionItemsBuyed->insert(portrait->Avatars[static_cast<std::size_t>(id)].id);
     const bool online = InternetChecker::isInternetConnected();
     if (online && GameHooks::Running().isLoggedIn && GameHooks::Running().isLoggedIn())
         GameHooks::Call(&GameHooks::publishProfile, *Player::PlayerName, id);

@@ -7,6 +7,7 @@
 #include "progression/boost_elixir_manager.h"
 #include "progression/elixir_manager.h"
 #include "progression/scroll_of_wisdom.h"
+#include "ui/dialog.h"
 #include "ui/universal_popup.h"
 
 namespace ElixirScreens {
@@ -68,6 +69,7 @@ Node* BuildScroll(Node& popups) {
     auto* close = kit::TermButton(*window, "Close", {}, "UI/Close", "secondary");
     close->node()->layout.width = 44;
     close->AddListener([scroll] { scroll->Close(); });
+    window->Add<Dialog>()->closeButton = close;
     kit::Term(*window, "Title", "SCROLL_TITLE", FontRole::Title, kit::colors::Gold, TextAlign::Center);
 
     auto* intro = kit::Box(*window, "PopUp", Layout::Kind::Vertical, "card");

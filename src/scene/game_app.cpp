@@ -15,12 +15,14 @@
 #include "engine/random.h"
 #include "online/backend_address.h"
 #include "online/play_fab_log_in.h"
+#include "platform/desktop_store.h"
 #include "platform/local_crash_reporter.h"
 #include "platform/local_platform.h"
 #include "scene/debug_panel.h"
 #include "scene/game_settings.h"
 #include "scene/main_scene.h"
 #include "session/save_load_data.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 GameApp::GameApp(const GameOptions& options) {
@@ -57,8 +59,13 @@ GameApp::GameApp(const GameOptions& options) {
         }
     }
     loc.SetCurrentLanguage(loc.HasLanguage(settings.language) ? settings.language : "en");
+    CurrencyConverter::notation = settings.notation;
+    if (options.demoStore || settings.demoStore)
+        engine::Platform::Instance().store =
+            std::make_shared<platform::DesktopStore>(platform::DesktopStore::Mode::Demo);
 
     runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->PerRun<GameSettings>() = settings;
     runtime_->time().setTimeScale(options.timeScale);
     engine::ContentFaults::Clear();
     if (error_.empty()) MainScene::Build(runtime_->root());

@@ -19,6 +19,7 @@ struct GameOptions {
     std::string language;    // "en" or "pl"; empty keeps the player's setting
     std::optional<std::uint64_t> seed;
     bool offline = false;
+    bool demoStore = false;  // on top of the setting of the same name
     // The game service for this run (--backend); unset keeps the player's setting.
     std::optional<std::string> backendAddress;
     float timeScale = 1.f;
@@ -31,6 +32,13 @@ struct GameOptions {
     bool crashTest = false;
     // Adds the developer panel; never in a normal run.
     bool debugPanel = false;
+};
+
+// What a run asks of whoever drives it (the window or the headless runner), once per run.
+struct RunRequests {
+    // A new save is in place (an import or a restore): end this run without saving and start a
+    // new one with the same options.
+    bool restart = false;
 };
 
 class GameApp {
@@ -58,6 +66,8 @@ class GameApp {
     // Saves now and waits until the file is on disk. Returns why the save failed, or empty; nothing
     // loaded yet means nothing to save.
     std::string SaveAndFlush();
+    // The run asked to be replaced by a new one (see RunRequests).
+    bool restartRequested() { return runtime_->PerRun<RunRequests>().restart; }
     // Runs frames without moving game time until no call to the game service is waiting for its
     // answer, or `limitSeconds` of real time pass. Returns whether every answer came.
     bool WaitForBackend(double limitSeconds = 10);

@@ -6,6 +6,7 @@
 #include "progression/hero_stats_manager.h"
 #include "progression/player_level_up_panel.h"
 #include "progression/player_main_reference.h"
+#include "scene/stats_page.h"
 #include "ui/canvas_manager.h"
 #include "ui/game_hooks.h"
 
@@ -101,6 +102,7 @@ void BuildHeroStats(Node& page) {
     stats->CurrentGold = StatRow(*list, "Gold", "UI/Currency/Gold", "HERO_STATS_GOLD", kit::colors::Gold);
     stats->CurrentSilver =
         StatRow(*list, "Silver", "UI/Currency/Silver", "HERO_STATS_SILVER", kit::colors::Silver);
+    StatsPageBuilder::Build(page);
 }
 
 }  // namespace

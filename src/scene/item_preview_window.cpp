@@ -4,6 +4,7 @@
 #include "items/equiped_prev_manager.h"
 #include "items/item_preview.h"
 #include "kit/widgets.h"
+#include "ui/dialog.h"
 
 namespace ItemPreviewWindow {
 namespace {
@@ -95,6 +96,9 @@ engine::Node* Build(engine::Node& parent) {
     close->node()->layout.width = 44;
     close->node()->layout.height = 44;
     close->AddListener([view] { view->Close(); });
+    auto* dialog = root->Add<Dialog>();
+    dialog->closeButton = close;
+    dialog->card = panel;
 
     // Junk: a description instead of statistics.
     auto* desc = kit::Box(*panel, "Desc", Layout::Kind::Vertical, "card");
@@ -196,6 +200,9 @@ engine::Node* Build(engine::Node& parent) {
     auto* yes = WideButton(*answers, "Yes", "ITEM_CONFIRM_SELL", "", "danger");
     view->ConfirmButtonText = yes->node()->Child("Label")->Get<Label>();
     yes->AddListener([view] { view->ConfirmAction(); });
+    auto* question = confirm->Add<Dialog>();
+    question->closeButton = keep;
+    question->card = card;
     confirm->Hide();
     view->ConfirmPanel = confirm;
     return root;

@@ -124,7 +124,8 @@ LayoutPass::Size LayoutPass::MeasureLabel(const engine::Label& label, float avai
     return {fit.width > 0 ? fit.width + kTextSlack : 0.f, fit.height};
 }
 
-const std::vector<LayoutBox>& LayoutPass::Run(const engine::Node& root, float width, float height) {
+const std::vector<LayoutBox>& LayoutPass::Run(const engine::Node& root, float width, float height,
+                                              float columnWidth) {
     boxes_.clear();
     index_.clear();
     content_.clear();
@@ -136,7 +137,10 @@ const std::vector<LayoutBox>& LayoutPass::Run(const engine::Node& root, float wi
     // The root is the window: each top-level canvas covers all of it, whatever its own kind.
     index_[&root] = 0;
     boxes_.push_back({&root, all, all, 0});
-    ArrangeOverlay(root, all, all, 1);
+    const Rect column = columnWidth > 0 && columnWidth < width
+                            ? Rect{(width - columnWidth) / 2, 0, columnWidth, height}
+                            : all;
+    ArrangeOverlay(root, column, all, 1);
     return boxes_;
 }
 

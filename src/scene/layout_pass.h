@@ -93,7 +93,10 @@ class LayoutPass {
     // so each of its children covers it all (as in an overlay, by the root's align and justify).
     // Boxes are in draw order
     // (parents before children, earlier siblings first); the root is the first box.
-    const std::vector<LayoutBox>& Run(const engine::Node& root, float width, float height);
+    // With `columnWidth` narrower than the window, the canvases take a column of that width in its
+    // middle (a landscape window keeps the portrait layout); the root box stays the whole window.
+    const std::vector<LayoutBox>& Run(const engine::Node& root, float width, float height,
+                                      float columnWidth = 0);
     const std::vector<LayoutBox>& boxes() const { return boxes_; }
     const LayoutBox* Find(const engine::Node* node) const;
 

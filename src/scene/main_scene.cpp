@@ -9,18 +9,23 @@
 #include "kit/widgets.h"
 #include "progression/player_main_reference.h"
 #include "scene/ads_builder.h"
+#include "scene/artifacts_screen.h"
 #include "scene/away_screens.h"
+#include "scene/badges.h"
 #include "scene/books_screen.h"
 #include "scene/cartography_screen.h"
+#include "scene/collections_screen.h"
 #include "scene/explore_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
 #include "scene/missions_screen.h"
 #include "scene/online_screens.h"
+#include "scene/options_window.h"
 #include "scene/popup_window.h"
 #include "scene/profile_screen.h"
 #include "scene/progress_screen.h"
+#include "scene/shop_screen.h"
 #include "scene/skills_screen.h"
 #include "scene/startup_notice.h"
 #include "scene/talents_screen.h"
@@ -248,11 +253,10 @@ void BuildOtherCanvases(Node& screen, CanvasManager& canvas) {
     inv->layout.grow = 1;
     canvas.InventoryGroup = kit::AddGroup(*inv, true);
     auto* col = kit::Box(*canvas.Inventory->node(), "Collections");
+    col->layout.grow = 1;
     canvas.Collections = kit::AddGroup(*col, false);
-    ComingSoon(*col, "TAB_COLLECTIONS", "UI/Tabs/Collections");
 
     canvas.Shop = ScreenGroup(screen, "Shop", false);
-    ComingSoon(*canvas.Shop->node(), "TAB_SHOP", "UI/Tabs/Shop");
 
     canvas.LogCanvas = ScreenGroup(screen, "LogCanvas", false);
     ComingSoon(*canvas.LogCanvas->node(), "TAB_LEADERBOARD", "UI/Tabs/Leaderboard");
@@ -357,17 +361,20 @@ void Build(Node& root) {
     quit->sceneStartManager = start;
     systems->Add<Date>();
     start->WelcomeBackCanvas = [popups](Node&) { return AwayScreens::BuildWelcomeBack(*popups); };
-    // The options window opens over everything, whichever screen asked for it.
-    canvas->OptionsPanel = [popups](Node&) { return AwayScreens::BuildOptions(*popups); };
+    OptionsWindow::Install(root, *systems, *popups, *canvas);
     systems->Add<CrashliticsInit>();
     auto* notice = systems->Add<StartupNotice>();
     notice->saveLoadData = save;
     notice->popUpManager = popUpManager;
 
     if (auto err = ProgressScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = CollectionsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = ArtifactsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = ShopScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = CartographyScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = TalentsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    Badges::Install(root, *systems);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
     TutorialScreen::Build(root);

@@ -7,6 +7,7 @@
 #include "kit/widgets.h"
 #include "missions/mission_manager.h"
 #include "missions/mission_prefab.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 
 namespace MissionsScreen {
@@ -112,13 +113,13 @@ Node* BuildLockedCard(Node& parent, const Mission& m, const std::string& picture
     needs->layout.spacing = 6;
     if (heroLevel < m.LevelToUnlock) {
         auto* l = kit::Term(*needs, "HeroLevel", "MISSION_LOCKED_HERO", FontRole::Small, kit::colors::Bad);
-        l->SetParameter("LEVEL", std::to_string(m.LevelToUnlock));
+        l->SetParameter("LEVEL", CurrencyConverter::CurrencyToString(m.LevelToUnlock));
     }
     if (murgiaLevel < m.LocationLevelToUnlock) {
         // Location levels are indices; the player counts them from 1.
         auto* l =
             kit::Term(*needs, "LocationLevel", "MISSION_LOCKED_LOCATION", FontRole::Small, kit::colors::Bad);
-        l->SetParameter("LEVEL", std::to_string(m.LocationLevelToUnlock + 1));
+        l->SetParameter("LEVEL", CurrencyConverter::CurrencyToString(m.LocationLevelToUnlock + 1));
     }
     kit::Icon(*card, "Lock", "UI/Missions/Lock", 28);
     return card;

@@ -2,6 +2,7 @@
 #include "scene/popup_window.h"
 
 #include "kit/widgets.h"
+#include "ui/dialog.h"
 #include "ui/universal_popup.h"
 
 namespace PopupWindow {
@@ -35,6 +36,7 @@ engine::Node* Build(engine::Node& parent, const DailyRewardsDatabase* daily) {
     auto* close = kit::TermButton(*window, "Close", {}, "UI/Close", "secondary");
     close->node()->layout.width = 44;
     close->AddListener([popup] { popup->CLose(); });
+    window->Add<Dialog>()->closeButton = close;
 
     auto* text = Panel(*window, "UniversalPanel");
     popup->UniversalPanel = text;

@@ -19,6 +19,7 @@
 #include "kit/widgets.h"
 #include "online/platform_leaderboards.h"
 #include "platform/local_game_services.h"
+#include "state/player.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
 #include "ui/content_locker.h"
@@ -87,6 +88,19 @@ void BuildLevelRow(Node& screen, CurrentProgressManager& progress) {
     map->node()->Add<ButtonManager>(CanvasManager::MainPanels::WorldLog);
 }
 
+// The "you are here" mark of a map card: shown on the land the hero explores, read from the state.
+class HereMark : public engine::Component {
+  public:
+    WorldLocationPrefab* card = nullptr;
+    Node* mark = nullptr;
+    void Update() override {
+        const bool here = card && card->thisLocation && mark &&
+                          Player::CurrentWorldLocationLevel.value_or("") == card->thisLocation->LocationName;
+        if (mark && here != mark->activeSelf()) here ? mark->Show() : mark->Hide();
+    }
+    std::string kindName() const override { return "HereMark"; }
+};
+
 Node* BuildCard(Node& parent, CanvasManager* canvas) {
     auto* card = kit::Box(parent, "Location", Layout::Kind::Horizontal, "card");
     card->layout.padding = 12;
@@ -101,6 +115,15 @@ Node* BuildCard(Node& parent, CanvasManager* canvas) {
     body->layout.grow = 1;
     body->layout.spacing = 4;
     p->LocationName = kit::Text(*body, "Name", "", FontRole::Title, kit::colors::Gold);
+    auto* here = kit::Box(*body, "YouAreHere", Layout::Kind::Horizontal, "badge");
+    here->layout.spacing = 4;
+    here->layout.padding = 4;
+    kit::Icon(*here, "Icon", "UI/World/Travel", 16);
+    kit::Term(*here, "Text", "WORLD_YOU_ARE_HERE", FontRole::Small, kit::colors::Text);
+    here->Hide();
+    auto* mark = card->Add<HereMark>();
+    mark->card = p;
+    mark->mark = here;
     auto* progress = kit::Box(*body, "Progress", Layout::Kind::Horizontal);
     progress->layout.spacing = 6;
     kit::Icon(*progress, "Icon", "UI/Stats/Level", 18);

@@ -13,6 +13,7 @@
 #include "engine/text_input.h"
 #include "engine/toggle.h"
 #include "scene/game_app.h"
+#include "scene/hotkeys.h"
 #include "scene/scene_dump.h"
 
 namespace scene {
@@ -80,6 +81,12 @@ std::string ScriptRunner::Parse(std::string_view text) {
             a.text = std::string(line);
             if (a.argument.empty() || a.text.empty())
                 return lineError(lineNo, "type needs a node path and a text");
+        } else if (verb == "key") {
+            a.kind = Action::Kind::Key;
+            a.argument = std::string(word(line));
+            if (!Hotkeys::FromName(a.argument) || !line.empty())
+                return lineError(lineNo,
+                                 "key takes space, enter, 1 to 5 or escape, not \"" + a.argument + "\"");
         } else if (verb == "focus" || verb == "pause") {
             a.kind = verb == "focus" ? Action::Kind::Focus : Action::Kind::Pause;
             const auto v = word(line);
@@ -167,6 +174,10 @@ std::string ScriptRunner::Run(const Action& a, engine::Node& root, const Hooks& 
             }
             break;
         }
+        case Action::Kind::Key:
+            if (!Hotkeys::Press(root, *Hotkeys::FromName(a.argument)))
+                warn("key " + a.argument + " had nothing to do");
+            break;
         case Action::Kind::Focus:
             if (hooks.focus) hooks.focus(a.on);
             break;

@@ -3,6 +3,7 @@
 // One action per line, SECONDS being game time since the start of the run:
 //   at SECONDS click NODE/PATH          press a button (or flip a toggle)
 //   at SECONDS type NODE/PATH TEXT      type TEXT (the rest of the line) into a text input, then end the edit
+//   at SECONDS key KEY                  press a hotkey: space, enter, 1 .. 5, escape
 //   at SECONDS focus lost|gained
 //   at SECONDS pause on|off
 //   at SECONDS clock +SECONDS           move the wall clock forwards (or back with -SECONDS)
@@ -34,7 +35,7 @@ namespace scene {
 class ScriptRunner {
   public:
     struct Action {
-        enum class Kind { Click, Type, Focus, Pause, Clock, Dump, Quit, WaitOnline };
+        enum class Kind { Click, Type, Key, Focus, Pause, Clock, Dump, Quit, WaitOnline };
         int line = 0;
         double at = 0;
         Kind kind = Kind::Click;

@@ -130,6 +130,14 @@ void SaveLoadData::LoadGameData() {
     }
 }
 
+std::string SaveLoadData::ReplaceSaveFile(const std::string& saveFileText) {
+    const bool wasLoaded = stateLoaded_;
+    stateLoaded_ = false;
+    std::string fault = File().Replace(saveFileText);
+    if (!fault.empty()) stateLoaded_ = wasLoaded;
+    return fault;
+}
+
 void SaveLoadData::Flush() {
     if (file_) file_->Flush();
 }

@@ -46,6 +46,10 @@ class SaveLoadData : public engine::Component {
     // True once OnLoad has put a state (the file's or a new game's) into Player; until then
     // nothing is saved, so a load that went wrong can never be written over a file.
     bool stateLoaded() const { return stateLoaded_; }
+    // Stops every later save of this run and puts `saveFileText` (an imported or backed-up save)
+    // in the file's place; the next run loads it. Returns the fault, or empty (saving then stays on).
+    std::string ReplaceSaveFile(const std::string& saveFileText);
+    std::filesystem::path SavePath() { return File().Path(); }
 
     std::string gameDataProjectFilePath = SaveFile::kFileName;
     std::string filePath;

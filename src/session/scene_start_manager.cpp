@@ -77,6 +77,15 @@ void SceneStartManager::AdditionalSearchAction(int /*AdditionalExp*/) {
 void SceneStartManager::Sync() {
     // The skill buttons follow the banks they are bought from: experience, and gold for the special ones.
     bool banks = false;
+    // Another notation: every amount is written again.
+    if (notation_ != CurrencyConverter::notation) {
+        notation_ = CurrencyConverter::notation;
+        head_.reset();
+        exp_.reset();
+        gold_.reset();
+        silver_.reset();
+        levelExp_.reset();
+    }
     if (const Head now = ReadHead(); head_ != now) DrawHead(now);
     if (const Exp now = ReadExp(); exp_ != now) {
         DrawExp(now);
@@ -115,9 +124,10 @@ void SceneStartManager::DrawHead(const Head& now) {
     if (p->Portrait && playerMainReference)
         p->Portrait->picture = playerMainReference->portraitDatabase.PictureOf(now.portrait);
     if (p->PlayerNameLabel) p->PlayerNameLabel->SetText(now.name);
-    if (p->PlayerLevelLabel) p->PlayerLevelLabel->SetText(std::to_string(now.level));
+    if (p->PlayerLevelLabel) p->PlayerLevelLabel->SetText(CurrencyConverter::CurrencyToString(now.level));
     if (p->PlayerHealthLabel)
-        p->PlayerHealthLabel->SetText(std::to_string(now.health) + " / " + std::to_string(now.maxHealth));
+        p->PlayerHealthLabel->SetText(CurrencyConverter::CurrencyToString(now.health) + " / " +
+                                      CurrencyConverter::CurrencyToString(now.maxHealth));
     if (p->PlayerHealthBar)
         p->PlayerHealthBar->SetFill(
             now.maxHealth > 0 ? static_cast<float>(now.health) / static_cast<float>(now.maxHealth) : 0.f);
@@ -135,20 +145,21 @@ void SceneStartManager::DrawExp(const Exp& now) {
 void SceneStartManager::DrawGold(std::int32_t now) {
     gold_ = now;
     if (playerMainPanel && playerMainPanel->PlayerGoldLabel)
-        playerMainPanel->PlayerGoldLabel->SetText(std::to_string(now));
+        playerMainPanel->PlayerGoldLabel->SetText(CurrencyConverter::CurrencyToString(now));
 }
 
 void SceneStartManager::DrawSilver(std::int32_t now) {
     silver_ = now;
     if (playerMainPanel && playerMainPanel->PlayerSilverLabel)
-        playerMainPanel->PlayerSilverLabel->SetText(std::to_string(now));
+        playerMainPanel->PlayerSilverLabel->SetText(CurrencyConverter::CurrencyToString(now));
 }
 
 void SceneStartManager::DrawLevelExp(const LevelExp& now) {
     levelExp_ = now;
     if (!playerMainPanel) return;
     if (auto* l = playerMainPanel->PlayerCurrentLevelExperienceLabel)
-        l->SetText(std::to_string(now.exp) + "/" + std::to_string(now.need));
+        l->SetText(CurrencyConverter::CurrencyToString(static_cast<double>(now.exp)) + "/" +
+                   CurrencyConverter::CurrencyToString(static_cast<double>(now.need)));
     if (auto* bar = playerMainPanel->PlayerCurrentLevelExperianceBar)
         bar->SetFill(now.need > 0 ? static_cast<float>(now.exp) / static_cast<float>(now.need) : 0.f);
 }

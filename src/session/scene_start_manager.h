@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/node.h"
+#include "state/currency_converter.h"
 
 class SaveLoadData;
 class PlayerMainPanel;
@@ -75,4 +76,5 @@ class SceneStartManager : public engine::Component {
     std::optional<Exp> exp_;
     std::optional<std::int32_t> gold_, silver_;
     std::optional<LevelExp> levelExp_;
+    CurrencyConverter::Notation notation_ = CurrencyConverter::notation;
 };

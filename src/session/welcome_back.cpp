@@ -18,6 +18,7 @@
 #include "progression/get_player_stats.h"
 #include "session/quit_game_manager.h"
 #include "session/scene_start_manager.h"
+#include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
@@ -93,8 +94,8 @@ void WelcomeBack::LoadWelcomeBack() {
         numberOfFightItems = 0;
     }
     if (fightNumerPara) {
-        fightNumerPara->SetParameter("FIGHT", std::to_string(numberOfFight));
-        fightNumerPara->SetParameter("ITEM", std::to_string(numberOfFightItems));
+        fightNumerPara->SetParameter("FIGHT", CurrencyConverter::CurrencyToString(numberOfFight));
+        fightNumerPara->SetParameter("ITEM", CurrencyConverter::CurrencyToString(numberOfFightItems));
     }
 
     reward = 0;
@@ -110,7 +111,7 @@ void WelcomeBack::LoadWelcomeBack() {
         const float total = base + static_cast<float>(skill);
         reward = static_cast<std::int64_t>(total);
     }
-    if (RewardText) RewardText->SetText(std::to_string(reward));
+    if (RewardText) RewardText->SetText(CurrencyConverter::CurrencyToString(reward));
     if (NormalButton) NormalButton->interactable = true;
 
     // The maps go on earning while the hero is away, for the same time as the experience. After an

@@ -123,10 +123,57 @@ std::string FormatExponent(double v) {
     return std::string(text, p);
 }
 
+// Four significant digits and a power of ten; `step` 3 keeps the exponent a multiple of three.
+std::string FormatPowerOfTen(double v, int step) {
+    Decimal n = ToDecimal(v);
+    RoundToDigits(n, 4);
+    const int exponent = n.scale - 1;
+    const int shown = exponent - ((exponent % step) + step) % step;
+    const int integerDigits = exponent - shown + 1;
+    std::string out;
+    for (int i = 0; i < integerDigits; ++i) out.push_back(DigitAt(n, i));
+    if (n.count > integerDigits) {
+        out.push_back('.');
+        for (int i = integerDigits; i < n.count; ++i) out.push_back(n.d[i]);
+    }
+    out.push_back('e');
+    out += std::to_string(shown);
+    return out;
+}
+
 }  // namespace
 
+const char* CurrencyConverter::NotationName(Notation n) {
+    switch (n) {
+        case Notation::Scientific:
+            return "scientific";
+        case Notation::Engineering:
+            return "engineering";
+        case Notation::Suffix:
+            break;
+    }
+    return "suffix";
+}
+
+bool CurrencyConverter::ParseNotation(const std::string& name, Notation& out) {
+    for (Notation n : {Notation::Suffix, Notation::Scientific, Notation::Engineering})
+        if (name == NotationName(n)) {
+            out = n;
+            return true;
+        }
+    return false;
+}
+
 std::string CurrencyConverter::CurrencyToString(double valueToConvert) {
+    return CurrencyToString(valueToConvert, notation);
+}
+
+std::string CurrencyConverter::CurrencyToString(double valueToConvert, Notation chosen) {
     if (std::isnan(valueToConvert)) return kNaN;
+    if (chosen != Notation::Suffix && valueToConvert >= 1000.0) {
+        if (std::isinf(valueToConvert)) return kPositiveInfinity;
+        return FormatPowerOfTen(valueToConvert, chosen == Notation::Engineering ? 3 : 1);
+    }
     double v = valueToConvert;
     std::size_t i = 0;
     // The suffix is chosen on the unrounded value: 999 999.6 shows as "1000k", not "1M".

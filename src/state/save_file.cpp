@@ -200,6 +200,22 @@ void SaveFile::Hand(Pending next) {
     wake_.notify_one();
 }
 
+std::string SaveFile::Replace(const std::string& saveFileText) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.reset();
+        if (blocked_) return "an unreadable save file could not be kept aside and must not be overwritten";
+    }
+    Flush();
+    std::lock_guard<std::mutex> writeLock(writeMutex_);
+    std::string error;
+    if (!WriteAtomically(saveFileText, error)) return error;
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Texts handed over before this one never reach the disk after it.
+    writtenSequence_ = nextSequence_++;
+    return {};
+}
+
 SaveSnapshot SaveFile::Spare() {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::move(spare_);

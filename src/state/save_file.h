@@ -76,6 +76,11 @@ class SaveFile {
     // The JSON text of the newest save serialised for the file, empty before the first.
     std::string LastText() const;
 
+    // Puts a save file text (already enciphered, as exported or backed up) in place of the file,
+    // atomically and keeping the previous file as the backup; any text still waiting is dropped.
+    // Returns the fault, or empty.
+    std::string Replace(const std::string& saveFileText);
+
   private:
     // A waiting save: its text, or the snapshot to write the text from.
     struct Pending {

@@ -19,6 +19,13 @@ class Wallet {
         if (!__builtin_add_overflow(balance, amount, &sum)) return sum;
         return amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     }
+    // Takes `price` from `balance` when it is there in full; false (and nothing taken) otherwise,
+    // and for a negative price, which would be a gift.
+    static bool Pay(int32_t& balance, int64_t price) {
+        if (price < 0 || balance < price) return false;
+        balance = static_cast<int32_t>(balance - price);
+        return true;
+    }
     // A sum worked out in long, held within the int range (an amount shown or kept as an int).
     static int32_t Clamp(int64_t amount) {
         return static_cast<int32_t>(std::clamp<int64_t>(amount, kMin, kMax));

@@ -167,6 +167,7 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Show(Inventory);
             Hide(InventoryGroup);
             Show(Collections);
+            GameHooks::Call(&GameHooks::populateCollections);
             break;
         case SubPanels::Skills:
             HideHeroObjects(HeroSkills);

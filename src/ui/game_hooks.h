@@ -41,6 +41,9 @@ struct GameHooks {
     std::function<void()> showBooks;
     // The talents page: the row locks and choices, and the reset price on its button.
     std::function<void()> loadTalents;
+    std::function<void()> populateCollections;
+    // The collections' avatar in use (CollectionWindowPrefab): the portrait index for the backend.
+    std::function<void(const std::string& profilePictureID)> updatePlayerData;
     std::function<void()> showLeaderboard;  // the daily board (sub-panel leaderboard)
     std::function<void()> showGuild;        // the guild panel is opened
     // A navigation button that slides the world map's fame board open (ButtonManager.isMove).
@@ -63,6 +66,9 @@ struct GameHooks {
     std::function<void(const std::string& name, int portrait)> publishProfile;
     std::function<void()> platformSignIn;
     std::function<void(int playerScore, const std::string& LeaderboardName)> submitScore;
+
+    // Before every ascension (cartography): the save as it stands is kept as a backup.
+    std::function<void()> beforeAscension;
 
     // The registry of the running game.
     static GameHooks& Running() { return engine::Runtime::Current().PerRun<GameHooks>(); }

@@ -53,8 +53,11 @@ engine::Routine TutorialController::ResumeWhenFree() {
             // It waits for the 40th point of the level; a run that left at or past it resumes it.
             if (points >= 40) StartTutorial();
             break;
-        case 2: StartTutorial(); break;
-        default: break;
+        case 2:
+            StartTutorial();
+            break;
+        default:
+            break;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/clock.h"
 #include "engine/date_time.h"
+#include "engine/platform.h"
+#include "state/currency_converter.h"
 #include "state/internet_checker.h"
 #include "state/player.h"
 #include "state/wallet.h"
@@ -59,16 +61,18 @@ void UniversalPopup::show(const std::string& text, int level) {
 
 void UniversalPopup::ShowPopupUniversal(const std::string& textKey, int level) {
     if (textLabel) textLabel->SetTerm(textKey);
-    if (levelToUnlock) levelToUnlock->SetParameter("UNLOCKLEVEL", std::to_string(level));
+    if (levelToUnlock) levelToUnlock->SetParameter("UNLOCKLEVEL", CurrencyConverter::CurrencyToString(level));
 }
 
 void UniversalPopup::ShowReward(const std::string& rewardSprite, const std::string& titleKey,
                                 long long reward, const std::string& descKey) {
+    engine::PlaySound(engine::Sfx::Reward);
     setActive(RewardPanel, true);
     if (TitleTextReward) TitleTextReward->SetTerm(titleKey);
     if (rewardImage) rewardImage->picture = rewardSprite;
     if (titleKey == "REWARD_PANEL_TITLE_EXP") {
-        if (TitleTextReward) TitleTextReward->SetParameter("EXP", std::to_string(reward));
+        if (TitleTextReward)
+            TitleTextReward->SetParameter("EXP", CurrencyConverter::CurrencyToString(reward));
         if (rewardText) rewardText->node()->Hide();
     } else if (rewardText) {
         rewardText->node()->Show();
@@ -131,7 +135,7 @@ void UniversalPopup::ClaimDailyReward() {
     // The notice takes the window's place instead of lying over the daily panel, and names what was paid.
     Activate(RewardPanel);
     ShowReward(SilverReward, "REWARD_PANEL_TITLE_BASE", paid, "REWARD_PANEL_SILVER");
-    if (rewardText) rewardText->SetParameter("VALUE", std::to_string(paid));
+    if (rewardText) rewardText->SetParameter("VALUE", CurrencyConverter::CurrencyToString(paid));
     if (count > 0 && static_cast<std::size_t>(day) < count - 1)
         day += 1;
     else

@@ -22,6 +22,7 @@
 #include "screenshot.h"
 #include "state/save_file.h"
 #include "state/save_json.h"
+#include "state/save_transfer.h"
 #include "style_sheet.h"
 
 extern char** environ;
@@ -184,6 +185,40 @@ TEST_F(HeadlessRunner, RunsAScriptSavesAndDumpsTheScene) {
     EXPECT_NE(text.find("\"MainCanvas/NavBar/Hero\""), std::string::npos);
 }
 
+TEST_F(HeadlessRunner, AScriptedPromoCodeIsRedeemedOnceInTheSavedGame) {
+    const auto script = WriteScript(
+        "at 6 click MainCanvas/NavBar/Shop\n"
+        "at 6.1 type MainCanvas/Screen/Shop/Scroll/Promo/Row/Field VUZAVADEZEZU\n"
+        "at 6.2 click MainCanvas/Screen/Shop/Scroll/Promo/Row/Confirm\n"
+        "at 6.3 click Popups/UniversalPopup/Close\n"
+        "at 6.4 type MainCanvas/Screen/Shop/Scroll/Promo/Row/Field VUZAVADEZEZU\n"
+        "at 6.5 click MainCanvas/Screen/Shop/Scroll/Promo/Row/Confirm\n");
+    ASSERT_EQ(Run("--headless --run-for 7 --seed 3 --script '" + script.string() + "'"), 0) << output;
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->PromoCodes->contains("VUZAVADEZEZU"));
+    EXPECT_GE(save->PlayerSilver, 5000);
+    EXPECT_LT(save->PlayerSilver, 10000) << "the second entry of the code grants nothing";
+    EXPECT_GE(save->PlayerCurrentExp, 25000);
+    EXPECT_LT(save->PlayerCurrentExp, 50000);
+}
+
+TEST_F(HeadlessRunner, OnlyTheDemoStoreGrantsAScriptedPackAndOnlyAfterItsQuestion) {
+    const auto script = WriteScript(
+        "at 6 click MainCanvas/NavBar/Shop\n"
+        "at 6.1 click MainCanvas/Screen/Shop/Scroll/Packs/List/SHOP_GOLD_PACK_SMALL/Buy\n"
+        "at 6.2 click Popups/StoreWindow/Card/Buttons/Confirm\n");
+    // The default store has no confirmation to give: the script stops at it.
+    EXPECT_EQ(Run("--headless --run-for 7 --seed 3 --script '" + script.string() + "'"), 1);
+    EXPECT_NE(output.find("Popups/StoreWindow/Card/Buttons/Confirm"), std::string::npos) << output;
+    ASSERT_EQ(Run("--headless --run-for 7 --seed 3 --demo-store --script '" + script.string() + "'"), 0)
+        << output;
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_GE(save->PlayerGold, 100);
+    EXPECT_LT(save->PlayerGold, 200);
+}
+
 TEST_F(HeadlessRunner, ReportsBadScriptsAndBadOptions) {
     const auto script = dir / "bad.script";
     std::ofstream(script) << "# waits for the scene\nat 6 click MainCanvas/NavBar/Foo\n";
@@ -297,4 +332,35 @@ TEST_F(HeadlessRunner, AFinalSaveThatFailsEndsWithAnError) {
     std::filesystem::remove(dir / "PlayerSave.json.tmp");
     EXPECT_EQ(Run("--headless --run-for 7"), 0) << output;
     EXPECT_TRUE(std::filesystem::exists(dir / "PlayerSave.json"));
+}
+
+TEST_F(HeadlessRunner, AnImportStartsTheGameAgainOnTheImportedSaveAndTheScriptGoesOn) {
+    PlayerSave imported;
+    imported.PlayerLevel = 12;
+    imported.CurrentWorldLocationLevel = "Murgia";
+    const SaveCipherResult cipher = SaveCipher().Encrypt(SaveJson::Write(imported));
+    ASSERT_TRUE(cipher.ok);
+    std::ofstream(dir / "wayfarer-save.txt") << SaveTransfer::Export(cipher.text);
+    const auto script = WriteScript(
+        "at 11 click MainCanvas/TopBar/Row/Options\n"
+        "at 11.5 click Popups/Options/Body/Save/Import/File\n"
+        "at 12 click Popups/ReplaceSave/Card/Buttons/Replace\n"
+        // Times go on across the new start: this runs 8 s into the new game.
+        "at 20 click MainCanvas/TopBar/Row/Options\n");
+    const auto dump = dir / "scene.json";
+    ASSERT_EQ(Run("--headless --run-for 21 --seed 1 --script '" + script.string() + "' --dump-scene '" +
+                  dump.string() + "'"),
+              0)
+        << output;
+    auto save = ReadSave();
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->PlayerLevel, 12);
+    EXPECT_FALSE(DumpedText(dump, "Popups/Options/Head/Title").empty());
+    std::vector<std::string> kept;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "backups"))
+        kept.push_back(f.path().filename());
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                            [](const std::string& n) { return n.starts_with("import-"); }),
+              1)
+        << "the replaced game is kept";
 }

@@ -13,6 +13,7 @@
 #include "game_window.h"
 #include "picture_textures.h"
 #include "style_sheet.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -153,4 +154,77 @@ TEST(Renderer, ClickOnReleaseOverTheSameButtonAndNothingBehindAPopup) {
     renderer.PointerDown(cx, cy);
     renderer.PointerUp(cx, cy);
     EXPECT_EQ(scene.clicks, 1) << "a popup takes all input";
+}
+
+TEST(Renderer, APressOutsideADismissableWindowClosesItAndOneOnItDoesNot) {
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    RendererScene scene;
+    auto* layer = scene.rt.root().AddChild("Dialog");
+    layer->layout.popup = true;
+    layer->layout.kind = engine::Layout::Kind::Overlay;
+    layer->layout.align = engine::Layout::Align::Center;
+    layer->layout.justify = engine::Layout::Align::Center;
+    auto* card = layer->AddChild("Card");
+    card->layout.width = 300;
+    card->layout.height = 200;
+    auto* close = card->AddChild("Close");
+    close->layout.width = 40;
+    close->layout.height = 40;
+    int closes = 0;
+    auto* closeButton = close->Add<engine::Button>();
+    closeButton->AddListener([&closes] { ++closes; });
+    auto* dialog = layer->Add<Dialog>();
+    dialog->closeButton = closeButton;
+    dialog->card = card;
+
+    renderer.Layout(scene.rt.root(), 540, 960);
+    const scene::Rect r = renderer.layoutPass().Find(card)->rect;
+    renderer.PointerDown(r.x + r.w - 5, r.y + r.h - 5);  // on the card, off its button
+    renderer.PointerUp(r.x + r.w - 5, r.y + r.h - 5);
+    EXPECT_EQ(closes, 0);
+    renderer.PointerDown(5, 5);
+    renderer.PointerUp(5, 5);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(scene.clicks, 0) << "the game behind takes nothing";
+
+    // A required choice (no Dialog) stays.
+    layer->Get<Dialog>()->closeButton = nullptr;
+    renderer.PointerDown(5, 5);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(Renderer, ALandscapeWindowKeepsAPortraitColumnInTheMiddle) {
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    RendererScene scene;
+    renderer.Layout(scene.rt.root(), 1920, 1080);
+    const scene::Rect canvas = renderer.layoutPass().Find(scene.canvas)->rect;
+    const float unitsWide = 1920 / renderer.scale();
+    EXPECT_FLOAT_EQ(canvas.w, app::Renderer::kReferenceWidth);
+    EXPECT_FLOAT_EQ(canvas.x, (unitsWide - canvas.w) / 2);
+    // A portrait window uses its whole width.
+    renderer.Layout(scene.rt.root(), 540, 960);
+    EXPECT_FLOAT_EQ(renderer.layoutPass().Find(scene.canvas)->rect.w, 540.f);
+}
+
+TEST(Renderer, UiScaleGrowsTheInterfaceUntilTheLeastLayoutArea) {
+    const struct {
+        float ui, scale;
+    } cases[] = {{0.75f, 0.75f}, {1.f, 1.f}, {1.25f, 1.25f}, {2.f, 1.5f}};  // 960 / 640 = 1.5 at most
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    for (const auto& c : cases) {
+        renderer.SetUiScale(c.ui);
+        EXPECT_FLOAT_EQ(renderer.ScaleOf(540, 960), c.scale) << c.ui;
+    }
 }

@@ -209,3 +209,16 @@ TEST_F(WorldMapScene, TheRankingButtonShowsTheBestScoreOfThisDevice) {
 }
 
 }  // namespace
+
+TEST_F(WorldMapScene, TheYouAreHereMarkFollowsTheHero) {
+    Player::PlayerLevel = 5;
+    OpenMap();
+    app->Frame(0.016);
+    EXPECT_TRUE(Find(Card("Murgia", "Body/YouAreHere"))->activeSelf());
+    EXPECT_FALSE(Find(Card("Valmora", "Body/YouAreHere"))->activeSelf());
+    ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
+    OpenMap();
+    app->Frame(0.016);
+    EXPECT_FALSE(Find(Card("Murgia", "Body/YouAreHere"))->activeSelf());
+    EXPECT_TRUE(Find(Card("Valmora", "Body/YouAreHere"))->activeSelf());
+}

@@ -481,19 +481,20 @@ TEST_F(NoService, EveryOnlineScreenSaysSoAndNothingIsSent) {
 
 TEST_F(NoService, TheAddressSetInTheOptionsIsCheckedKeptAndUsedAtOnce) {
     ASSERT_TRUE(Press("MainCanvas/TopBar/Row/Options"));
-    auto* input = Find("Popups/Options/Backend/Edit/Address")->Get<engine::TextInput>();
+    auto* input = Find("Popups/Options/Body/Backend/Edit/Address")->Get<engine::TextInput>();
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->text(), "");
     input->SetText("game.example.org:8470");
-    ASSERT_TRUE(Press("Popups/Options/Backend/Edit/Save"));
-    EXPECT_EQ(TextOf("Popups/Options/Backend/Message"), "The address must start with http:// or https://.");
+    ASSERT_TRUE(Press("Popups/Options/Body/Backend/Edit/Save"));
+    EXPECT_EQ(TextOf("Popups/Options/Body/Backend/Message"),
+              "The address must start with http:// or https://.");
     EXPECT_EQ(GameSettings::Load(dir.path()).backendAddress, "") << "a wrong address is not kept";
     EXPECT_EQ(Login()->state(), PlayFabLogIn::State::Off);
 
     input->SetText(backend.address());
-    ASSERT_TRUE(Press("Popups/Options/Backend/Edit/Save"));
+    ASSERT_TRUE(Press("Popups/Options/Body/Backend/Edit/Save"));
     Settle();
-    EXPECT_EQ(TextOf("Popups/Options/Backend/Message"), "Saved. Signing in to the new address.");
+    EXPECT_EQ(TextOf("Popups/Options/Body/Backend/Message"), "Saved. Signing in to the new address.");
     EXPECT_EQ(GameSettings::Load(dir.path()).backendAddress, backend.address());
     EXPECT_TRUE(PlayFabLogIn::isPlayFabLoggedIn);
     // The next start takes it from the settings.

@@ -118,11 +118,11 @@ TEST_F(HeroLevelUP, RefreshDrawsTheLevelBlock) {
     Player::PlayerCurrentLevelEpxToLevelUp = 155000;
     hero->RefreshData();
     EXPECT_EQ(hero->CurrentLevelLabel->Parameter("LEVEL"), "3");
-    EXPECT_EQ(hero->PlayerCurrentExperianceLabel->text(), "0 / 155000");
+    EXPECT_EQ(hero->PlayerCurrentExperianceLabel->text(), "0 / 155k");
     EXPECT_FLOAT_EQ(hero->CurrentLevelProgress->fillAmount, 0.f);
     Player::PlayerCurrentLevelExp = 38750;
     hero->RefreshData();
-    EXPECT_EQ(hero->PlayerCurrentExperianceLabel->text(), "38750 / 155000");
+    EXPECT_EQ(hero->PlayerCurrentExperianceLabel->text(), "38.75k / 155k");
     EXPECT_FLOAT_EQ(hero->CurrentLevelProgress->fillAmount, 0.25f);
     EXPECT_EQ(hero->silverRewardForLevel(), 3 * 200 + 500);
 }

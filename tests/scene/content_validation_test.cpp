@@ -39,6 +39,21 @@ TEST(ContentValidation, EachBrokenFileIsNamed) {
         {"missions.json", "not json"},
         {"lang/en.json", "[1, 2]"},
         {"pictures.json", "{\"UI/Logo\": {\"colour\": \"red\"}}"},
+        {"mounts.json",
+         "{\"Mounts\": [{\"nameKey\": \"PET_NAME_1\", \"icon\": \"M\", \"speedMultiplier\": 150}]}"},
+        {"portraits.json", "{\"Avatars\": [{\"id\": \"A\", \"Portrait\": \"P\", \"isSpecial\": true}]}"},
+        {"artifacts.json",
+         "{\"Artifacts\": [{\"nameKey\": \"A\", \"Icon\": \"I\", \"skills\": [{\"skillID\": \"Cooking\", "
+         "\"levelBoost\": 1}], \"cost\": [{\"crystalType\": \"Frylite\", \"cost\": 1}]}]}"},
+        {"artifacts.json",
+         "{\"Artifacts\": [{\"nameKey\": \"A\", \"Icon\": \"I\", \"skills\": [{\"skillID\": \"Trade\", "
+         "\"levelBoost\": 1}], \"cost\": []}]}"},
+        {"shop.json",
+         "{\"Silver\": [{\"Cost\": 1, \"Value\": 1}], \"PromoCode\": \"X\", \"Packs\": [{\"name\": \"P\", "
+         "\"type\": \"crystalpack\", \"numberOfRandomCrystals\": 5, \"image\": \"I\"}]}"},
+        {"dust_shop.json",
+         "{\"Offers\": [{\"name\": \"D\", \"type\": \"Weapon\", \"rarity\": \"Common\", \"IconPath\": \"P\", "
+         "\"IconName\": \"N\", \"value\": 1, \"dustCost\": 1, \"IntelectBonus\": 1}]}"},
     };
     for (const auto& c : cases) {
         TempDir content, data;

@@ -95,7 +95,7 @@ TEST_F(GameAppTest, TopBarShowsTheFormatsOfTheHero) {
     auto app = Start();
     app->Advance(0.5);
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Health/Value"), "10 / 10");
-    EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/HeroLevel/Value"), "0/5933");
+    EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/HeroLevel/Value"), "0/5.933k");
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Row/Money/Gold/Value"), "5");
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Row/Money/Silver/Value"), "20");
     EXPECT_EQ(TextAt(*app, "MainCanvas/TopBar/Row/Who/Level/Value"), "1");
@@ -211,5 +211,5 @@ TEST_F(GameAppTest, NavigationButtonsSwitchTheScreens) {
     EXPECT_TRUE(app->root().Find("MainCanvas/TopBar")->activeSelf());
     ASSERT_TRUE(app->root().Find("MainCanvas/NavBar/Shop")->Get<engine::Button>()->Click());
     EXPECT_EQ(group("MainCanvas/Screen/Shop")->alpha, 1.f);
-    EXPECT_EQ(TextAt(*app, "MainCanvas/Screen/Shop/ComingSoon/Text"), "Coming soon");
+    EXPECT_EQ(TextAt(*app, "MainCanvas/Screen/Shop/Header/Title"), "Shop");
 }

@@ -59,9 +59,9 @@ TEST_F(HeroScreen, MainPanelShowsTheLevelThroughATranslatedTerm) {
         ASSERT_TRUE(app->root().Find(std::string(kPages) + "HeroMain")->activeInHierarchy());
         EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Name"), "Aldric") << c.language;
         EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Level"), c.level) << c.language;
-        EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Experience"), "120/155000");
+        EXPECT_EQ(Text(*app, "HeroMain/Profile/Who/Experience"), "120/155k");
         EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Level"), c.level) << c.language;
-        EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Experience"), "120 / 155000");
+        EXPECT_EQ(Text(*app, "HeroMain/HeroLevel/Head/Experience"), "120 / 155k");
         auto* portrait =
             app->root().Find(std::string(kPages) + "HeroMain/Profile/Portrait")->Get<engine::Image>();
         EXPECT_FALSE(portrait->picture.empty());
@@ -80,7 +80,7 @@ TEST_F(HeroScreen, StatisticsViewShowsTheHeroEachTimeItOpens) {
     Press(*app, "MainCanvas/Screen/HeroCanvas/Tabs/HeroStats");
     EXPECT_EQ(Text(*app, "HeroStats/Header/Who/Name"), "Mira");
     EXPECT_EQ(Text(*app, "HeroStats/Stats/Gold/Value"), "42");
-    EXPECT_EQ(Text(*app, "HeroStats/Stats/Silver/Value"), "1234");
+    EXPECT_EQ(Text(*app, "HeroStats/Stats/Silver/Value"), "1.234k");
     EXPECT_EQ(Text(*app, "HeroStats/Stats/Health/Value"), "30");
     EXPECT_EQ(Text(*app, "HeroStats/Stats/Level/Value"), "1");
 

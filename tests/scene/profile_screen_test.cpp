@@ -149,7 +149,8 @@ TEST_F(ProfileScreenTest, ConfirmingStoresAndPublishesTheProfileAndItNeverReturn
         EXPECT_TRUE(Player::isNextStart);
         EXPECT_EQ(Player::PlayerName.value_or(""), "Mira of the Hills");
         EXPECT_EQ(Player::PortraitID, 1);
-        EXPECT_TRUE(Player::collectionItemsBuyed->contains("1")) << "the chosen portrait is owned";
+        EXPECT_TRUE(Player::collectionItemsBuyed->contains("AVATAR_NAME_2"))
+            << "the chosen portrait is owned";
         EXPECT_EQ(publishedName, online ? "Mira of the Hills" : "");
         EXPECT_EQ(publishedPortrait, online ? 1 : -1);
         EXPECT_EQ(tutorials, 0) << "the tutorial starts when the screen has faded";

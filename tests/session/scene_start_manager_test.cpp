@@ -48,12 +48,12 @@ TEST_F(TopBarTest, AChangeToThePlayerShowsAtTheEndOfItsFrameWithNoRefreshAsked) 
         std::function<void()> change;
         const char* shown;
     } cases[] = {
-        {"Row/Money/Gold/Value", [] { Player::PlayerGold = 1234; }, "1234"},
-        {"Row/Money/Silver/Value", [] { Player::PlayerSilver = 4321; }, "4321"},
+        {"Row/Money/Gold/Value", [] { Player::PlayerGold = 1234; }, "1.234k"},
+        {"Row/Money/Silver/Value", [] { Player::PlayerSilver = 4321; }, "4.321k"},
         {"Row/Who/Level/Value", [] { Player::PlayerLevel = 7; }, "7"},
         {"Row/Who/Name", [] { Player::PlayerName = "Mira"; }, "Mira"},
         {"Health/Value", [] { Player::CurrentHealth = 3; }, "3 / 10"},
-        {"HeroLevel/Value", [] { Player::PlayerCurrentLevelExp = 12; }, "12/5933"},
+        {"HeroLevel/Value", [] { Player::PlayerCurrentLevelExp = 12; }, "12/5.933k"},
         {"Exp/Value", [] { Player::PlayerCurrentExp = 2'500'000; }, "2.5M exp"},
     };
     for (const auto& c : cases) {

@@ -106,7 +106,7 @@ TEST_F(WelcomeBackTest, LaunchAnHourAfterQuittingShowsTheRewardTwoSecondsIn) {
     ASSERT_NE(app->root().Find("Popups/WelcomeBack"), nullptr);
     // 3600 s of 2 s steps = 1800 steps of 5 experience (Murgia's first level), x 0.19.
     EXPECT_EQ(wb->reward, 1710);
-    EXPECT_EQ(app->root().Find("Popups/WelcomeBack/Reward/Value")->Get<engine::Label>()->text(), "1710");
+    EXPECT_EQ(app->root().Find("Popups/WelcomeBack/Reward/Value")->Get<engine::Label>()->text(), "1.71k");
     EXPECT_EQ(app->root().Find("Popups/WelcomeBack/Time")->Get<engine::Label>()->text(),
               "You were away for 1 h 0 min 0 s");
 }
@@ -283,7 +283,8 @@ TEST_F(WelcomeBackTest, SponsorAdsBeforeLeavingDoNotSuppressTheNextWelcomeBack) 
 TEST_F(WelcomeBackTest, NotificationOptionCheckboxShowsTheOppositeOfTheFlag) {
     ASSERT_TRUE(app->root().Find("MainCanvas/TopBar/Row/Options")->Get<engine::Button>()->Click());
     app->Advance(0.05);
-    auto* toggle = app->root().Find("Popups/Options/Notifications/Toggle")->Get<engine::Toggle>();
+    auto* toggle =
+        app->root().Find("Popups/Options/Body/Reminders/Notifications/Toggle")->Get<engine::Toggle>();
     EXPECT_TRUE(toggle->isOn());
     ASSERT_TRUE(toggle->Click());
     EXPECT_TRUE(Player::isNotyficationOff);

@@ -96,3 +96,49 @@ TEST(CurrencyConverter, NonFiniteValuesUseInvariantSymbols) {
     };
     ExpectAll(std::begin(cases), std::end(cases));
 }
+
+TEST(CurrencyConverter, PowerOfTenNotations) {
+    using N = CurrencyConverter::Notation;
+    const struct {
+        double value;
+        const char* scientific;
+        const char* engineering;
+    } cases[] = {
+        // Below 1000 and negative amounts read as in the suffix notation.
+        {0, "0", "0"},
+        {999.5, "999.5", "999.5"},
+        {-5000, "-5000", "-5000"},
+        {1000, "1e3", "1e3"},
+        {1234, "1.234e3", "1.234e3"},
+        {12345, "1.235e4", "12.35e3"},
+        {123456, "1.235e5", "123.5e3"},
+        {999999, "1e6", "1e6"},  // rounding carries into the next power
+        {5600000, "5.6e6", "5.6e6"},
+        {2147483647.0, "2.147e9", "2.147e9"},
+        {1.5e21, "1.5e21", "1.5e21"},
+        {1e100, "1e100", "10e99"},
+        {std::numeric_limits<double>::infinity(), "Infinity", "Infinity"},
+        {std::nan(""), "NaN", "NaN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CurrencyConverter::CurrencyToString(c.value, N::Scientific), c.scientific) << c.value;
+        EXPECT_EQ(CurrencyConverter::CurrencyToString(c.value, N::Engineering), c.engineering) << c.value;
+    }
+}
+
+TEST(CurrencyConverter, ChosenNotationAppliesToTheOneArgumentFormatter) {
+    using N = CurrencyConverter::Notation;
+    for (N n : {N::Suffix, N::Scientific, N::Engineering}) {
+        N parsed = N::Suffix;
+        ASSERT_TRUE(CurrencyConverter::ParseNotation(CurrencyConverter::NotationName(n), parsed));
+        EXPECT_EQ(parsed, n);
+    }
+    N untouched = N::Engineering;
+    EXPECT_FALSE(CurrencyConverter::ParseNotation("roman", untouched));
+    EXPECT_EQ(untouched, N::Engineering);
+
+    CurrencyConverter::notation = N::Scientific;
+    EXPECT_EQ(CurrencyConverter::CurrencyToString(12345), "1.235e4");
+    CurrencyConverter::notation = N::Suffix;
+    EXPECT_EQ(CurrencyConverter::CurrencyToString(12345), "12.345k");
+}

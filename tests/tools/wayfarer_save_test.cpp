@@ -80,6 +80,31 @@ TEST(WayfarerSave, EncodeWritesAFileTheGameReads) {
     fs::remove_all(dir);
 }
 
+TEST(WayfarerSave, ExportThenImportGivesTheSameSaveAndKeepsTheReplacedFile) {
+    const fs::path dir = fs::temp_directory_path() / ("wayfarer-save-transfer-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path text = dir / "export.txt", out = dir / "PlayerSave.json";
+    ToolRun run = Tool("export " + Quote(kFixture));
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("-----BEGIN WAYFARER SAVE v1-----\n", 0), 0u);
+    std::ofstream(text, std::ios::binary) << run.out;
+    std::ofstream(out, std::ios::binary) << "the save being replaced";
+    run = Tool("import " + Quote(text) + " " + Quote(out));
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("land Murgia"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(out), ReadText(kFixture));
+    EXPECT_EQ(ReadText(dir / "PlayerSave.json.bak"), "the save being replaced");
+
+    // A cut-off paste writes nothing.
+    const std::string exported = Tool("export " + Quote(kFixture)).out;
+    std::ofstream(text, std::ios::binary | std::ios::trunc) << exported.substr(0, exported.size() / 2);
+    run = Tool("import " + Quote(text) + " " + Quote(out));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("cut off"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(out), ReadText(kFixture));
+    fs::remove_all(dir);
+}
+
 TEST(WayfarerSave, FaultsAndUsageErrors) {
     const fs::path dir = fs::temp_directory_path() / ("wayfarer-save-faults-" + std::to_string(::getpid()));
     fs::create_directories(dir);

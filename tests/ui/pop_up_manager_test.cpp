@@ -8,6 +8,7 @@
 #include "engine/group.h"
 #include "engine/label.h"
 #include "scene/game_app.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "support/temp_dir.h"
 #include "ui/universal_popup.h"
@@ -108,7 +109,8 @@ TEST_F(PopupTest, DailyRewardPaysOncePerDayAndFollowsTheCycle) {
         // One panel is left in the window: the notice of what was paid.
         EXPECT_EQ(ShownPanels(w), "RewardPanel") << "day " << day;
         EXPECT_EQ(Text(w, "RewardPanel/Title"), "Reward received");
-        EXPECT_EQ(Text(w, "RewardPanel/Text"), "+" + std::to_string(expected[day]) + " silver")
+        EXPECT_EQ(Text(w, "RewardPanel/Text"),
+                  "+" + CurrencyConverter::CurrencyToString(expected[day]) + " silver")
             << "day " << day;
         CloseAll();
         // The same day again: taken.
