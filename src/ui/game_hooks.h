@@ -26,8 +26,6 @@ struct GameHooks {
     // the income routine, started once.
     std::function<void()> openCartography;
     std::function<void()> startCartographyIncome;
-    // Right before an ascension resets the cartography (a backup of the save goes here).
-    std::function<void()> beforeAscension;
     // The location-progress labels after points were added to the explored location.
     std::function<void()> refreshLocationProgress;
 
