@@ -16,6 +16,7 @@
 #include "scene/game_app.h"
 #include "state/currency_converter.h"
 #include "state/player.h"
+#include "state/save_backups.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -190,8 +191,10 @@ TEST_F(Cartography, AscendingResetsTheMapsForTheBonusAndAPointWhichARestartKeeps
     ASSERT_TRUE(Press(kAscend));
     ASSERT_NE(app->root().Find("Popups/AscendWindow"), nullptr) << "the window asks first";
     EXPECT_EQ(Player::allCartAscend, 0);
+    const auto backups = SaveBackups(dir.path()).List().size();
     ASSERT_TRUE(Press("Popups/AscendWindow/Buttons/Confirm"));
     EXPECT_EQ(app->root().Find("Popups/AscendWindow"), nullptr);
+    EXPECT_EQ(SaveBackups(dir.path()).List().size(), backups + 1) << "the save before it is kept";
 
     const float bonusMultiplier = Manager().NextAscendBonusMultiplier;
     const auto threshold = static_cast<std::int64_t>(Manager().NextAscendMaxMultiplier * 50000.f + 50000.f);
