@@ -28,7 +28,12 @@ int TruncToInt(float v) {
 
 // Format "0": the value rounded to a whole number.
 std::string Whole(float v) {
-    return std::to_string(static_cast<long long>(std::round(static_cast<double>(v))));
+    // A saved income can make the float larger than any long: the text stops at the long's ends.
+    const double r = std::round(static_cast<double>(v));
+    if (!(r == r)) return "0";
+    if (r >= 9223372036854775808.0) return std::to_string(std::numeric_limits<long long>::max());
+    if (r <= -9223372036854775808.0) return std::to_string(std::numeric_limits<long long>::min());
+    return std::to_string(static_cast<long long>(r));
 }
 
 // What ascending adds to the map bonus before the cap, in single precision.
