@@ -328,7 +328,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
             const auto* next = script.pending();
             const long long passed =
                 rt().SkipQuietFrames(kFrameStep, static_cast<long long>(dt / kFrameStep) - 1,
-                                        next ? next->at - before : std::numeric_limits<double>::infinity());
+                                     next ? next->at - before : std::numeric_limits<double>::infinity());
             dt -= static_cast<double>(passed) * kFrameStep;
         }
         const auto* scriptBefore = script.pending();

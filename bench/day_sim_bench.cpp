@@ -15,24 +15,12 @@
 #include "exploration/explore_manager.h"
 #include "scene/game_app.h"
 #include "state/player.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 constexpr const char* kBuySkill2Base =
     "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/MainSkills/List/Skill_2_Base/Content/Row/LevelUpButton";
-
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("wayfarer-daysim-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 void RunGameHours(benchmark::State& state, bool fastForward) {
     const double hours = static_cast<double>(state.range(0));
@@ -41,9 +29,9 @@ void RunGameHours(benchmark::State& state, bool fastForward) {
     double framesRun = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TempFolder dir;
+        testing_support::TempDir dir;
         GameOptions o;
-        o.dataDir = dir.path.string();
+        o.dataDir = dir.str();
         o.seed = 42;
         o.language = "en";
         o.headless = fastForward;

@@ -21,6 +21,7 @@
 #include "progression/cartogrphy_skill.h"
 #include "scene/game_app.h"
 #include "state/player.h"
+#include "support/temp_dir.h"
 #include "ui/button_manager.h"
 
 namespace {
@@ -37,19 +38,6 @@ constexpr const char* kOpenMaps =
 constexpr const char* kPanel = "MainCanvas/Screen/WorldCanvas/Cartography";
 constexpr const char* kAscend =
     "MainCanvas/Screen/WorldCanvas/Cartography/Pages/Main/Ascension/Row/AscendButton";
-
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("wayfarer-pacing-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 bool Click(GameApp& app, const std::string& path) {
     auto* n = app.root().Find(path);
@@ -108,9 +96,9 @@ void BM_ADayOfSteadyPlay(benchmark::State& state) {
     constexpr double kFrame = 0.05;
     constexpr double kLookEvery = 10;
     for (auto _ : state) {
-        TempFolder dir;
+        testing_support::TempDir dir;
         GameOptions o;
-        o.dataDir = dir.path.string();
+        o.dataDir = dir.str();
         o.seed = static_cast<std::uint64_t>(state.range(0));
         o.language = "en";
         o.timeScale = kTimeScale;
@@ -180,9 +168,9 @@ void BM_SecondLandWithTalents(benchmark::State& state) {
     constexpr double kFrame = 0.05;
     const int talents = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        TempFolder dir;
+        testing_support::TempDir dir;
         GameOptions o;
-        o.dataDir = dir.path.string();
+        o.dataDir = dir.str();
         o.seed = 11;
         o.language = "en";
         o.timeScale = kTimeScale;

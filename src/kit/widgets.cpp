@@ -72,4 +72,19 @@ engine::Group* AddGroup(engine::Node& node, bool visible) {
     return g;
 }
 
+engine::Node* TitledCard(engine::Node& parent, const std::string& name, const std::string& titleTerm,
+                         const std::string& picture, float padding, float listSpacing) {
+    auto* card = Box(parent, name, engine::Layout::Kind::Vertical, "card");
+    card->layout.padding = padding;
+    card->layout.spacing = 8;
+    auto* head = Box(*card, "Title", engine::Layout::Kind::Horizontal);
+    head->layout.spacing = 8;
+    head->layout.align = engine::Layout::Align::Center;
+    Icon(*head, "Icon", picture, 26);
+    Term(*head, "Text", titleTerm, engine::FontRole::Title, colors::Gold);
+    auto* list = Box(*card, "List", engine::Layout::Kind::Vertical);
+    list->layout.spacing = listSpacing;
+    return list;
+}
+
 }  // namespace kit

@@ -42,5 +42,9 @@ engine::Image* Bar(engine::Node& parent, const std::string& name, engine::Color 
 engine::Button* TermButton(engine::Node& parent, const std::string& name, const std::string& term,
                            const std::string& picture = {}, const std::string& style = "primary");
 engine::Group* AddGroup(engine::Node& node, bool visible);
+// A card headed by an icon and a title term, over a vertical list; returns the list (the card's
+// "List" child; the head is "Title" with "Icon" and "Text").
+engine::Node* TitledCard(engine::Node& parent, const std::string& name, const std::string& titleTerm,
+                         const std::string& picture, float padding, float listSpacing);
 
 }  // namespace kit

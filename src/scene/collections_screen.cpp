@@ -60,17 +60,7 @@ Node* Row(Node& list, int index) {
 }
 
 Node* Section(Node& parent, const char* name, const char* title, const char* picture) {
-    auto* card = kit::Box(parent, name, Layout::Kind::Vertical, "card");
-    card->layout.padding = 10;
-    card->layout.spacing = 8;
-    auto* head = kit::Box(*card, "Title", Layout::Kind::Horizontal);
-    head->layout.spacing = 8;
-    head->layout.align = Layout::Align::Center;
-    kit::Icon(*head, "Icon", picture, 26);
-    kit::Term(*head, "Text", title, FontRole::Title, kit::colors::Gold);
-    auto* list = kit::Box(*card, "List", Layout::Kind::Vertical);
-    list->layout.spacing = 6;
-    return list;
+    return kit::TitledCard(parent, name, title, picture, 10, 6);
 }
 
 CollectionWindowPrefab* Window(Node& parent) {

@@ -31,17 +31,7 @@ constexpr float kBuyWidth = 150;
 constexpr float kBuyHeight = 48;
 
 Node* Section(Node& parent, const char* name, const char* title, const char* picture) {
-    auto* card = kit::Box(parent, name, Layout::Kind::Vertical, "card");
-    card->layout.padding = 12;
-    card->layout.spacing = 8;
-    auto* head = kit::Box(*card, "Title", Layout::Kind::Horizontal);
-    head->layout.spacing = 8;
-    head->layout.align = Layout::Align::Center;
-    kit::Icon(*head, "Icon", picture, 26);
-    kit::Term(*head, "Text", title, FontRole::Title, kit::colors::Gold);
-    auto* list = kit::Box(*card, "List", Layout::Kind::Vertical);
-    list->layout.spacing = 8;
-    return list;
+    return kit::TitledCard(parent, name, title, picture, 12, 8);
 }
 
 Label* Chip(Node& parent, const char* name, const char* picture, engine::Color color) {

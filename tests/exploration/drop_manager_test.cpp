@@ -390,7 +390,8 @@ TEST(DropManager, BrokenLootFileIsNamedAndChangesNothing) {
         nlohmann::json value;  // null removes the field
         std::string message;
     } cases[] = {
-        {"CommonAllSwordName", nlohmann::json::array(), "field \"CommonAllSwordName\": needs at least 1 entry"},
+        {"CommonAllSwordName", nlohmann::json::array(),
+         "field \"CommonAllSwordName\": needs at least 1 entry"},
         {"CommonAllArmorName", nullptr, "\"CommonAllArmorName\": missing"},
         {"CommonFirstPartOfNameRing", {"LOOT_RING_OAK", 3}, "entry 1 must be a non-empty text"},
         {"CommonFirstPartOfNameBoots", {"LOOT_BOOTS_FOX", "LOOT_BOOTS_FOX"}, "is listed twice"},

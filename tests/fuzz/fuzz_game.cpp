@@ -8,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "support/press_step.h"
 
 namespace fuzz {
 namespace {
@@ -34,22 +35,8 @@ const char* const kPresses[] = {"MainCanvas/Screen/WorldCanvas/SkillDrawer//Leve
                                 "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/ExploreButton",
                                 "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/ExploreButton"};
 
-engine::Button* PressableUnder(engine::Node& node, const std::string& name) {
-    for (const auto& child : node.children()) {
-        if (child->destroyed() || !child->activeSelf()) continue;
-        if (auto* b = child->Get<engine::Button>(); b && child->name() == name && b->CanClick()) return b;
-        if (auto* b = PressableUnder(*child, name)) return b;
-    }
-    return nullptr;
-}
-
 void Press(GameApp& app, const std::string& step) {
-    const auto split = step.find("//");
-    auto* node = app.root().Find(step.substr(0, split));
-    if (!node) return;
-    auto* button = split == std::string::npos ? node->Get<engine::Button>()
-                                              : PressableUnder(*node, step.substr(split + 2));
-    if (button) button->Click();
+    testing_support::PressStep(app.root(), step);
 }
 
 }  // namespace

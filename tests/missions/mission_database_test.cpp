@@ -56,7 +56,8 @@ TEST(MissionDatabase, FaultsNameTheFileTheEntryAndTheFieldAndKeepTheList) {
     } cases[] = {
         {"not json", "not valid JSON"},
         {R"({"Missions": []})", "field \"Missions\": needs at least 1 entry"},
-        {R"({"Missions": [{"id": 0, )" + ok + R"(, "Reward": 3}]})", "Missions[0], field \"Reward\": unknown field"},
+        {R"({"Missions": [{"id": 0, )" + ok + R"(, "Reward": 3}]})",
+         "Missions[0], field \"Reward\": unknown field"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 0, )" + ok + "}]}",
          "Missions[1], field \"id\": 0 is used twice"},
         {R"({"Missions": [{"id": 0, )" + ok + R"(}, {"id": 2, )" + ok + "}]}", "1 is missing"},

@@ -16,6 +16,7 @@
 #include "state/save_json.h"
 #include "state/save_normaliser.h"
 #include "support/game_fixture.h"
+#include "support/press_step.h"
 
 namespace {
 
@@ -156,15 +157,6 @@ const char* const kNavigation[] = {"MainCanvas/NavBar/Explore",
                                    "MainCanvas/Screen/MissionsCanvas//TakeReward",
                                    "MainCanvas/NavBar/Shop"};
 
-engine::Button* PressableUnder(engine::Node& node, const std::string& name) {
-    for (const auto& child : node.children()) {
-        if (child->destroyed() || !child->activeSelf()) continue;
-        if (auto* b = child->Get<engine::Button>(); b && child->name() == name && b->CanClick()) return b;
-        if (auto* b = PressableUnder(*child, name)) return b;
-    }
-    return nullptr;
-}
-
 struct HostileSave : testing_support::GameFixtureT<::testing::TestWithParam<HostileCase>> {
     std::unique_ptr<GameApp> Start() {
         settings.seed = 3;
@@ -194,14 +186,7 @@ struct HostileSave : testing_support::GameFixtureT<::testing::TestWithParam<Host
         return save;
     }
 
-    void Press(GameApp& app, const std::string& step) {
-        const auto split = step.find("//");
-        auto* node = app.root().Find(step.substr(0, split));
-        if (!node) return;
-        auto* button = split == std::string::npos ? node->Get<engine::Button>()
-                                                  : PressableUnder(*node, step.substr(split + 2));
-        if (button) button->Click();
-    }
+    void Press(GameApp& app, const std::string& step) { testing_support::PressStep(app.root(), step); }
 };
 
 TEST_P(HostileSave, TheGameStartsAndPlaysTenMinutes) {

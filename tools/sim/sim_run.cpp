@@ -54,8 +54,8 @@ std::int64_t NewGameClockMillis() {
 }
 
 std::unique_ptr<SimGame> SimGame::Start(const RunOptions& o, std::string& fault) {
-    const StrategySpec* spec = FindStrategy(o.strategy);
-    if (!spec) {
+    const StrategyKind* kind = FindStrategy(o.strategy);
+    if (!kind) {
         fault = "no strategy \"" + o.strategy + "\"";
         return nullptr;
     }
@@ -109,7 +109,7 @@ std::unique_ptr<SimGame> SimGame::Start(const RunOptions& o, std::string& fault)
     }
     g->observer_ = std::make_unique<Observer>();
     g->observer_->Begin(g->app_->runtime());
-    g->strategy_ = std::make_unique<Strategy>(*spec, g->app_->runtime(), *g->observer_);
+    g->strategy_ = std::make_unique<Strategy>(*kind, g->app_->runtime(), *g->observer_);
     return g;
 }
 
@@ -192,7 +192,7 @@ int RunOne(const RunOptions& o, RunSummary& summary, std::ostream& err) {
 
     const std::string saveFault = game->Quit();
     summary = RunSummary{};
-    summary.strategy = strategy.spec().name;
+    summary.strategy = strategy.kind().name;
     summary.seed = o.seed;
     if (!o.fromSave.empty()) summary.start = fs::path(o.fromSave).stem().string();
     summary.hours = now / 3600.0;

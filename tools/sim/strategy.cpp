@@ -62,8 +62,8 @@ std::string SkillButton(const std::string& list, const std::string& key) {
 
 }  // namespace
 
-const std::vector<StrategySpec>& AllStrategies() {
-    static const std::vector<StrategySpec> all = {
+const std::vector<StrategyKind>& AllStrategies() {
+    static const std::vector<StrategyKind> all = {
         {"idle-10m", Persona::Idle, 600,
          "looks every 10 minutes: buys skills, equips, sells a full bag, goes on"},
         {"idle-1h", Persona::Idle, 3600, "the same, looking every hour"},
@@ -78,14 +78,14 @@ const std::vector<StrategySpec>& AllStrategies() {
     return all;
 }
 
-const StrategySpec* FindStrategy(std::string_view name) {
+const StrategyKind* FindStrategy(std::string_view name) {
     for (const auto& s : AllStrategies())
         if (s.name == name) return &s;
     return nullptr;
 }
 
-Strategy::Strategy(StrategySpec spec, engine::Runtime& runtime, Observer& observer)
-    : spec_(std::move(spec)), runtime_(&runtime), observer_(&observer), hand_(runtime.root()) {
+Strategy::Strategy(StrategyKind kind, engine::Runtime& runtime, Observer& observer)
+    : kind_(std::move(kind)), runtime_(&runtime), observer_(&observer), hand_(runtime.root()) {
     explore_ = runtime.FindObjectOfType<ExploreManager>();
     if (explore_ && explore_->locationDatabase)
         for (const auto& location : explore_->locationDatabase->Missions)
@@ -110,7 +110,7 @@ void Strategy::AfterFrame(double gameTime) {
         return;
     }
     if (gameTime + 1e-9 >= nextCheckIn_) {
-        nextCheckIn_ = gameTime + spec_.checkInSeconds;
+        nextCheckIn_ = gameTime + kind_.checkInSeconds;
         CheckIn();
     }
 }
@@ -128,7 +128,7 @@ void Strategy::Opening(double gameTime) {
     nextTap_ = gameTime + kTapInterval;
     if (hand_.Press(SkillButton(kMainSkills, kPathfinding))) {
         openingDone_ = true;
-        nextCheckIn_ = gameTime + spec_.checkInSeconds;
+        nextCheckIn_ = gameTime + kind_.checkInSeconds;
         return;
     }
     hand_.Press(kExploreButton);
@@ -152,7 +152,7 @@ void Strategy::CheckIn() {
     });
     pending_.push_back([this](double) {
         BuySkills();
-        if (spec_.persona == Persona::Spender) {
+        if (kind_.persona == Persona::Spender) {
             BuyUpgrades();
             BuySpecialSkills();
             UpgradeEquipment();
@@ -360,7 +360,7 @@ bool Strategy::Travel(int landIndex) {
 
 void Strategy::Progress(double gameTime) {
     const int land = LandIndex();
-    switch (spec_.persona) {
+    switch (kind_.persona) {
         case Persona::Careful:
             Careful(gameTime);
             return;

@@ -37,25 +37,25 @@ enum class Persona {
     Spender,
 };
 
-struct StrategySpec {
+struct StrategyKind {
     std::string name;
     Persona persona = Persona::Idle;
     double checkInSeconds = 600;  // game seconds between looks
     std::string summary;
 };
 
-const std::vector<StrategySpec>& AllStrategies();
-const StrategySpec* FindStrategy(std::string_view name);
+const std::vector<StrategyKind>& AllStrategies();
+const StrategyKind* FindStrategy(std::string_view name);
 
 class Strategy {
   public:
-    Strategy(StrategySpec spec, engine::Runtime& runtime, Observer& observer);
+    Strategy(StrategyKind kind, engine::Runtime& runtime, Observer& observer);
 
     // After every frame. Until "Skill_2_Base" is bought the player taps the explore button (a
     // new game's first minute); then it looks once every check-in interval.
     void AfterFrame(double gameTime);
 
-    const StrategySpec& spec() const { return spec_; }
+    const StrategyKind& kind() const { return kind_; }
     int checkIns() const { return checkIns_; }
     const Hand& hand() const { return hand_; }
     // Decisions worth reading afterwards (going back, travelling), with their game time.
@@ -88,7 +88,7 @@ class Strategy {
     bool TravelOpen(int landIndex);
     void Note(double gameTime, std::string what);
 
-    StrategySpec spec_;
+    StrategyKind kind_;
     engine::Runtime* runtime_;
     Observer* observer_;
     Hand hand_;
