@@ -138,19 +138,42 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
     Layout(root, width, height);
     const float s = scale_;
     const Rect window{0, 0, width / s, height / s};
+    const auto& boxes = layout_.boxes();
+    // Opacity of each box, and whether a button that cannot be pressed fades it, first: the last
+    // opaque plate that fills the window hides all before it (a loading screen over the main
+    // one, a full-window panel), and what is hidden is neither drawn nor are its pictures made.
+    alphas_.assign(boxes.size(), 0.f);
+    std::size_t first = 0;
+    bool cover = false;
+    {
+        // Opacity taken away by buttons that cannot be pressed, by depth of the node that set it.
+        std::vector<std::pair<int, float>> fade{{-1, 1.f}};
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const scene::LayoutBox& box = boxes[i];
+            const engine::Node& n = *box.node;
+            while (fade.back().first >= box.depth) fade.pop_back();
+            const auto* button = enabledWidget<engine::Button>(n);
+            const bool disabled = button && !button->CanClick();
+            alphas_[i] = engine::EffectiveAlpha(n) * fade.back().second;
+            fade.emplace_back(box.depth, fade.back().second * (disabled ? kDisabledAlpha : 1.f));
+            if (CoversWithFlatColour(n, styles_.Get(n.layout.style), box.rect.Intersect(box.clip), window,
+                                     alphas_[i])) {
+                first = i;
+                cover = true;
+            }
+        }
+    }
     clearColor_ = kDefaultClearColor;
-    const engine::Node* plateInClear = nullptr;
-    // Opacity taken away by buttons that cannot be pressed, by depth of the node that set it.
-    std::vector<std::pair<int, float>> fade{{-1, 1.f}};
-    for (const scene::LayoutBox& box : layout_.boxes()) {
+    for (std::size_t i = first; i < boxes.size(); ++i) {
+        const scene::LayoutBox& box = boxes[i];
         const engine::Node& n = *box.node;
-        while (fade.back().first >= box.depth) fade.pop_back();
-        const auto* button = enabledWidget<engine::Button>(n);
-        const bool disabled = button && !button->CanClick();
-        float alpha = engine::EffectiveAlpha(n) * fade.back().second;
-        fade.emplace_back(box.depth, fade.back().second * (disabled ? kDisabledAlpha : 1.f));
+        const float alpha = alphas_[i];
         if (alpha <= 0.003f) continue;
-        if (n.layout.popup)
+        const Style& style = styles_.Get(n.layout.style);
+        // The covering plate is one colour over the whole window: the window's clear draws it.
+        const bool inClear = cover && i == first;
+        if (inClear) clearColor_ = n.layout.background.a > 0 ? n.layout.background : style.fill;
+        if (n.layout.popup && !inClear)
             list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height),
                                col(Color{0, 0, 0, StyleSheet::kPopupDim}, alpha));
         const Rect visible = box.rect.Intersect(box.clip);
@@ -159,14 +182,10 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
         if (clipped)
             list.PushClipRect(ImVec2(box.clip.x * s, box.clip.y * s),
                               ImVec2((box.clip.x + box.clip.w) * s, (box.clip.y + box.clip.h) * s), true);
-        const Style& style = styles_.Get(n.layout.style);
-        if (list.VtxBuffer.Size == 0 && CoversWithFlatColour(n, style, box.rect, window, alpha)) {
-            // The first plate fills the whole window with one colour: the window's clear does it.
-            clearColor_ = n.layout.background.a > 0 ? n.layout.background : style.fill;
-            plateInClear = &n;
-        }
+        const auto* button = enabledWidget<engine::Button>(n);
+        const bool disabled = button && !button->CanClick();
         const bool pressed = button && button->pressed && !disabled;
-        if (&n != plateInClear) DrawPlate(list, style, n, box.rect, alpha, pressed, disabled);
+        if (!inClear) DrawPlate(list, style, n, box.rect, alpha, pressed, disabled);
         if (const auto* image = enabledWidget<engine::Image>(n))
             DrawImage(list, *image, box.rect, n.layout.corner, alpha);
         if (const auto* input = enabledWidget<engine::TextInput>(n))
@@ -179,16 +198,17 @@ void Renderer::Draw(const engine::Node& root, ImDrawList& list, float width, flo
     }
 }
 
-bool Renderer::CoversWithFlatColour(const engine::Node& node, const Style& style, const Rect& r,
+bool Renderer::CoversWithFlatColour(const engine::Node& node, const Style& style, const Rect& visible,
                                     const Rect& window, float alpha) {
     const engine::Layout& l = node.layout;
     const bool own = l.background.a > 0;
     const Color fill = own ? l.background : style.fill;
     const bool flat = own || style.fillBottom.a <= 0 || style.fillBottom == style.fill;
+    // A popup's dim lies under its own plate, so an opaque full-window popup hides it too.
     return alpha >= 1.f && fill.a >= 1.f && flat && style.shadow <= 0 && l.border.a <= 0 &&
            style.border.a <= 0 && style.line == Style::Line::None && style.lineColor.a <= 0 &&
-           !style.button && !l.popup && !node.Get<engine::Button>() && r.x <= window.x && r.y <= window.y &&
-           r.x + r.w >= window.x + window.w && r.y + r.h >= window.y + window.h;
+           !style.button && !node.Get<engine::Button>() && visible.x <= window.x && visible.y <= window.y &&
+           visible.x + visible.w >= window.x + window.w && visible.y + visible.h >= window.y + window.h;
 }
 
 void Renderer::DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const Rect& r,

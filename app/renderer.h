@@ -17,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/layout.h"
 #include "scene/layout_pass.h"
@@ -104,7 +105,8 @@ class Renderer {
     // Width in layout units of a text at the size of a role, from the font of this scale.
     float TextWidth(std::string_view text, engine::FontRole role) const;
 
-    static bool CoversWithFlatColour(const engine::Node& node, const Style& style, const scene::Rect& r,
+    // Whether the node's plate, where it is visible, fills the window with one opaque colour.
+    static bool CoversWithFlatColour(const engine::Node& node, const Style& style, const scene::Rect& visible,
                                      const scene::Rect& window, float alpha);
     void DrawPlate(ImDrawList& list, const Style& style, const engine::Node& node, const scene::Rect& r,
                    float alpha, bool pressed, bool disabled);
@@ -128,6 +130,7 @@ class Renderer {
     Pointer pointer_;
     const engine::Node* focused_ = nullptr;
     engine::Color clearColor_ = kDefaultClearColor;
+    std::vector<float> alphas_;  // of each laid-out box in the frame being drawn
 };
 
 }  // namespace app

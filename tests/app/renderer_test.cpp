@@ -13,6 +13,7 @@
 #include "emoji_rasterizer.h"
 #include "engine/button.h"
 #include "engine/clock.h"
+#include "engine/group.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "font_set.h"
@@ -298,6 +299,61 @@ TEST(Renderer, TheMainScreenIsOneBackgroundUnderCardsAndTheSamePictureIsNotShown
     EXPECT_TRUE(frame(true).second) << "unless the window lost it";
     game.root().Find("MainCanvas/TopBar/Row/Money/Gold/Value")->Get<engine::Label>()->SetText("12345");
     EXPECT_TRUE(frame(false).second) << "a changed text is a new picture";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Renderer, WhatAnOpaqueLoadingScreenHidesIsNeitherDrawnNorMadeIntoPictures) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wayfarer-hidden-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    GameOptions o;
+    o.dataDir = dir.string();
+    o.seed = 2;
+    o.language = "en";
+    o.clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+    GameApp game(o);
+    ASSERT_EQ(game.error(), "");
+    game.Advance(1.0 / 60);
+    const engine::Node* loading = game.root().Find("LoadingScreen");
+    ASSERT_NE(loading, nullptr) << "a launch starts on the loading screen, over the main screen";
+    ASSERT_NE(game.root().Find("MainCanvas/TopBar"), nullptr);
+
+    app::GameWindow window;
+    ASSERT_EQ(window.Open({}), "") << "the front-end tests need a display (xvfb-run)";
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures(emoji);
+    app::Renderer renderer(styles, pictures, fonts);
+    auto liveTextures = [] {
+        int n = 0;
+        for (GLuint id = 1; id < 512; ++id) n += glIsTexture(id) ? 1 : 0;
+        return n;
+    };
+    auto frame = [&] {
+        ImDrawList& list = window.BeginFrame(fonts, 1.f);
+        renderer.Draw(game.root(), list, 540, 960, 0);
+        const double coverage = Coverage(list, 540, 960);
+        const engine::Color& c = renderer.clearColor();
+        window.SetClearColor(c.r, c.g, c.b);
+        window.EndFrame(true);
+        return coverage;
+    };
+    const double covered = frame();
+    EXPECT_EQ(liveTextures(), 2)
+        << "the font and the loading screen's logo, no picture of the screen under it";
+    EXPECT_LT(covered, 0.2)
+        << "the loading screen's plate is the window's clear: only its logo and texts are drawn";
+    EXPECT_EQ(renderer.clearColor(), kit::colors::Background);
+
+    // Seen through, it hides nothing: the main screen shows under it.
+    auto* group = game.root().Find("LoadingScreen")->Get<engine::Group>();
+    ASSERT_NE(group, nullptr);
+    group->alpha = 0.5f;
+    const double fading = frame();
+    EXPECT_GT(fading, 1.0) << "the main screen under the translucent loading screen";
+    EXPECT_GT(liveTextures(), 2) << "with its pictures";
     std::filesystem::remove_all(dir);
 }
 
