@@ -77,11 +77,13 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << e << '\n';
         return 1;
     }
-    // The OpenGL driver, the game and the font atlas are made on threads while the window opens
-    // (the longest part of a launch); nothing else touches the game until it is ready.
+    // The OpenGL driver, the game, the font atlas and the sound effects are made on threads while
+    // the window opens (the longest part of a launch); nothing else touches the game until it is
+    // ready.
     std::optional<GlDriverWarmUp> driver;
     driver.emplace();
     auto making = std::async(std::launch::async, [&game] { return std::make_unique<GameApp>(game); });
+    auto sound = std::make_shared<SoundPlayer>();
     FontSet fonts;
     fonts.BuildInBackground(
         Renderer::ScaleFor(static_cast<float>(options.width), static_cast<float>(options.height)));
@@ -111,7 +113,6 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     auto& platform = engine::Platform::Instance();
     const auto ownClipboard = platform.clipboard;
     platform.clipboard = std::make_shared<SdlClipboard>();
-    auto sound = std::make_shared<SoundPlayer>();
     platform.sound = sound;
     struct Restore {
         engine::Platform& p;
@@ -373,6 +374,8 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         }
         // The same picture as the one shown is not drawn again, unless the window lost it.
         window.EndFrame(exposed);
+        // The speakers wait until the player sees the window.
+        sound->Open();
         if (options.reportStart) {
             if (!firstFrameTold) {
                 firstFrameTold = true;

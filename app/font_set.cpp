@@ -41,8 +41,12 @@ const std::vector<unsigned char>& FontSet::FileData(const char* path) {
     bool& read = isBold ? boldRead_ : regularRead_;
     if (!read) {
         read = true;
-        std::ifstream in(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
+            data.clear();
     }
     return data;
 }
@@ -69,10 +73,13 @@ std::string FontSet::BuildInto(ImFontAtlas& atlas, float scale) {
             ImFontConfig cfg;
             cfg.OversampleH = 2;
             cfg.OversampleV = 1;
-            // The set keeps the file's bytes for every build.
-            cfg.FontDataOwnedByAtlas = false;
+            // The set keeps the file's bytes for every build. An atlas copies bytes it does not
+            // own (once per size: 3.6 MB), so it is handed them as its own and then told they
+            // are not, so that it never frees them.
+            cfg.FontDataOwnedByAtlas = true;
             f = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
                                            static_cast<int>(data.size()), px, &cfg, kRanges);
+            if (f) atlas.ConfigData.back().FontDataOwnedByAtlas = false;
         }
         if (!f) {
             warning = std::string("font ") + file + " is missing; using the built-in font";

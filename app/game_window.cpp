@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -39,8 +38,8 @@ std::size_t Digest(const ImDrawData& data) {
 }  // namespace
 
 GameWindow::~GameWindow() {
+    painter_.reset();
     if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
@@ -78,10 +77,12 @@ std::string GameWindow::Open(const Options& options, FontSet* fonts) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // Draw lists may pass 65 536 vertices: the painter honours each command's vertex offset.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
-    return {};
+    painter_ = std::make_unique<GlPainter>();
+    return painter_->Init();
 }
 
 bool GameWindow::PollEvent(SDL_Event& event) {
@@ -97,17 +98,10 @@ bool GameWindow::WaitEvent(SDL_Event& event, int ms) {
 }
 
 ImDrawList& GameWindow::BeginFrame(FontSet& fonts, float scale) {
-    if (fonts.NeedsRebuild(scale)) {
-        // Before the back end's first frame the atlas is only built: that frame makes the one
-        // texture of it. Later rebuilds (a new scale) replace the texture.
-        if (deviceReady_) ImGui_ImplOpenGL3_DestroyFontsTexture();
-        fonts.Build(scale);
-        if (deviceReady_) ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
-    ImGui_ImplOpenGL3_NewFrame();
-    deviceReady_ = true;
-    // The texture holds the atlas now; its pixels need not stay in memory too.
-    ImGui::GetIO().Fonts->ClearTexData();
+    if (fonts.NeedsRebuild(scale)) fonts.Build(scale);
+    // A new atlas (or none yet) becomes the font texture; its pixels are freed once uploaded.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (atlas.TexPixelsAlpha8 || !atlas.TexID) painter_->UploadFonts(atlas);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     return *ImGui::GetBackgroundDrawList();
@@ -125,7 +119,7 @@ void GameWindow::Draw() {
     glViewport(0, 0, w, h);
     glClearColor(clear_[0], clear_[1], clear_[2], 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    painter_->Render(*ImGui::GetDrawData());
 }
 
 void GameWindow::Present() {

@@ -1,10 +1,14 @@
-// The desktop window: SDL2 with an OpenGL 3 context and Dear ImGui's SDL2 and OpenGL 3 back ends.
+// The desktop window: SDL2 with an OpenGL 3 context, Dear ImGui with its SDL2 back end, and the
+// game's own painter of ImGui's draw data (GlPainter).
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "gl_painter.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -65,8 +69,8 @@ class GameWindow {
     void* gl_ = nullptr;
     bool imgui_ = false;
     float clear_[3] = {0.07f, 0.06f, 0.1f};
-    bool deviceReady_ = false;  // the OpenGL back end has made its objects (and the font texture)
-    std::size_t shown_ = 0;     // digest of the draw data last shown
+    std::unique_ptr<GlPainter> painter_;
+    std::size_t shown_ = 0;  // digest of the draw data last shown
 };
 
 }  // namespace app

@@ -80,8 +80,17 @@ std::vector<float> SoundPlayer::Synthesise(engine::Sfx effect) {
     return s;
 }
 
-SoundPlayer::SoundPlayer() {
-    for (int i = 0; i < kEffects; ++i) effects_[i] = Synthesise(static_cast<engine::Sfx>(i));
+SoundPlayer::SoundPlayer()
+    : making_(std::async(std::launch::async, [] {
+          Effects effects;
+          for (int i = 0; i < kEffects; ++i) effects[i] = Synthesise(static_cast<engine::Sfx>(i));
+          return effects;
+      })) {}
+
+void SoundPlayer::Open() {
+    if (opened_) return;
+    opened_ = true;
+    effects_ = making_.get();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("no sound: ") + SDL_GetError());
         return;

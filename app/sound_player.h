@@ -1,11 +1,13 @@
-// The game's sound effects through SDL's own audio: each effect is synthesised once when the
-// device opens (no sound files), and up to a few play over each other. Without an audio device the
-// game is silent and says so in the log once.
+// The game's sound effects through SDL's own audio: each effect is synthesised once, on a thread
+// from the start (no sound files), and up to a few play over each other. The device opens after
+// the first frame is shown: until then, and without an audio device, the game is silent (the
+// latter says so in the log once).
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <future>
 #include <vector>
 
 #include "engine/platform.h"
@@ -18,8 +20,11 @@ class SoundPlayer final : public engine::SoundOutput {
     static constexpr int kVoices = 6;
     static constexpr int kEffects = 6;
 
+    // Starts synthesising the effects.
     SoundPlayer();
     ~SoundPlayer() override;
+    // Opens the audio device once the effects are made; later calls do nothing.
+    void Open();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
@@ -39,8 +44,11 @@ class SoundPlayer final : public engine::SoundOutput {
     static void Callback(void* self, Uint8* stream, int len);
     void Mix(float* out, int frames);
 
+    using Effects = std::array<std::vector<float>, kEffects>;
     SDL_AudioDeviceID device_ = 0;
-    std::array<std::vector<float>, kEffects> effects_;
+    bool opened_ = false;
+    std::future<Effects> making_;
+    Effects effects_;
     std::array<Voice, kVoices> voices_{};
     float gain_ = 0.7f;  // read by the audio thread under the device lock
     bool audible_ = true;

@@ -384,6 +384,22 @@ TEST(GameWindow, TheFontAtlasBuiltWhileTheWindowOpensIsOneTextureAndItsPixelsAre
     }
 }
 
+TEST(FontSet, EveryBuildDrawsOnTheTwoFontFilesReadOnceAndCopiesNeither) {
+    app::FontSet fonts;
+    std::set<const void*> first;
+    for (float scale : {1.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        ASSERT_EQ(fonts.Build(scale), "");
+        const ImFontAtlas& atlas = *fonts.atlas();
+        ASSERT_EQ(atlas.ConfigData.Size, 5) << "five roles";
+        std::set<const void*> bytes;
+        for (const ImFontConfig& c : atlas.ConfigData) bytes.insert(c.FontData);
+        EXPECT_EQ(bytes.size(), 2u) << "the regular and the bold file, not a copy per size";
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(bytes, first) << "a rebuild reads no file again";
+    }
+}
+
 TEST(PictureTextures, EachMipmapLevelIsTheMeanOfTwoByTwoBlocks) {
     auto bitmap = [](int w, int h, std::vector<unsigned char> px) {
         app::RgbaBitmap b;
