@@ -1,25 +1,23 @@
 // The OpenGL driver started on a thread; the libraries are looked up at run time, as SDL does.
 #include "gl_driver_warmup.h"
 
+#include <GL/glx.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <string_view>
 
+#include "gl_painter.h"
+
 namespace app {
 namespace {
 
-using XInitThreadsFn = int (*)();
-using XOpenDisplayFn = void* (*)(const char*);
-using XCloseDisplayFn = int (*)(void*);
-using XDefaultScreenFn = int (*)(void*);
-using XFreeFn = int (*)(void*);
-using GlXChooseFbConfigFn = void** (*)(void*, int, const int*, int*);
-
 template <typename F>
-F Symbol(void* lib, const char* name) {
-    return reinterpret_cast<F>(::dlsym(lib, name));
+F* Symbol(void* lib, const char* name) {
+    return reinterpret_cast<F*>(::dlsym(lib, name));
 }
+
+using CreateContextAttribs = GLXContext(Display*, GLXFBConfig, GLXContext, Bool, const int*);
 
 }  // namespace
 
@@ -30,30 +28,62 @@ GlDriverWarmUp::GlDriverWarmUp() {
     if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string_view(driver) != "x11")
         return;
     xlib_ = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    glx_ = ::dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
-    if (!xlib_ || !glx_) return;
-    const auto initThreads = Symbol<XInitThreadsFn>(xlib_, "XInitThreads");
-    const auto open = Symbol<XOpenDisplayFn>(xlib_, "XOpenDisplay");
-    const auto screen = Symbol<XDefaultScreenFn>(xlib_, "XDefaultScreen");
-    const auto free = Symbol<XFreeFn>(xlib_, "XFree");
-    const auto choose = Symbol<GlXChooseFbConfigFn>(glx_, "glXChooseFBConfig");
-    if (!initThreads || !open || !screen || !free || !choose) return;
+    if (!xlib_) return;
+    const auto initThreads = Symbol<decltype(XInitThreads)>(xlib_, "XInitThreads");
     // Two threads speak to the X server at once: Xlib must know before any other call.
-    if (!initThreads()) return;
-    display_ = open(nullptr);
-    if (!display_) return;
-    thread_ = std::thread([this, screen, free, choose] {
-        // Asking for a frame-buffer configuration loads the driver and makes its screen.
-        const int attributes[] = {0x8011 /* GLX_RENDER_TYPE */, 0x00000001 /* GLX_RGBA_BIT */, 0};
-        int count = 0;
-        if (void** configs = choose(display_, screen(display_), attributes, &count)) free(configs);
-    });
+    if (!initThreads || !initThreads()) return;
+    // Everything else waits on the X server or the disk: the thread does it while the window opens.
+    thread_ = std::thread([this] { Run(); });
+}
+
+void GlDriverWarmUp::Run() {
+    const auto open = Symbol<decltype(XOpenDisplay)>(xlib_, "XOpenDisplay");
+    const auto free = Symbol<decltype(XFree)>(xlib_, "XFree");
+    glx_ = ::dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+    if (!open || !free || !glx_) return;
+    const auto choose = Symbol<decltype(glXChooseFBConfig)>(glx_, "glXChooseFBConfig");
+    const auto procAddress = Symbol<decltype(glXGetProcAddressARB)>(glx_, "glXGetProcAddressARB");
+    const auto createPbuffer = Symbol<decltype(glXCreatePbuffer)>(glx_, "glXCreatePbuffer");
+    const auto makeCurrent = Symbol<decltype(glXMakeContextCurrent)>(glx_, "glXMakeContextCurrent");
+    if (!choose || !procAddress || !createPbuffer || !makeCurrent) return;
+    auto* display = static_cast<Display*>(display_ = open(nullptr));
+    if (!display) return;
+    // Asking for a frame-buffer configuration loads the driver and makes its screen.
+    const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, None};
+    int count = 0;
+    GLXFBConfig* configs = choose(display, DefaultScreen(display), attributes, &count);
+    if (!configs) return;
+    // The shader compiler makes its tables once per process, at the first shader: a context of
+    // the thread's own compiles the window's shaders first, and lives on until the window has
+    // its own.
+    const auto createContext = reinterpret_cast<CreateContextAttribs*>(
+        procAddress(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+    const int version[] = {
+        GLX_CONTEXT_MAJOR_VERSION_ARB,    3,   GLX_CONTEXT_MINOR_VERSION_ARB, 3, GLX_CONTEXT_PROFILE_MASK_ARB,
+        GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+    const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+    if (count > 0 && createContext) {
+        context_ = createContext(display, configs[0], nullptr, True, version);
+        if (context_) pbuffer_ = createPbuffer(display, configs[0], size);
+        if (pbuffer_ && makeCurrent(display, pbuffer_, pbuffer_, static_cast<GLXContext>(context_))) {
+            GlPainter::CompileShaders();
+            makeCurrent(display, None, None, nullptr);
+        }
+    }
+    free(configs);
 }
 
 GlDriverWarmUp::~GlDriverWarmUp() {
     if (thread_.joinable()) thread_.join();
-    if (display_)
-        if (const auto close = Symbol<XCloseDisplayFn>(xlib_, "XCloseDisplay")) close(display_);
+    if (!display_) return;
+    auto* display = static_cast<Display*>(display_);
+    if (pbuffer_)
+        if (const auto destroy = Symbol<decltype(glXDestroyPbuffer)>(glx_, "glXDestroyPbuffer"))
+            destroy(display, pbuffer_);
+    if (context_)
+        if (const auto destroy = Symbol<decltype(glXDestroyContext)>(glx_, "glXDestroyContext"))
+            destroy(display, static_cast<GLXContext>(context_));
+    if (const auto close = Symbol<decltype(XCloseDisplay)>(xlib_, "XCloseDisplay")) close(display);
     // The libraries stay loaded: the window uses them, and closing them could unload the driver.
 }
 

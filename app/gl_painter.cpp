@@ -59,21 +59,32 @@ GlPainter::~GlPainter() {
     if (program_) glDeleteProgram(program_);
 }
 
-std::string GlPainter::Init() {
+std::string GlPainter::BuildProgram(unsigned& program) {
     const GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
     std::string error = Compile(vs, kVertexShader);
     if (error.empty()) error = Compile(fs, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDetachShader(program_, vs);
-    glDetachShader(program_, fs);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!error.empty() || !linked) return "cannot build the drawing shaders: " + error;
+    return {};
+}
+
+void GlPainter::CompileShaders() {
+    unsigned program = 0;
+    BuildProgram(program);
+    glDeleteProgram(program);
+}
+
+std::string GlPainter::Init() {
+    if (std::string error = BuildProgram(program_); !error.empty()) return error;
     projection_ = glGetUniformLocation(program_, "ProjMtx");
     texture_ = glGetUniformLocation(program_, "Texture");
     const auto position = static_cast<GLuint>(glGetAttribLocation(program_, "Position"));

@@ -20,6 +20,9 @@ class GlPainter {
 
     // Compiles the program and makes the buffers in the current context; returns an error or empty.
     std::string Init();
+    // Compiles and links the program in the current context and deletes it again: the first
+    // shader of a process makes the compiler's tables, which later contexts share while one lives.
+    static void CompileShaders();
     // Makes the atlas's pixels (built when they are not) the font texture, replacing the one
     // before under the same name, and frees them.
     void UploadFonts(ImFontAtlas& atlas);
@@ -27,6 +30,8 @@ class GlPainter {
     void Render(const ImDrawData& data);
 
   private:
+    static std::string BuildProgram(unsigned& program);
+
     unsigned program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0, font_ = 0;
     int projection_ = -1, texture_ = -1;
 };
