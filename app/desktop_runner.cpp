@@ -80,8 +80,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     // The OpenGL driver, the game, the font atlas and the sound effects are made on threads while
     // the window opens (the longest part of a launch); nothing else touches the game until it is
     // ready.
-    std::optional<GlDriverWarmUp> driver;
-    driver.emplace();
+    GlDriverWarmUp driver;
     auto making = std::async(std::launch::async, [&game] { return std::make_unique<GameApp>(game); });
     auto sound = std::make_shared<SoundPlayer>();
     FontSet fonts;
@@ -94,7 +93,7 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     // A screenshot run goes as fast as it can: no waiting for the display.
     wo.vsync = options.screenshot.empty();
     const std::string windowError = window.Open(wo, &fonts);
-    driver.reset();
+    driver.Release();
     std::unique_ptr<GameApp> run = making.get();
     if (!run->error().empty()) {
         err << run->error() << '\n';

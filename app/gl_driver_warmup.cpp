@@ -17,8 +17,6 @@ F* Symbol(void* lib, const char* name) {
     return reinterpret_cast<F*>(::dlsym(lib, name));
 }
 
-using CreateContextAttribs = GLXContext(Display*, GLXFBConfig, GLXContext, Bool, const int*);
-
 }  // namespace
 
 GlDriverWarmUp::GlDriverWarmUp() {
@@ -33,19 +31,25 @@ GlDriverWarmUp::GlDriverWarmUp() {
     // Two threads speak to the X server at once: Xlib must know before any other call.
     if (!initThreads || !initThreads()) return;
     // Everything else waits on the X server or the disk: the thread does it while the window opens.
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        WarmUp();
+        // The thread ends its context and its connection itself, once the window needs them no
+        // more, so the window's thread does not wait for that.
+        released_.get_future().wait();
+        EndWarmUp();
+    });
 }
 
-void GlDriverWarmUp::Run() {
+void GlDriverWarmUp::WarmUp() {
     const auto open = Symbol<decltype(XOpenDisplay)>(xlib_, "XOpenDisplay");
     const auto free = Symbol<decltype(XFree)>(xlib_, "XFree");
     glx_ = ::dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
     if (!open || !free || !glx_) return;
     const auto choose = Symbol<decltype(glXChooseFBConfig)>(glx_, "glXChooseFBConfig");
-    const auto procAddress = Symbol<decltype(glXGetProcAddressARB)>(glx_, "glXGetProcAddressARB");
+    const auto createContext = Symbol<decltype(glXCreateNewContext)>(glx_, "glXCreateNewContext");
     const auto createPbuffer = Symbol<decltype(glXCreatePbuffer)>(glx_, "glXCreatePbuffer");
     const auto makeCurrent = Symbol<decltype(glXMakeContextCurrent)>(glx_, "glXMakeContextCurrent");
-    if (!choose || !procAddress || !createPbuffer || !makeCurrent) return;
+    if (!choose || !createContext || !createPbuffer || !makeCurrent) return;
     auto* display = static_cast<Display*>(display_ = open(nullptr));
     if (!display) return;
     // Asking for a frame-buffer configuration loads the driver and makes its screen.
@@ -54,16 +58,12 @@ void GlDriverWarmUp::Run() {
     GLXFBConfig* configs = choose(display, DefaultScreen(display), attributes, &count);
     if (!configs) return;
     // The shader compiler makes its tables once per process, at the first shader: a context of
-    // the thread's own compiles the window's shaders first, and lives on until the window has
-    // its own.
-    const auto createContext = reinterpret_cast<CreateContextAttribs*>(
-        procAddress(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
-    const int version[] = {
-        GLX_CONTEXT_MAJOR_VERSION_ARB,    3,   GLX_CONTEXT_MINOR_VERSION_ARB, 3, GLX_CONTEXT_PROFILE_MASK_ARB,
-        GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
-    const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
-    if (count > 0 && createContext) {
-        context_ = createContext(display, configs[0], nullptr, True, version);
+    // the thread's own on a one-pixel buffer compiles the window's shaders first, and lives on
+    // until the window has its own. Only plain GLX 1.3 calls: none of them fails on a
+    // configuration the server offered, as a failure would end the program.
+    if (count > 0) {
+        context_ = createContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True);
+        const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
         if (context_) pbuffer_ = createPbuffer(display, configs[0], size);
         if (pbuffer_ && makeCurrent(display, pbuffer_, pbuffer_, static_cast<GLXContext>(context_))) {
             GlPainter::CompileShaders();
@@ -73,8 +73,7 @@ void GlDriverWarmUp::Run() {
     free(configs);
 }
 
-GlDriverWarmUp::~GlDriverWarmUp() {
-    if (thread_.joinable()) thread_.join();
+void GlDriverWarmUp::EndWarmUp() {
     if (!display_) return;
     auto* display = static_cast<Display*>(display_);
     if (pbuffer_)
@@ -85,6 +84,17 @@ GlDriverWarmUp::~GlDriverWarmUp() {
             destroy(display, static_cast<GLXContext>(context_));
     if (const auto close = Symbol<decltype(XCloseDisplay)>(xlib_, "XCloseDisplay")) close(display);
     // The libraries stay loaded: the window uses them, and closing them could unload the driver.
+}
+
+void GlDriverWarmUp::Release() {
+    if (releasedOnce_) return;
+    releasedOnce_ = true;
+    released_.set_value();
+}
+
+GlDriverWarmUp::~GlDriverWarmUp() {
+    Release();
+    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // are made there too.
 #pragma once
 
+#include <future>
 #include <thread>
 
 namespace app {
@@ -14,20 +15,25 @@ class GlDriverWarmUp {
     // Does nothing without an X display (or with SDL told to use another), or when Xlib or GLX
     // cannot be found.
     GlDriverWarmUp();
-    // Waits for the thread, ends its context and closes its connection: call once the window's
-    // context exists and has compiled its shaders, so the driver and the tables stay in between.
+    // Lets the thread end its context and close its connection: call once the window's context
+    // exists and has compiled its shaders, so the driver and the tables stay in between.
+    void Release();
+    // Releases the thread and waits for it.
     ~GlDriverWarmUp();
     GlDriverWarmUp(const GlDriverWarmUp&) = delete;
     GlDriverWarmUp& operator=(const GlDriverWarmUp&) = delete;
 
   private:
-    void Run();
+    void WarmUp();
+    void EndWarmUp();
 
     void* xlib_ = nullptr;
     void* glx_ = nullptr;
     void* display_ = nullptr;
     void* context_ = nullptr;
-    unsigned long pbuffer_ = 0;
+    unsigned long pbuffer_ = 0;  // the context's drawable
+    std::promise<void> released_;
+    bool releasedOnce_ = false;
     std::thread thread_;
 };
 
