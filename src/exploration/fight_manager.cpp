@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/clock.h"
@@ -233,10 +234,8 @@ void FightManager::CountDefeat() {
         streakLevel_ = level;
         defeatStreak_ = 0;
     }
-    if (defeatStreak_ < kDefeatsBeforeHint)
-        ++defeatStreak_;
-    else
-        return;  // the streak's hint is out already
+    if (defeatStreak_ < std::numeric_limits<int>::max()) ++defeatStreak_;
+    // Once a streak: later defeats leave the pinned hint as it is.
     if (defeatStreak_ == kDefeatsBeforeHint) ShowDefeatHint();
 }
 
