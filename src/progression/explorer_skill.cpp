@@ -251,6 +251,11 @@ void ExplorerSkill::ShowMaxed(bool maxed) {
     if (v->CostLabel) v->CostLabel->node()->SetActive(!maxed);
     if (v->CostIcon) v->CostIcon->SetActive(!maxed);
     if (v->MaxedLabel) v->MaxedLabel->SetActive(maxed);
+    // A plain plate instead of a price button that only looks out of reach.
+    if (v->LevelUpButton) {
+        if (maxed) buyStyle_ = v->LevelUpButton->node()->layout.style;
+        v->LevelUpButton->node()->layout.style = maxed ? "chip" : buyStyle_;
+    }
 }
 
 bool ExplorerSkill::isLocked() const {

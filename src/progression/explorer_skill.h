@@ -81,6 +81,7 @@ class ExplorerSkill : public engine::Component {
     void StartExploreAfterFirstPurchase();
     bool setUp_ = false;
     bool maxedShown_ = false;
+    std::string buyStyle_;  // the level-up button's look while a level is for sale
     bool explorationLookedUp_ = false;
     ProgressionExploration* exploration_ = nullptr;
 };
