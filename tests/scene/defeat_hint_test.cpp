@@ -2,6 +2,7 @@
 // next win.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/button.h"
@@ -11,6 +12,7 @@
 #include "exploration/fight_manager.h"
 #include "exploration/fight_power.h"
 #include "scene/game_app.h"
+#include "state/currency_converter.h"
 #include "state/player.h"
 #include "support/game_fixture.h"
 
@@ -112,8 +114,11 @@ TEST_F(DefeatHint, FiveDefeatsInARowNameWhereToGoBackWithThePowersOnce) {
         if (story->term() == FightManager::kHintLandTerm) {
             EXPECT_EQ(story->Parameter("LAND"), c.where);
         }
-        EXPECT_EQ(story->Parameter("HERO"), std::to_string(FightPower::Hero()));
-        EXPECT_EQ(story->Parameter("ENEMY"), std::to_string(FightPower::Enemies(*explore->CurrentData())));
+        const auto shown = [](std::int64_t power) {
+            return CurrencyConverter::CurrencyToString(static_cast<double>(power));
+        };
+        EXPECT_EQ(story->Parameter("HERO"), shown(FightPower::Hero()));
+        EXPECT_EQ(story->Parameter("ENEMY"), shown(FightPower::Enemies(*explore->CurrentData())));
         EXPECT_GT(FightPower::Enemies(*explore->CurrentData()), FightPower::Hero());
         const std::string text = story->text();
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
