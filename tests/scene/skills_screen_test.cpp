@@ -271,4 +271,26 @@ TEST_F(SkillsScreen, PathfindingAtTheStepFloorShowsMaxAndIsSoldAgainWhereStepsAr
     EXPECT_EQ(record.level, bought + 1);
 }
 
+TEST_F(SkillsScreen, MedicineAtTheRestFloorShowsMaxToo) {
+    auto app = Start();
+    app->Advance(6);
+    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
+    ASSERT_NE(explore, nullptr);
+    Player::PlayerCurrentExp = 1'000'000'000;
+    app->Advance(0.1);
+    // The chain up to Medicine opens one skill at a time.
+    for (const char* key : {"Skill_2_Base", "Skill_1_Base", "Swordsmanship", "Heal", "Blocking", "Vitality",
+                            "Ranger", "Fancing"})
+        ASSERT_TRUE(Press(*app, std::string(kMainSkills) + key + "/Content/Row/LevelUpButton")) << key;
+    const std::string button = std::string(kMainSkills) + "Medicine/Content/Row/LevelUpButton";
+    int bought = 0;
+    while (bought < 40 && Press(*app, button)) ++bought;
+    ASSERT_GT(bought, 0);
+    ASSERT_LT(bought, 40);
+    EXPECT_EQ(GetPlayerStats::GetPlayerHealStepSpeed(explore->StepTime()), GetPlayerStats::kShortestStep);
+    EXPECT_TRUE(app->root().Find(button + "/Maxed")->activeInHierarchy());
+    EXPECT_FALSE(app->root().Find(button + "/Cost")->activeSelf());
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Medicine")->level, bought);
+}
+
 }  // namespace skills_screen_test
