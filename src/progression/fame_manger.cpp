@@ -99,8 +99,12 @@ void FameManger::StartDoubleTraining() {
 engine::Routine FameManger::BonusTimer() {
     // Runs on the ads component, which outlives any panel; the panel may be gone at a wake.
     engine::Weak<FameManger> self(this);
-    while (self && timeBonus >= 0) {
-        co_await engine::wait_seconds(1);
+    // Each second is counted from the start, not from the frame that woke the last one, so the
+    // doubling ends 46 s after it started rather than a frame later for every second.
+    const auto now = [] { return engine::Runtime::Current().time().time(); };
+    const double start = now();
+    for (int second = 1; self && timeBonus >= 0; ++second) {
+        co_await engine::wait_seconds(start + second - now());
         if (!self) co_return;
         timeBonus -= 1;
         RefreshTimer();
