@@ -21,6 +21,7 @@ using engine::Node;
 using engine::TextAlign;
 
 constexpr float kUpgradeIconSize = 36;
+constexpr float kActionHeight = 40;
 
 engine::Label* BonusChip(Node& parent, const std::string& name, const std::string& picture) {
     auto* chip = kit::Box(parent, name, Layout::Kind::Horizontal, "chip");
@@ -108,6 +109,7 @@ void BuildUpgrade(Node& list, const TrainUpgradeData& data, FameManger& fame) {
     auto* action = kit::Box(*entry, "Action", Layout::Kind::Overlay);
     action->layout.width = 128;
     upgrade->ActionButton = kit::TermButton(*action, "BuyButton", {}, {}, "primary");
+    upgrade->ActionButton->node()->layout.height = kActionHeight;
     upgrade->Locked = kit::Icon(*upgrade->ActionButton->node(), "Locked", "UI/Skills/Lock", 18)->node();
     upgrade->CostLabel = kit::Term(*upgrade->ActionButton->node(), "Cost", "TRAIN_BONUS_COST",
                                    FontRole::Number, kit::colors::Text, TextAlign::Center);
@@ -117,6 +119,7 @@ void BuildUpgrade(Node& list, const TrainUpgradeData& data, FameManger& fame) {
     bought->layout.spacing = 4;
     bought->layout.align = Layout::Align::Center;
     bought->layout.justify = Layout::Align::Center;
+    bought->layout.height = kActionHeight;
     kit::Icon(*bought, "Icon", "Fame/Bought", 18);
     kit::Term(*bought, "Text", "TRAIN_BOUGHT", FontRole::Small, kit::colors::Good, TextAlign::Center);
     upgrade->Buyed = bought;
