@@ -376,6 +376,7 @@ void Build(Node& root) {
     if (auto err = CartographyScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = TalentsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = FameScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = ProgressScreen::LoadContentLocks(root); !err.empty()) engine::ContentFaults::Report(err);
     Badges::Install(root, *systems);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };
