@@ -16,6 +16,7 @@
 #include "scene/cartography_screen.h"
 #include "scene/collections_screen.h"
 #include "scene/explore_screen.h"
+#include "scene/fame_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
@@ -374,6 +375,7 @@ void Build(Node& root) {
     if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = CartographyScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = TalentsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = FameScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = ProgressScreen::LoadContentLocks(root); !err.empty()) engine::ContentFaults::Report(err);
     Badges::Install(root, *systems);
 
