@@ -132,7 +132,10 @@ void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
     panel->PlayerHealthBar = kit::Bar(*health, "Bar", kit::colors::Health, 16);
     panel->PlayerHealthBar->node()->parent()->layout.grow = 1;
     panel->PlayerHealthLabel = kit::Text(*health, "Value", "", FontRole::Small, kit::colors::Text);
-    panel->PlayerHealthLabel->node()->layout.width = 70;
+    // As wide as the hero-level label below, so both bars end at the same place; a late-game
+    // "1.196k / 1.229k" shrinks a little instead of breaking onto a second line.
+    panel->PlayerHealthLabel->node()->layout.width = 110;
+    panel->PlayerHealthLabel->wrap = false;
 
     auto* exp = kit::Box(*bar, "Exp", Layout::Kind::Horizontal);
     exp->layout.spacing = 6;
