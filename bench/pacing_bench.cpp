@@ -48,6 +48,30 @@ bool Click(GameApp& app, const std::string& path) {
     return b && b->interactable && b->Click();
 }
 
+// A game in its own folder on the fixed clock every run of this file starts from.
+GameOptions Options(const testing_support::TempDir& dir, std::uint64_t seed, float timeScale = 1.f) {
+    GameOptions o;
+    o.dataDir = dir.str();
+    o.seed = seed;
+    o.language = "en";
+    o.timeScale = timeScale;
+    o.clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+    return o;
+}
+
+// A hero of the given level who has made a profile, gone through the guided steps and bought
+// the first skill; the new game's 10 health and 10 a hero level.
+void NamedHero(int heroLevel) {
+    Player::isNextStart = true;
+    Player::isTutorialFinish = true;
+    Player::PlayerName = "Bench";
+    Player::PlayerLevel = heroLevel;
+    Player::MaxHealth = 10 * heroLevel;
+    Player::CurrentHealth = Player::MaxHealth;
+    Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
+}
+
 // A careful player: goes one level further while the hero keeps winning, at most every ten
 // minutes, and back one when a quarter of an hour passes without a victory.
 struct Careful {
@@ -100,13 +124,7 @@ void BM_ADayOfSteadyPlay(benchmark::State& state) {
     constexpr double kLookEvery = 10;
     for (auto _ : state) {
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = static_cast<std::uint64_t>(state.range(0));
-        o.language = "en";
-        o.timeScale = kTimeScale;
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        const GameOptions o = Options(dir, static_cast<std::uint64_t>(state.range(0)), kTimeScale);
         GameApp app(o);
         if (!app.error().empty()) {
             state.SkipWithError(app.error().c_str());
@@ -172,23 +190,11 @@ void BM_SecondLandWithTalents(benchmark::State& state) {
     const int talents = static_cast<int>(state.range(0));
     for (auto _ : state) {
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = 11;
-        o.language = "en";
-        o.timeScale = kTimeScale;
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        const GameOptions o = Options(dir, 11, kTimeScale);
         {
             GameApp first(o);
             first.Advance(6.0 / kTimeScale, kFrame);
-            Player::isNextStart = true;
-            Player::isTutorialFinish = true;
-            Player::PlayerName = "Bench";
-            Player::PlayerLevel = 5;
-            Player::MaxHealth = 50;  // the new game's 10 and 10 a hero level
-            Player::CurrentHealth = 50;
-            Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
+            NamedHero(5);
             if (talents == 1) {
                 Player::Attack += 4 + 6 + 8;
                 for (int id : {10, 20, 30}) Player::UnlockedSkills->insert(id);
@@ -230,12 +236,7 @@ FameManger* Fame(GameApp& app) {
 void BM_TrainingPresses(benchmark::State& state) {
     for (auto _ : state) {
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = 3;
-        o.language = "en";
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        const GameOptions o = Options(dir, 3);
         {
             GameApp first(o);
             first.Advance(6);
@@ -288,22 +289,11 @@ void BM_LandsWithFame(benchmark::State& state) {
     const int heroLevel = land == 1 ? 5 : 12;
     for (auto _ : state) {
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = 11;
-        o.language = "en";
-        o.timeScale = kTimeScale;
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        const GameOptions o = Options(dir, 11, kTimeScale);
         {
             GameApp first(o);
             first.Advance(6.0 / kTimeScale, kFrame);
-            Player::isNextStart = true;
-            Player::isTutorialFinish = true;
-            Player::PlayerName = "Bench";
-            Player::PlayerLevel = heroLevel;
-            Player::MaxHealth = 10 * heroLevel;  // the new game's 10 and 10 a hero level
-            Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
+            NamedHero(heroLevel);
             // The attack talent of every row open at the hero level (talents.json).
             const struct {
                 int level, id, value;
