@@ -31,6 +31,14 @@ class SkillsScreen : public testing_support::GameFixture {
     static engine::Node* Entry(GameApp& app, const std::string& key) {
         return app.root().Find(kMainSkills + key);
     }
+    // Past the loading sequence with experience enough for any skill.
+    static void Rich(GameApp& app, ExploreManager*& explore) {
+        app.Advance(6);
+        explore = app.runtime().FindObjectOfType<ExploreManager>();
+        ASSERT_NE(explore, nullptr);
+        Player::PlayerCurrentExp = 1'000'000'000;
+        app.Advance(0.1);
+    }
     static bool Press(GameApp& app, const std::string& path) {
         auto* n = app.root().Find(path);
         const bool clicked = n && n->Get<engine::Button>() && n->Get<engine::Button>()->Click();
@@ -222,11 +230,8 @@ TEST_F(SkillsScreen, LaterStartTakesTheSavedLevelsPricesAndChain) {
 
 TEST_F(SkillsScreen, PathfindingAtTheStepFloorShowsMaxAndIsSoldAgainWhereStepsAreLonger) {
     auto app = Start();
-    app->Advance(6);
-    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
-    ASSERT_NE(explore, nullptr);
-    Player::PlayerCurrentExp = 1'000'000'000;
-    app->Advance(0.1);
+    ExploreManager* explore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Rich(*app, explore));
     const std::string button = std::string(kMainSkills) + "Skill_2_Base/Content/Row/LevelUpButton";
     auto& record = *Player::ExplorerSkillDatabase->at("Skill_2_Base");
 
@@ -273,11 +278,8 @@ TEST_F(SkillsScreen, PathfindingAtTheStepFloorShowsMaxAndIsSoldAgainWhereStepsAr
 
 TEST_F(SkillsScreen, MedicineAtTheRestFloorShowsMaxToo) {
     auto app = Start();
-    app->Advance(6);
-    auto* explore = app->runtime().FindObjectOfType<ExploreManager>();
-    ASSERT_NE(explore, nullptr);
-    Player::PlayerCurrentExp = 1'000'000'000;
-    app->Advance(0.1);
+    ExploreManager* explore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Rich(*app, explore));
     // The chain up to Medicine opens one skill at a time.
     for (const char* key : {"Skill_2_Base", "Skill_1_Base", "Swordsmanship", "Heal", "Blocking", "Vitality",
                             "Ranger", "Fancing"})
