@@ -19,6 +19,9 @@
 #include "items/inventory_manager.h"
 #include "progression/cartogrphy_manager.h"
 #include "progression/cartogrphy_skill.h"
+#include "progression/fame_improve.h"
+#include "progression/fame_manger.h"
+#include "progression/get_player_stats.h"
 #include "scene/game_app.h"
 #include "state/player.h"
 #include "support/temp_dir.h"
@@ -43,6 +46,30 @@ bool Click(GameApp& app, const std::string& path) {
     auto* n = app.root().Find(path);
     auto* b = n ? n->Get<engine::Button>() : nullptr;
     return b && b->interactable && b->Click();
+}
+
+// A game in its own folder on the fixed clock every run of this file starts from.
+GameOptions Options(const testing_support::TempDir& dir, std::uint64_t seed, float timeScale = 1.f) {
+    GameOptions o;
+    o.dataDir = dir.str();
+    o.seed = seed;
+    o.language = "en";
+    o.timeScale = timeScale;
+    o.clock = std::make_shared<engine::FakeClock>(
+        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+    return o;
+}
+
+// A hero of the given level who has made a profile, gone through the guided steps and bought
+// the first skill; the new game's 10 health and 10 a hero level.
+void NamedHero(int heroLevel) {
+    Player::isNextStart = true;
+    Player::isTutorialFinish = true;
+    Player::PlayerName = "Bench";
+    Player::PlayerLevel = heroLevel;
+    Player::MaxHealth = 10 * heroLevel;
+    Player::CurrentHealth = Player::MaxHealth;
+    Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
 }
 
 // A careful player: goes one level further while the hero keeps winning, at most every ten
@@ -97,13 +124,7 @@ void BM_ADayOfSteadyPlay(benchmark::State& state) {
     constexpr double kLookEvery = 10;
     for (auto _ : state) {
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = static_cast<std::uint64_t>(state.range(0));
-        o.language = "en";
-        o.timeScale = kTimeScale;
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        const GameOptions o = Options(dir, static_cast<std::uint64_t>(state.range(0)), kTimeScale);
         GameApp app(o);
         if (!app.error().empty()) {
             state.SkipWithError(app.error().c_str());
@@ -169,23 +190,11 @@ void BM_SecondLandWithTalents(benchmark::State& state) {
     const int talents = static_cast<int>(state.range(0));
     for (auto _ : state) {
         testing_support::TempDir dir;
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.seed = 11;
-        o.language = "en";
-        o.timeScale = kTimeScale;
-        o.clock = std::make_shared<engine::FakeClock>(
-            engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
+        const GameOptions o = Options(dir, 11, kTimeScale);
         {
             GameApp first(o);
             first.Advance(6.0 / kTimeScale, kFrame);
-            Player::isNextStart = true;
-            Player::isTutorialFinish = true;
-            Player::PlayerName = "Bench";
-            Player::PlayerLevel = 5;
-            Player::MaxHealth = 50;  // the new game's 10 and 10 a hero level
-            Player::CurrentHealth = 50;
-            Player::ExplorerSkillDatabase->at("Skill_2_Base")->level = 1;
+            NamedHero(5);
             if (talents == 1) {
                 Player::Attack += 4 + 6 + 8;
                 for (int id : {10, 20, 30}) Player::UnlockedSkills->insert(id);
@@ -211,6 +220,146 @@ void BM_SecondLandWithTalents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SecondLandWithTalents)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr const char* kFameTab = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/Fame";
+constexpr const char* kTrainButton =
+    "MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/Fame/List/Train/Buttons/TrainButton";
+
+FameManger* Fame(GameApp& app) {
+    auto* page = app.root().Find("MainCanvas/Screen/WorldCanvas/SkillDrawer/Pages/Fame");
+    return page ? page->Get<FameManger>() : nullptr;
+}
+
+// Training as a player who trains does it: presses the training button and buys every training
+// upgrade as soon as it opens (with experience enough for all). Reports the presses, the click
+// power and the experience spent when fame levels 10, 20, 50, 100 and 150 are reached.
+void BM_TrainingPresses(benchmark::State& state) {
+    for (auto _ : state) {
+        testing_support::TempDir dir;
+        const GameOptions o = Options(dir, 3);
+        {
+            GameApp first(o);
+            first.Advance(6);
+            Player::isNextStart = true;
+            Player::isTutorialFinish = true;
+            Player::PlayerName = "Bench";
+            Player::locationData->at("Murgia")->maxUnlockedLocation = 3;  // opens the fame tab
+            first.Quit();
+        }
+        GameApp app(o);
+        app.Advance(6);
+        if (!Click(app, kFameTab) || !Fame(app)) {
+            state.SkipWithError("the fame tab does not open");
+            break;
+        }
+        constexpr std::int64_t kPurse = 1000000000000LL;
+        Player::PlayerCurrentExp = kPurse;
+        long long presses = 0;
+        for (int target : {10, 20, 50, 100, 150}) {
+            while (Player::FameLevel < target) {
+                for (FameImprove* u : Fame(app)->skills)
+                    if (u->ActionButton && u->ActionButton->interactable) u->ActionButton->Click();
+                if (!Click(app, kTrainButton)) {
+                    state.SkipWithError("the training button does not press");
+                    return;
+                }
+                ++presses;
+            }
+            const std::string at = "fame" + std::to_string(target);
+            state.counters[at + "_presses"] = static_cast<double>(presses);
+            state.counters[at + "_power"] = Player::TrainingClickPower;
+            state.counters[at + "_exp_spent"] = static_cast<double>(kPurse - Player::PlayerCurrentExp);
+        }
+    }
+}
+BENCHMARK(BM_TrainingPresses)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Fame's bonuses in the second and third lands: a hero at the hero level that opens the land, with
+// the attack talents of the rows open by then and the new game's gear, trained to fame level
+// range(1) through the training button (each fame level's bonus drawn by the game), exploring the
+// land's first level on its own for an hour. range(0): 1 Valmora at hero level 5, 2 Karsthal at 12,
+// 3 Karsthal at 12 with gear of the middle of Valmora's last level's ranges (loot of locations.json).
+void BM_LandsWithFame(benchmark::State& state) {
+    constexpr float kTimeScale = 2.f;
+    constexpr double kFrame = 0.05;
+    const int land = static_cast<int>(state.range(0));
+    const int fame = static_cast<int>(state.range(1));
+    const char* location = land == 1 ? "Valmora" : "Karsthal";
+    const bool geared = land == 3;
+    const int heroLevel = land == 1 ? 5 : 12;
+    for (auto _ : state) {
+        testing_support::TempDir dir;
+        const GameOptions o = Options(dir, 11, kTimeScale);
+        {
+            GameApp first(o);
+            first.Advance(6.0 / kTimeScale, kFrame);
+            NamedHero(heroLevel);
+            // The attack talent of every row open at the hero level (talents.json).
+            const struct {
+                int level, id, value;
+            } attack[] = {{2, 10, 4},  {3, 20, 6},   {4, 30, 8},  {6, 40, 12},
+                          {8, 50, 16}, {10, 60, 22}, {12, 70, 30}};
+            for (const auto& t : attack)
+                if (t.level <= heroLevel) {
+                    Player::Attack += t.value;
+                    Player::UnlockedSkills->insert(t.id);
+                }
+            if (geared) {
+                Player::ItemAttackBonus = 110;
+                Player::ItemDefenseBonus = 110;
+                Player::ItemHealthBonus = 215;
+                Player::ItemSpeedBonus = 7;
+            }
+            Player::locationData->at("Murgia")->maxUnlockedLocation = 5;
+            first.Quit();
+        }
+        {
+            GameApp trained(o);
+            trained.Advance(6.0 / kTimeScale, kFrame);
+            if (!Click(trained, kFameTab)) {
+                state.SkipWithError("the fame tab does not open");
+                break;
+            }
+            // One fame level a press: the need never exceeds this power.
+            Player::TrainingClickPower = 1000000000;
+            while (Player::FameLevel < 1 + fame)
+                if (!Click(trained, kTrainButton)) {
+                    state.SkipWithError("the training button does not press");
+                    return;
+                }
+            Player::TrainingClickPower = 1;
+            Player::CurrentWorldLocationLevel = location;
+            auto rec = std::make_shared<LocationSaveData>();
+            rec->currentMaxPoints = 1000000;
+            (*Player::locationData)[location] = rec;
+            trained.Quit();
+        }
+        GameApp app(o);
+        app.Advance(6.0 / kTimeScale, kFrame);
+        Player::CurrentHealth = GetPlayerStats::GetPlayerMaxHealth();
+        const int before = Player::MonstersKilled;
+        const std::int64_t expBefore = Player::PlayerCurrentExp;
+        app.Advance(3600.0 / kTimeScale, kFrame);
+        state.counters["kills_1h"] = Player::MonstersKilled - before;
+        state.counters["exp_1h"] = static_cast<double>(Player::PlayerCurrentExp - expBefore);
+        state.counters["attack"] = GetPlayerStats::GetPlayerAttack();
+        state.counters["defense"] = GetPlayerStats::GetPlayerDefense();
+        state.counters["speed"] = GetPlayerStats::GetPlayerSpeed();
+        state.counters["health"] = GetPlayerStats::GetPlayerMaxHealth();
+    }
+}
+BENCHMARK(BM_LandsWithFame)
+    ->Args({1, 0})
+    ->Args({1, 20})
+    ->Args({1, 50})
+    ->Args({2, 0})
+    ->Args({2, 50})
+    ->Args({2, 100})
+    ->Args({3, 0})
+    ->Args({3, 50})
+    ->Args({3, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

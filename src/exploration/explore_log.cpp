@@ -66,6 +66,22 @@ void ExploreLog::NewFinishMissionText(const std::string& missionName) {
         story->StoryText->SetParameter("MISSIONNAME", missionName);
 }
 
+engine::Node* ExploreLog::ShowHint(const std::string& term) {
+    ClearHint();
+    if (!HintParent || !HintTemplate) return nullptr;
+    hint_ = HintParent->Instantiate(HintTemplate);
+    if (!hint_) return nullptr;
+    hint_->setName("Hint");
+    SetStory(hint_, term);
+    return hint_;
+}
+
+void ExploreLog::ClearHint() {
+    if (!hint_) return;
+    hint_->Destroy();
+    hint_ = nullptr;
+}
+
 void ExploreLog::CreateText() {
     if (!template_) return;
     template_->setName("Step_" + std::to_string(StepIndex_));
@@ -127,6 +143,7 @@ void ExploreLog::ForgetEntry(const engine::Node* entry) {
     std::erase(CurrentExplorerSteps_, entry);
     if (CurrentChestToOpen_ == entry) CurrentChestToOpen_ = nullptr;
     if (template_ == entry) template_ = nullptr;
+    if (hint_ == entry) hint_ = nullptr;
 }
 
 bool ExploreLog::IsLiveEntry(const engine::Node* entry, const std::string& name) const {

@@ -24,6 +24,11 @@ class ExploreLog : public engine::Component {
     void NewDeathText();
     void NewHeroLevelUpText();
     void NewFinishMissionText(const std::string& missionName);
+    // The hint after a defeat streak: one line pinned above the entries (the newest replaces an
+    // older one), so a player who looks later still reads it; the next win takes it away.
+    engine::Node* ShowHint(const std::string& term);
+    void ClearHint();
+    engine::Node* Hint() const { return hint_; }
     void CreateText();
     void DestroyText();
 
@@ -60,9 +65,10 @@ class ExploreLog : public engine::Component {
     // Scene references.
     engine::Node* StoryLogParent = nullptr;
     engine::Node* CurrentChestToOpenParent = nullptr;  // where an unopened treasure waits
+    engine::Node* HintParent = nullptr;                // where the defeat-streak hint is pinned
     engine::Template StepTemplate, StepWithCrapLootTemplate, HealTemplate, FightTemplate, FightDropTemplate,
         PlayerDeathTemplate, FinishMissionTemplate, ItemTresureTemplate, HeroLevelUpTemplate,
-        AdTresureTemplate, TrapTemplate;
+        AdTresureTemplate, TrapTemplate, HintTemplate;
 
     std::string kindName() const override { return "ExploreLog"; }
 
@@ -79,4 +85,5 @@ class ExploreLog : public engine::Component {
     int StepIndex_ = 0;
     int destroyIndex_ = 0;
     engine::Node* CurrentChestToOpen_ = nullptr;
+    engine::Node* hint_ = nullptr;
 };

@@ -313,6 +313,8 @@ void ExploreManager::NextStepType() {
 
 void ExploreManager::StepAction() {
     if (!CurrentData_ || !CurrentLocation_) return;
+    // Nothing else reads the count; it is the statistics page's "Steps explored".
+    Player::AllExplorerSteps = Wallet::Add(Player::AllExplorerSteps, 1);
     ExploreLog& log = EntryLog();
     const auto& level = *CurrentData_;
     const auto& location = *CurrentLocation_;

@@ -99,6 +99,7 @@ class ExploreManager : public engine::Component, public MissionExploration, publ
     const std::string* ExploredLocationName() const override {
         return CurrentLocation_ ? &CurrentLocation_->LocationName : nullptr;
     }
+    float ExploredStepTime() const override { return CurrentData_ ? StepTime_ : 0.f; }
 
     // Scene references.
     ExploreLog* exploreLog = nullptr;

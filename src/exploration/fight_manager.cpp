@@ -1,7 +1,10 @@
 // Fights: enemy-first turns, the armour pool, experience per blow, the end check, victory and defeat.
 #include "exploration/fight_manager.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/clock.h"
@@ -16,6 +19,7 @@
 #include "exploration/drop_manager.h"
 #include "exploration/explore_log.h"
 #include "exploration/explore_manager.h"
+#include "exploration/fight_power.h"
 #include "exploration/story_template_parent.h"
 #include "online/kill_submission.h"
 #include "progression/get_player_stats.h"
@@ -220,13 +224,76 @@ engine::Routine FightManager::FinishFight() {
     Player::CurrentHealth = 0;
     em->EndFight();
     ShowButtonSkin(ExploreButtonSkin);
+    CountDefeat();
     em->RestAfterDefeat();
+}
+
+void FightManager::CountDefeat() {
+    const ExplorerLevelData* level = exploreManager ? exploreManager->CurrentData() : nullptr;
+    if (level != streakLevel_) {
+        streakLevel_ = level;
+        defeatStreak_ = 0;
+    }
+    if (defeatStreak_ < std::numeric_limits<int>::max()) ++defeatStreak_;
+    // Once a streak: later defeats leave the pinned hint as it is.
+    if (defeatStreak_ == kDefeatsBeforeHint) ShowDefeatHint();
+}
+
+void FightManager::ShowDefeatHint() {
+    ExploreManager* em = exploreManager;
+    const LocationData* land = em ? em->CurrentLocation() : nullptr;
+    if (!land || land->ExloperDevelData.empty() || !em->CurrentData()) return;
+    const auto& levels = land->ExloperDevelData;
+    const auto* record = Player::locationData ? Player::locationData->find(land->LocationName) : nullptr;
+    const int here = record && *record ? std::max(0, (*record)->currentLocation) : 0;
+    // Levels past the designed ones are explored with the last one's data.
+    const auto dataAt = [&levels](int index) -> const ExplorerLevelData& {
+        return levels[static_cast<std::size_t>(std::min<std::int64_t>(index, std::ssize(levels) - 1))];
+    };
+    const std::int64_t hero = FightPower::Hero();
+    const std::int64_t enemies = FightPower::Enemies(*em->CurrentData());
+
+    // The highest level below this one with weaker enemies that the hero can beat; else the land
+    // before; else this land's first level; else only growing stronger helps.
+    std::string term = kHintStrongerTerm;
+    std::string where;
+    for (int i = here - 1; i >= 0 && term == kHintStrongerTerm; --i) {
+        const std::int64_t power = FightPower::Enemies(dataAt(i));
+        if (power < enemies && power <= hero) {
+            term = kHintLevelTerm;
+            where = std::to_string(i);
+        }
+    }
+    if (term == kHintStrongerTerm && em->locationDatabase) {
+        const auto& lands = em->locationDatabase->Missions;
+        for (std::size_t i = 1; i < lands.size(); ++i)
+            if (lands[i].LocationName == land->LocationName) {
+                term = kHintLandTerm;
+                where = lands[i - 1].LocationName;
+                break;
+            }
+    }
+    if (term == kHintStrongerTerm && here > 0 && FightPower::Enemies(dataAt(0)) < enemies) {
+        term = kHintLevelTerm;
+        where = "0";
+    }
+
+    engine::Node* hint = em->EntryLog().ShowHint(term);
+    auto* story = ExploreLog::StoryOf(hint);
+    if (!story || !story->StoryText) return;
+    story->StoryText->SetParameter("ENEMY",
+                                   CurrencyConverter::CurrencyToString(static_cast<double>(enemies)));
+    story->StoryText->SetParameter("HERO", CurrencyConverter::CurrencyToString(static_cast<double>(hero)));
+    if (term == kHintLevelTerm) story->StoryText->SetParameter("LEVEL", where);
+    if (term == kHintLandTerm) story->StoryText->SetParameter("LAND", where);
 }
 
 void FightManager::ButtonFinish() {
     ExploreManager* em = exploreManager;
     if (!em) return;
     outcomeDecided_ = true;
+    defeatStreak_ = 0;
+    em->EntryLog().ClearHint();
     ShowButtonSkin(ExploreButtonSkin);
     em->EndFight();
     ExploreLog& log = em->EntryLog();

@@ -44,6 +44,15 @@ class FightManager : public engine::Component {
     static constexpr const char* kTermParameterSuffix = "_TERM";
     // Stands for the hero's name while the profile has none.
     static constexpr const char* kNamelessHeroTerm = "FIGHT_NAMELESS_HERO";
+    // Defeats in a row on one level after which the log tells the player what to do, once.
+    static constexpr int kDefeatsBeforeHint = 5;
+    // The hint's sentences: go back to a level of this land, to the land before, or grow
+    // stronger where there is nowhere to go back to. Parameters "ENEMY" and "HERO" (the fight
+    // powers), "LEVEL" (the level number shown) or "LAND" (the land's name).
+    static constexpr const char* kHintLevelTerm = "EXPLORE_HINT_LEVEL";
+    static constexpr const char* kHintLandTerm = "EXPLORE_HINT_LAND";
+    static constexpr const char* kHintStrongerTerm = "EXPLORE_HINT_STRONGER";
+    int defeatStreak() const { return defeatStreak_; }
 
     void Start() override;
     void Update() override;
@@ -61,6 +70,12 @@ class FightManager : public engine::Component {
     // Redraws the location's progress label and next-level arrow after a blow.
     void RefreshCurrentProgress();
 
+    // A defeat adds to the streak of the level it happened on; the fifth writes the hint.
+    void CountDefeat();
+    void ShowDefeatHint();
+
     bool outcomeDecided_ = false;  // victory pending or defeat handled
+    int defeatStreak_ = 0;
+    const ExplorerLevelData* streakLevel_ = nullptr;
     unsigned languageRevision_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
+#include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
 #include "progression/progression_exploration.h"
 #include "state/currency_converter.h"
@@ -83,6 +84,7 @@ void ExplorerSkill::SetUp() {
 
 void ExplorerSkill::LevelUp() {
     if (SkillLevel == std::numeric_limits<int32_t>::max()) return;  // a saved level at the very top
+    if (isMaxed()) return;
     // The old price pays: it leaves the bank and becomes hero-level experience.
     if (!RemoveExpFromBank(CurrentCost)) {
         engine::Log::Debug("Za malo kasy");
@@ -225,6 +227,35 @@ void ExplorerSkill::checkUpgrades() {
 ExplorerSkillPlayerData* ExplorerSkill::Record() const {
     auto* record = Player::ExplorerSkillDatabase->find(SkillID);
     return record ? record->get() : nullptr;
+}
+
+bool ExplorerSkill::isMaxed() {
+    if (isSpecial) return false;
+    const bool exploring = SkillID == "Skill_2_Base";
+    if (!exploring && SkillID != "Medicine") return false;
+    if (!explorationLookedUp_ && engine::Runtime::HasCurrent()) {
+        explorationLookedUp_ = true;
+        exploration_ = engine::Runtime::Current().FindObjectOfType<ProgressionExploration>();
+    }
+    const float stepTime = exploration_ ? exploration_->ExploredStepTime() : 0.f;
+    if (!(stepTime > 0.f)) return false;  // nothing explored yet: the first purchase starts exploring
+    const float step = exploring ? GetPlayerStats::GetPlayerExplorerStepSpeed(stepTime)
+                                 : GetPlayerStats::GetPlayerHealStepSpeed(stepTime);
+    return step <= GetPlayerStats::kShortestStep;
+}
+
+void ExplorerSkill::ShowMaxed(bool maxed) {
+    if (maxed == maxedShown_ || !explorerSkillView) return;
+    maxedShown_ = maxed;
+    auto* v = explorerSkillView;
+    if (v->CostLabel) v->CostLabel->node()->SetActive(!maxed);
+    if (v->CostIcon) v->CostIcon->SetActive(!maxed);
+    if (v->MaxedLabel) v->MaxedLabel->SetActive(maxed);
+    // A plain plate instead of a price button that only looks out of reach.
+    if (v->LevelUpButton) {
+        if (maxed) buyStyle_ = v->LevelUpButton->node()->layout.style;
+        v->LevelUpButton->node()->layout.style = maxed ? "chip" : buyStyle_;
+    }
 }
 
 bool ExplorerSkill::isLocked() const {

@@ -14,6 +14,7 @@ class ExplorerSkillView;
 class ExplorerSkillManager;
 class HeroLevelUP;
 class PlayerMainPanel;
+class ProgressionExploration;
 
 class ExplorerSkill : public engine::Component {
   public:
@@ -40,6 +41,12 @@ class ExplorerSkill : public engine::Component {
     ExplorerSkillPlayerData* Record() const;
     // The entry's lock overlay is shown: a skill of the chain before it has no level yet.
     bool isLocked() const;
+    // A further level would change nothing: the step this skill shortens already lasts the
+    // shortest time on the explored level (Pathfinding for exploring, Medicine for resting).
+    // Such a level is not sold; a longer level's steps make it worth buying again.
+    bool isMaxed();
+    // Shows the maxed mark in place of the price, or the price again.
+    void ShowMaxed(bool maxed);
 
     std::string SkillID;
     std::string SkillIcon;    // picture path
@@ -73,4 +80,8 @@ class ExplorerSkill : public engine::Component {
     // The first purchase of "Skill_2_Base" sets the exploration loop going.
     void StartExploreAfterFirstPurchase();
     bool setUp_ = false;
+    bool maxedShown_ = false;
+    std::string buyStyle_;  // the level-up button's look while a level is for sale
+    bool explorationLookedUp_ = false;
+    ProgressionExploration* exploration_ = nullptr;
 };

@@ -18,8 +18,10 @@ void ExplorerSkillManager::CheckCost() {
     for (auto* skill : SkillsAvaiable) {
         if (!skill || !skill->explorerSkillView || !skill->explorerSkillView->LevelUpButton) continue;
         const std::int64_t bank = skill->isSpecial ? Player::PlayerGold : Player::PlayerCurrentExp;
+        const bool maxed = skill->isMaxed();
+        skill->ShowMaxed(maxed);
         skill->explorerSkillView->LevelUpButton->interactable =
-            !skill->isLocked() && bank >= skill->CurrentCost;
+            !maxed && !skill->isLocked() && bank >= skill->CurrentCost;
     }
 }
 

@@ -21,7 +21,8 @@ class ExplorerSkillManager : public engine::Component {
     void Start() override;
 
     // Enables each level-up button while the bank can pay for it (experience for an explorer
-    // skill, gold for a special one) and the entry is not locked by its chain.
+    // skill, gold for a special one), the entry is not locked by its chain and a level still
+    // adds something (a maxed entry shows its mark instead of the price).
     void CheckCost();
     // Re-applies every record to its entry (after artifact levels changed).
     void RefreshLevel();

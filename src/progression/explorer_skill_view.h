@@ -17,6 +17,8 @@ class ExplorerSkillView : public engine::Component {
     engine::Label* NameLabel = nullptr;
     engine::Label* DescriptionLabel = nullptr;
     engine::Label* CostLabel = nullptr;
+    engine::Node* CostIcon = nullptr;    // the currency beside the price
+    engine::Node* MaxedLabel = nullptr;  // shown instead of the price once a level adds nothing
     engine::Button* LevelUpButton = nullptr;
     engine::Node* Lock = nullptr;           // lock overlay of the entry
     engine::Label* CurrentLevel = nullptr;  // term with parameter "LEVEL"

@@ -130,7 +130,7 @@ float GetPlayerStats::GetPlayerExplorerStepSpeed(float Current) {
     }
     reduction = reduction + GetMountBonus();
     const float result = Current - reduction;
-    return result > 0.3f ? result : 0.3f;  // a NaN duration also ends at the floor
+    return result > kShortestStep ? result : kShortestStep;  // a NaN duration also ends at the floor
 }
 
 float GetPlayerStats::GetPlayerHealStepSpeed(float Current) {
@@ -144,7 +144,7 @@ float GetPlayerStats::GetPlayerHealStepSpeed(float Current) {
     double reduction = speedTerm + static_cast<double>(extra);
     reduction = reduction + static_cast<double>(GetMountBonus());
     const float result = Current - static_cast<float>(reduction);
-    return result > 0.3f ? result : 0.3f;
+    return result > kShortestStep ? result : kShortestStep;
 }
 
 float GetPlayerStats::GetPlayerFightStepSpeed(float Current) {
@@ -155,7 +155,7 @@ float GetPlayerStats::GetPlayerFightStepSpeed(float Current) {
     }
     reduction = reduction + static_cast<double>(GetMountBonus());
     const float result = Current - static_cast<float>(reduction);
-    return result > 0.3f ? result : 0.3f;
+    return result > kShortestStep ? result : kShortestStep;
 }
 
 float GetPlayerStats::GetMountBonus() {

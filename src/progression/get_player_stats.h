@@ -17,7 +17,9 @@ class GetPlayerStats {
     // Seconds the rest tick is shortened by.
     static int GetPlayer_Medicine();
 
-    // Step durations in seconds from the level's nominal duration; never below 0.3 s.
+    // No step lasts less than this many seconds.
+    static constexpr float kShortestStep = 0.3f;
+    // Step durations in seconds from the level's nominal duration; never below kShortestStep.
     static float GetPlayerExplorerStepSpeed(float Current);
     static float GetPlayerHealStepSpeed(float Current);
     static float GetPlayerFightStepSpeed(float Current);

@@ -142,6 +142,12 @@ void InstallLogTemplates(ExploreLog& log, ExploreManager* explore) {
         return TreasureEntry(parent, l, explore, "UI/Explore/AdTresure", false);
     };
     log.TrapTemplate = [l](Node& parent) { return TrapEntry(parent, l); };
+    log.HintTemplate = [l](Node& parent) {
+        Node* row = StoryEntry(parent, l, {"UI/Explore/Hint", nullptr, false, false});
+        if (auto* story = row->FindInChildren<StoryTemplateParent>(); story && story->StoryText)
+            story->StoryText->color = kit::colors::Gold;
+        return row;
+    };
 }
 
 ExploreManager* Build(Node& canvas, Node& systems) {
@@ -192,6 +198,10 @@ ExploreManager* Build(Node& canvas, Node& systems) {
     // An unopened treasure that left the log waits here.
     auto* waiting = kit::Box(*screen, "WaitingTreasure", Layout::Kind::Vertical);
     storyLog->CurrentChestToOpenParent = waiting;
+
+    // The defeat-streak hint stays here, above the entries, until the next win.
+    auto* hint = kit::Box(*screen, "Hint", Layout::Kind::Vertical);
+    storyLog->HintParent = hint;
 
     auto* log = kit::Box(*screen, "Log", Layout::Kind::Overlay);
     log->layout.grow = 1;

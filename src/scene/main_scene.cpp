@@ -16,6 +16,7 @@
 #include "scene/cartography_screen.h"
 #include "scene/collections_screen.h"
 #include "scene/explore_screen.h"
+#include "scene/fame_screen.h"
 #include "scene/fight_systems.h"
 #include "scene/hero_screen.h"
 #include "scene/items_screen.h"
@@ -131,7 +132,10 @@ void BuildTopBar(Node& canvas, PlayerMainPanel*& panelOut) {
     panel->PlayerHealthBar = kit::Bar(*health, "Bar", kit::colors::Health, 16);
     panel->PlayerHealthBar->node()->parent()->layout.grow = 1;
     panel->PlayerHealthLabel = kit::Text(*health, "Value", "", FontRole::Small, kit::colors::Text);
-    panel->PlayerHealthLabel->node()->layout.width = 70;
+    // As wide as the hero-level label below, so both bars end at the same place; a late-game
+    // "1.196k / 1.229k" shrinks a little instead of breaking onto a second line.
+    panel->PlayerHealthLabel->node()->layout.width = 110;
+    panel->PlayerHealthLabel->wrap = false;
 
     auto* exp = kit::Box(*bar, "Exp", Layout::Kind::Horizontal);
     exp->layout.spacing = 6;
@@ -374,6 +378,8 @@ void Build(Node& root) {
     if (auto err = OnlineScreens::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = CartographyScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
     if (auto err = TalentsScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = FameScreen::Build(root, *canvas); !err.empty()) engine::ContentFaults::Report(err);
+    if (auto err = ProgressScreen::LoadContentLocks(root); !err.empty()) engine::ContentFaults::Report(err);
     Badges::Install(root, *systems);
 
     save->LoadingScreen = [](Node& parent) { return BuildLoadingScreen(parent); };

@@ -313,7 +313,6 @@ std::string Build(Node& root, CanvasManager& canvas) {
     locker->LockedIconSize = kLockIconSize;
     progress->contentLocker = locker;
     if (auto* n = systems.Find("Treasures")) progress->tresureManager = n->Get<ExploreTresureManager>();
-    std::string fault = LoadLocks(*locker, root);
 
     InstallLeaderboardWindow();
     auto& hooks = GameHooks::Running();
@@ -321,7 +320,13 @@ std::string Build(Node& root, CanvasManager& canvas) {
     hooks.populateWorldMap = [world] { world->Populate(); };
     hooks.checkContentLocks = [locker] { locker->CheckItems(); };
     hooks.checkTutorial = [progress] { progress->checkTutorial(); };
-    return fault;
+    return {};
+}
+
+std::string LoadContentLocks(Node& root) {
+    auto* locker = root.FindInChildren<ContentLocker>();
+    if (!locker) return "the content locks need the progress screen";
+    return LoadLocks(*locker, root);
 }
 
 }  // namespace ProgressScreen

@@ -123,6 +123,11 @@ ExplorerSkill* BuildEntry(Node& list, const SkillEntryData& data) {
     view->LevelUpButton->node()->layout.width = 112;
     view->CostLabel = kit::Text(*view->LevelUpButton->node(), "Cost", "", FontRole::Number,
                                 special ? kit::colors::Gold : kit::colors::Text);
+    view->CostIcon = view->LevelUpButton->node()->Child("Icon");
+    view->MaxedLabel =
+        kit::Term(*view->LevelUpButton->node(), "Maxed", "SKILL_MAXED", FontRole::Number, kit::colors::Gold)
+            ->node();
+    view->MaxedLabel->Hide();
     if (special) {
         auto* s = static_cast<SpecialSkill*>(skill);
         view->LevelUpButton->AddListener([s] { s->LevelUpSpecial(); });

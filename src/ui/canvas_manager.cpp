@@ -221,6 +221,7 @@ void CanvasManager::ChangeSubPanel(SubPanels s) {
             Hide(SpecialSkills);
             Hide(Books);
             Show(Fame);
+            GameHooks::Call(&GameHooks::showFame);
             break;
         case SubPanels::Cartography:
             if (!cart) {

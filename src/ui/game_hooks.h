@@ -39,6 +39,7 @@ struct GameHooks {
     std::function<void()> showElixir;
     std::function<void()> showOrb;
     std::function<void()> showBooks;
+    std::function<void()> showFame;
     std::function<void()> populateCollections;
     // The collections' avatar in use (CollectionWindowPrefab): the portrait index for the backend.
     std::function<void(const std::string& profilePictureID)> updatePlayerData;

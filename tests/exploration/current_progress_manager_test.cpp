@@ -7,6 +7,7 @@
 
 #include "engine/platform.h"
 #include "progress_fixture.h"
+#include "state/currency_converter.h"
 #include "ui/canvas_manager.h"
 #include "ui/game_hooks.h"
 
@@ -43,6 +44,11 @@ struct CurrentProgressScene : ProgressApp {
         engine::Platform::Instance().gameServices = services;
     }
     bool NextEnabled() { return Btn(std::string(kRow) + "Next")->interactable; }
+    // What Murgia's level after `completed` needs, from the content's points offset.
+    std::int64_t NeedAfter(int completed) {
+        return CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(
+            completed + explore->CurrentLocation()->expStartPoint + 1);
+    }
 };
 
 TEST_F(CurrentProgressScene, CompletingLevelZeroAndPressingNextShowsLevelOneWithPointsReset) {
@@ -58,9 +64,10 @@ TEST_F(CurrentProgressScene, CompletingLevelZeroAndPressingNextShowsLevelOneWith
     EXPECT_EQ(r.currentLocation, 1);
     EXPECT_EQ(r.maxUnlockedLocation, 1);
     EXPECT_EQ(r.currentPoints, 0);
-    EXPECT_EQ(r.currentMaxPoints, 115);
+    EXPECT_EQ(r.currentMaxPoints, NeedAfter(0));
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "1");
-    EXPECT_EQ(TextOf(std::string(kRow) + "Points/Caption/Value"), "0 / 115");
+    EXPECT_EQ(TextOf(std::string(kRow) + "Points/Caption/Value"),
+              "0 / " + CurrencyConverter::CurrencyToString(static_cast<double>(NeedAfter(0))));
     const auto& levels = explore->CurrentLocation()->ExloperDevelData;
     EXPECT_EQ(explore->CurrentData(), &levels[1]);
     EXPECT_FLOAT_EQ(explore->StepTime(), levels[1].StartExplorationStepTime);
@@ -85,7 +92,7 @@ TEST_F(CurrentProgressScene, WalkingDownAndBackUpChangesNeitherTheHighestLevelNo
     EXPECT_EQ(r.currentLocation, 1);
     EXPECT_EQ(r.maxUnlockedLocation, 1);
     EXPECT_EQ(r.currentPoints, 30);
-    EXPECT_EQ(r.currentMaxPoints, 115);
+    EXPECT_EQ(r.currentMaxPoints, NeedAfter(0));
     // Back on the highest level without the points the arrow opens nothing.
     EXPECT_FALSE(NextEnabled());
     progress->LoadNextLocation();
@@ -103,7 +110,7 @@ TEST_F(CurrentProgressScene, WalkingDownWithFullPointsKeepsThemForTheHighestLeve
     auto& r = Record();
     EXPECT_EQ(r.currentLocation, 1);
     EXPECT_EQ(r.maxUnlockedLocation, 1);
-    EXPECT_EQ(r.currentPoints, 115);
+    EXPECT_EQ(r.currentPoints, NeedAfter(0));
     EXPECT_TRUE(NextEnabled());
 }
 
@@ -133,7 +140,7 @@ TEST_F(CurrentProgressScene, PastTheLastLevelTheCountsGoOnWithTheLastLevelsData)
     EXPECT_EQ(r.currentLocation, last + 1);
     EXPECT_EQ(r.maxUnlockedLocation, last + 1);
     EXPECT_EQ(explore->CurrentData(), &levels[static_cast<std::size_t>(last)]);
-    EXPECT_EQ(r.currentMaxPoints, CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(last + 1));
+    EXPECT_EQ(r.currentMaxPoints, NeedAfter(last));
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), std::to_string(last + 1));
 }
 

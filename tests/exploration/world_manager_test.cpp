@@ -9,6 +9,7 @@
 #include "exploration/world_location_prefab.h"
 #include "platform/local_game_services.h"
 #include "progress_fixture.h"
+#include "state/currency_converter.h"
 #include "ui/canvas_manager.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(WorldMapScene, ProgressFollowsTheHighestUnlockedLevelOnEveryVisit) {
 }
 
 TEST_F(WorldMapScene, TravellingMovesTheExplorationAndTheNextStartResumesThere) {
-    Player::PlayerLevel = 5;
+    Player::PlayerLevel = explore->locationDatabase->Find("Valmora")->playerLevelToUnlock;
     OpenMap();
     ASSERT_FALSE(Locked("Valmora"));
     ASSERT_TRUE(CanTravel("Valmora"));
@@ -134,7 +135,7 @@ TEST_F(WorldMapScene, TravellingToALocationWithoutARecordStartsItEmpty) {
 }
 
 TEST_F(WorldMapScene, TravellingShowsTheProgressOfTheLandArrivedIn) {
-    Player::PlayerLevel = 5;
+    Player::PlayerLevel = explore->locationDatabase->Find("Valmora")->playerLevelToUnlock;
     const std::string label = std::string(kRow) + "Points/Caption/Value";
     const auto fill = [&] {
         return Find(std::string(kRow) + "Points/Bar/Fill")->Get<engine::Image>()->fillAmount;
@@ -153,13 +154,16 @@ TEST_F(WorldMapScene, TravellingShowsTheProgressOfTheLandArrivedIn) {
     ASSERT_TRUE(Press(Card("Valmora", "Buttons/Travel")));
     const auto need = CurrentProgressManager::GetCurrentLevelExpToLevelUpLocation(valmora->expStartPoint);
     EXPECT_EQ(Record("Valmora").currentMaxPoints, need);
-    EXPECT_EQ(TextOf(label), "0 / " + std::to_string(need));
+    const std::string needText = CurrencyConverter::CurrencyToString(static_cast<double>(need));
+    EXPECT_EQ(TextOf(label), "0 / " + needText);
     EXPECT_FLOAT_EQ(fill(), 0.f);
     EXPECT_FALSE(next()) << "the lit arrow belonged to Murgia";
     EXPECT_EQ(TextOf(std::string(kRow) + "Level/Number"), "0");
     EXPECT_FLOAT_EQ(explore->StepTime(), valmora->ExloperDevelData[0].StartExplorationStepTime);
     ASSERT_TRUE(explore->MainExploreButton->Click());
-    EXPECT_EQ(TextOf(label), std::to_string(Record("Valmora").currentPoints) + " / " + std::to_string(need));
+    EXPECT_EQ(TextOf(label),
+              CurrencyConverter::CurrencyToString(static_cast<double>(Record("Valmora").currentPoints)) +
+                  " / " + needText);
 
     // Back in Murgia: its completed level 2 and its lit arrow.
     OpenMap();
@@ -172,7 +176,7 @@ TEST_F(WorldMapScene, TravellingShowsTheProgressOfTheLandArrivedIn) {
 }
 
 TEST_F(WorldMapScene, PastItsDesignedLevelsALandShowsItsHighestLevelAndRepeatsTheLastOne) {
-    Player::PlayerLevel = 5;
+    Player::PlayerLevel = explore->locationDatabase->Find("Valmora")->playerLevelToUnlock;
     const auto& levels = explore->CurrentLocation()->ExloperDevelData;
     const int beyond = static_cast<int>(levels.size()) + 2;
     ReachMurgiaLevel(beyond);
@@ -211,7 +215,7 @@ TEST_F(WorldMapScene, TheRankingButtonShowsTheBestScoreOfThisDevice) {
 }  // namespace
 
 TEST_F(WorldMapScene, TheYouAreHereMarkFollowsTheHero) {
-    Player::PlayerLevel = 5;
+    Player::PlayerLevel = explore->locationDatabase->Find("Valmora")->playerLevelToUnlock;
     OpenMap();
     app->Frame(0.016);
     EXPECT_TRUE(Find(Card("Murgia", "Body/YouAreHere"))->activeSelf());

@@ -54,6 +54,12 @@ TEST(ContentValidation, EachBrokenFileIsNamed) {
         {"dust_shop.json",
          "{\"Offers\": [{\"name\": \"D\", \"type\": \"Weapon\", \"rarity\": \"Common\", \"IconPath\": \"P\", "
          "\"IconName\": \"N\", \"value\": 1, \"dustCost\": 1, \"IntelectBonus\": 1}]}"},
+        {"fame.json",
+         "{\"TrainUpgrades\": [{\"id\": 1, \"UnlockOnLevel\": 2, \"cost\": 5, \"PowerValue\": 1, \"Icon\": "
+         "\"I\"}, "
+         "{\"id\": 1, \"UnlockOnLevel\": 3, \"cost\": 9, \"PowerValue\": 1, \"Icon\": \"I\"}], \"Trainer\": "
+         "{}}"},
+        {"fame.json", "{\"TrainUpgrades\": []}"},
     };
     for (const auto& c : cases) {
         TempDir content, data;

@@ -94,6 +94,8 @@ TEST_P(CoreLoop, TapBuyTheFirstSkillAndAnHourOfExploringOnItsOwn) {
     EXPECT_EQ(save.Inventory->size(), Player::Inventory->size());
     EXPECT_EQ(save.PlayerCurrentExp, Player::PlayerCurrentExp);
     EXPECT_EQ(save.PlayerSilver, Player::PlayerSilver);
+    // Every automatic step is counted for the statistics page, the taps before the purchase not.
+    EXPECT_EQ(save.AllExplorerSteps, explore->CurrentCycle());
 }
 
 TEST_P(CoreLoop, HeadlessTheFramesBetweenStepsAndFightsArePassedOver) {

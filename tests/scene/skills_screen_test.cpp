@@ -12,6 +12,7 @@
 #include "progression/explorer_skill.h"
 #include "progression/explorer_skill_manager.h"
 #include "progression/explorer_skill_view.h"
+#include "progression/get_player_stats.h"
 #include "progression/hero_level_up.h"
 #include "scene/game_app.h"
 #include "state/player.h"
@@ -29,6 +30,14 @@ class SkillsScreen : public testing_support::GameFixture {
     }
     static engine::Node* Entry(GameApp& app, const std::string& key) {
         return app.root().Find(kMainSkills + key);
+    }
+    // Past the loading sequence with experience enough for any skill.
+    static void Rich(GameApp& app, ExploreManager*& explore) {
+        app.Advance(6);
+        explore = app.runtime().FindObjectOfType<ExploreManager>();
+        ASSERT_NE(explore, nullptr);
+        Player::PlayerCurrentExp = 1'000'000'000;
+        app.Advance(0.1);
     }
     static bool Press(GameApp& app, const std::string& path) {
         auto* n = app.root().Find(path);
@@ -217,6 +226,73 @@ TEST_F(SkillsScreen, LaterStartTakesTheSavedLevelsPricesAndChain) {
     EXPECT_FALSE(Entry(*app, "Skill_1_Base/Lock")->activeSelf());
     EXPECT_FALSE(Entry(*app, "Swordsmanship/Lock")->activeSelf());
     EXPECT_TRUE(Entry(*app, "Heal/Lock")->activeSelf());
+}
+
+TEST_F(SkillsScreen, PathfindingAtTheStepFloorShowsMaxAndIsSoldAgainWhereStepsAreLonger) {
+    auto app = Start();
+    ExploreManager* explore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Rich(*app, explore));
+    const std::string button = std::string(kMainSkills) + "Skill_2_Base/Content/Row/LevelUpButton";
+    auto& record = *Player::ExplorerSkillDatabase->at("Skill_2_Base");
+
+    // Bought level by level while a level still shortens the step; the one that reaches the
+    // floor is the last one sold.
+    int bought = 0;
+    while (bought < 40 && Press(*app, button)) ++bought;
+    ASSERT_LT(bought, 40);
+    EXPECT_EQ(record.level, bought);
+    EXPECT_EQ(GetPlayerStats::GetPlayerExplorerStepSpeed(explore->StepTime()), GetPlayerStats::kShortestStep);
+    record.level -= 1;
+    EXPECT_GT(GetPlayerStats::GetPlayerExplorerStepSpeed(explore->StepTime()), GetPlayerStats::kShortestStep);
+    record.level += 1;
+
+    auto* maxed = app->root().Find(button + "/Maxed");
+    ASSERT_NE(maxed, nullptr);
+    EXPECT_TRUE(maxed->activeInHierarchy());
+    EXPECT_EQ(maxed->Get<engine::Label>()->text(), "Max");
+    EXPECT_FALSE(app->root().Find(button + "/Cost")->activeSelf());
+    const auto bank = Player::PlayerCurrentExp;
+    EXPECT_FALSE(Press(*app, button));
+    EXPECT_EQ(record.level, bought);
+    EXPECT_EQ(Player::PlayerCurrentExp, bank);
+    // The rest step is not at its floor: Medicine is still sold.
+    EXPECT_FALSE(app->root()
+                     .Find(std::string(kMainSkills) + "Medicine/Content/Row/LevelUpButton/Maxed")
+                     ->activeSelf());
+
+    // A later level of the land has longer steps: another level shortens them again.
+    auto& progress = *Player::locationData->at("Murgia");
+    const std::string next = "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Next";
+    for (int guard = 0; guard < 10 && progress.currentLocation < 4; ++guard) {
+        progress.currentPoints = progress.currentMaxPoints;  // the level's points, earned
+        app->Advance(3);
+        Press(*app, next);
+    }
+    ASSERT_EQ(progress.currentLocation, 4);
+    ASSERT_GT(GetPlayerStats::GetPlayerExplorerStepSpeed(explore->StepTime()), GetPlayerStats::kShortestStep);
+    EXPECT_FALSE(maxed->activeSelf());
+    EXPECT_TRUE(app->root().Find(button + "/Cost")->activeSelf());
+    EXPECT_TRUE(Press(*app, button));
+    EXPECT_EQ(record.level, bought + 1);
+}
+
+TEST_F(SkillsScreen, MedicineAtTheRestFloorShowsMaxToo) {
+    auto app = Start();
+    ExploreManager* explore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Rich(*app, explore));
+    // The chain up to Medicine opens one skill at a time.
+    for (const char* key : {"Skill_2_Base", "Skill_1_Base", "Swordsmanship", "Heal", "Blocking", "Vitality",
+                            "Ranger", "Fancing"})
+        ASSERT_TRUE(Press(*app, std::string(kMainSkills) + key + "/Content/Row/LevelUpButton")) << key;
+    const std::string button = std::string(kMainSkills) + "Medicine/Content/Row/LevelUpButton";
+    int bought = 0;
+    while (bought < 40 && Press(*app, button)) ++bought;
+    ASSERT_GT(bought, 0);
+    ASSERT_LT(bought, 40);
+    EXPECT_EQ(GetPlayerStats::GetPlayerHealStepSpeed(explore->StepTime()), GetPlayerStats::kShortestStep);
+    EXPECT_TRUE(app->root().Find(button + "/Maxed")->activeInHierarchy());
+    EXPECT_FALSE(app->root().Find(button + "/Cost")->activeSelf());
+    EXPECT_EQ(Player::ExplorerSkillDatabase->at("Medicine")->level, bought);
 }
 
 }  // namespace skills_screen_test

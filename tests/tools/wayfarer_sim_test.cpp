@@ -133,11 +133,16 @@ TEST(SimStrategy, ALookWearsTheBestItemAndSellsABagThatWasFull) {
     }
 }
 
-TEST(SimStrategy, DefeatsSendACarefulPlayerBackALevelAndNotAnEagerOne) {
+TEST(SimStrategy, DefeatsSendACarefulPlayerBackALevelAndAnEagerOneWhereTheHintSays) {
+    // The careful player goes back one level on its own at a look that shows defeats; the eager
+    // one only follows the log's hint, which names the first level for a new hero (and climbs
+    // again, a level per hero level, so where it stands at the end is not fixed).
     const struct {
         const char* strategy;
-        bool backs;
-    } cases[] = {{"careful", true}, {"eager", false}};
+        int level;  // -1: not fixed
+        const char* because;
+    } cases[] = {{"careful", 3, "goes back from Murgia level 4 after"},
+                 {"eager", -1, "the hint sends it back from Murgia level"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strategy);
         testing_support::TempDir dir;
@@ -150,13 +155,15 @@ TEST(SimStrategy, DefeatsSendACarefulPlayerBackALevelAndNotAnEagerOne) {
         auto game = Start(c.strategy, save.string());
         ASSERT_NE(game, nullptr);
         game->Advance(kLook + 30);
-        if (c.backs)
-            EXPECT_EQ(Murgia().currentLocation, 3);
-        else
-            EXPECT_GE(Murgia().currentLocation, 4);
+        if (c.level >= 0) {
+            EXPECT_EQ(Murgia().currentLocation, c.level);
+        }
+        EXPECT_LT(Murgia().currentLocation, 4);
         EXPECT_GT(game->observer().deaths(), 0);
         EXPECT_EQ(game->observer().lands().front().deaths, game->observer().deaths()) << "all in Murgia";
-        EXPECT_EQ(game->strategy().events().empty(), !c.backs);
+        ASSERT_FALSE(game->strategy().events().empty());
+        EXPECT_NE(game->strategy().events().front().second.find(c.because), std::string::npos)
+            << game->strategy().events().front().second;
     }
 }
 

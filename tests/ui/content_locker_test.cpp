@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 #include "../exploration/progress_fixture.h"
+#include "engine/content_dir.h"
 #include "engine/localization.h"
 #include "ui/button_manager.h"
 #include "ui/canvas_manager.h"
@@ -15,6 +20,8 @@ using progress_test::ProgressApp;
 
 constexpr const char* kBooks = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/Books";
 constexpr const char* kSpecial = "MainCanvas/Screen/WorldCanvas/SkillDrawer/Tabs/SpecialSkills";
+constexpr const char* kMaps =
+    "MainCanvas/Screen/WorldCanvas/ExploreCanvas/ExploreScreen/LevelProgress/Cartography";
 
 struct ContentLockScene : ProgressApp {
     ContentLocker* locker = nullptr;
@@ -35,6 +42,13 @@ struct ContentLockScene : ProgressApp {
 };
 
 TEST_F(ContentLockScene, EveryRuleHasItsControlAndATranslatedText) {
+    // A rule whose control is not found is left out with a warning; none of the shipped ones may
+    // be (the map-income button is built by a later screen than the lock row).
+    std::ifstream file(engine::ContentDir::File("content_locks.json"));
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::regex screen(R"("screen"\s*:)");
+    const auto rules = std::distance(std::sregex_iterator(text.begin(), text.end(), screen), {});
+    EXPECT_EQ(static_cast<long>(locker->LockList.size()), rules);
     ASSERT_GE(locker->LockList.size(), 4u);
     auto& loc = engine::Localization::Instance();
     for (const auto& item : locker->LockList) {
@@ -54,6 +68,8 @@ TEST_F(ContentLockScene, ALockedTabShowsTheLockPopupWithTheLevelCountedFromOneAn
     ASSERT_EQ(Rule(kBooks).UnlockLocationLevel, 2);
     EXPECT_TRUE(IsLocked(kBooks));
     EXPECT_EQ(Icon(kBooks), "UI/Lock");
+    EXPECT_TRUE(IsLocked(kMaps));
+    EXPECT_EQ(Icon(kMaps), "UI/Lock");
     const auto before = Canvas()->CurrentSubPanel;
     // Locking again (as the tutorial's skip does) must not add a second popup per press.
     locker->LockItens();
@@ -68,13 +84,17 @@ TEST_F(ContentLockScene, ALockedTabShowsTheLockPopupWithTheLevelCountedFromOneAn
 
 TEST_F(ContentLockScene, ReachingTheLevelUnlocksWithOneRewardPopupOnce) {
     ReachMurgiaLevel(1);
-    // Level 1 opens only the special skills.
+    // Level 1 opens the special skills and the map income: one popup each, the special skills'
+    // first (the order of the rules).
     auto popups = Popups();
-    ASSERT_EQ(popups.size(), 1u);
+    ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(popups[0]->TitleTextReward->term(), "REWARD_PANEL_TITLE");
     EXPECT_EQ(popups[0]->rewardText->term(), Rule(kSpecial).TextToUnlockKey);
     EXPECT_EQ(popups[0]->rewardImage->picture, "UI/Tabs/Special");
+    EXPECT_EQ(popups[1]->rewardText->term(), Rule(kMaps).TextToUnlockKey);
     EXPECT_FALSE(IsLocked(kSpecial));
+    EXPECT_FALSE(IsLocked(kMaps));
+    EXPECT_EQ(Icon(kMaps), "UI/Cartography");
     EXPECT_EQ(Icon(kSpecial), "UI/Tabs/Special");
     EXPECT_TRUE(IsLocked(kBooks));
     ClosePopups();

@@ -37,6 +37,9 @@ constexpr double kSecondLandEarliest = 3 * 3600;
 constexpr double kSecondLandLatest = 6 * 3600;
 // A land counts as reached once the hero has explored it this long.
 constexpr double kReachedSeconds = 5 * 60;
+// The longest defeat streak of a player who goes back after defeats: the hint comes at five, a
+// look within minutes, and a few more defeats while the hero rests and walks back.
+constexpr int kHeededStreak = 25;
 
 struct Job {
     std::string stem;
@@ -425,11 +428,15 @@ std::string TargetsMarkdown(const std::vector<RunResult>& runs) {
             return Number(h) + " vs " + Number(b) + Mark(h * 2 >= b);
         });
     }
-    row("Longest defeat streak", "a hint before it grows (not built yet)", [&](const Group& g) {
-        int longest = 0;
-        for (const RunResult* r : g) longest = std::max(longest, r->summary.longestDefeatStreak);
-        return Number(longest);
-    });
+    row("Longest defeat streak", "the hint at 5; ≤ " + Number(kHeededStreak) + " where it is heeded",
+        [&](const Group& g) {
+            int longest = 0;
+            for (const RunResult* r : g) longest = std::max(longest, r->summary.longestDefeatStreak);
+            // Only players who go back after defeats are held to the bound; idle ones never do.
+            const StrategyKind* kind = g.empty() ? nullptr : FindStrategy(g.front()->summary.strategy);
+            const bool heeds = kind && (kind->persona == Persona::Eager || kind->persona == Persona::Careful);
+            return Number(longest) + (heeds ? Mark(longest <= kHeededStreak) : std::string{});
+        });
     row("Pathfinding bought at the step floor", "0", [&](const Group& g) {
         int most = 0;
         for (const RunResult* r : g) most = std::max(most, r->summary.pathfindingAtFloor);

@@ -2,11 +2,14 @@
 #include "sim/strategy.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
+#include "engine/label.h"
 #include "engine/node.h"
 #include "engine/runtime.h"
 #include "exploration/explore_manager.h"
+#include "exploration/fight_manager.h"
 #include "exploration/location_data.h"
 #include "items/inventory_slot_object.h"
 #include "progression/explorer_skill.h"
@@ -22,6 +25,7 @@ const std::string kExploreButton = kExploreScreen + "/ExploreButton";
 const std::string kNext = kExploreScreen + "/LevelProgress/Next";
 const std::string kPrev = kExploreScreen + "/LevelProgress/Prev";
 const std::string kMap = kExploreScreen + "/LevelProgress/Map";
+const std::string kHintStory = kExploreScreen + "/Hint/Hint/Body/Story";
 const std::string kMapCards = "MainCanvas/Screen/WorldLog/Cards";
 const std::string kMapClose = "MainCanvas/Screen/WorldLog/Header/Close";
 const std::string kDrawer = "MainCanvas/Screen/WorldCanvas/SkillDrawer";
@@ -71,7 +75,8 @@ const std::vector<StrategyKind>& AllStrategies() {
         {"careful", Persona::Careful, 600,
          "looks every 10 minutes; goes back a level or a land after defeats, retries a hero level later"},
         {"eager", Persona::Eager, 60,
-         "looks every minute; always takes the next level and the furthest open land"},
+         "looks every minute; always takes the next level and the furthest open land, goes back where the "
+         "defeat hint says"},
         {"spender", Persona::Spender, 60,
          "looks every minute and spends everything: skills, upgrades, special skills, item upgrades"},
     };
@@ -364,17 +369,9 @@ void Strategy::Progress(double gameTime) {
         case Persona::Careful:
             Careful(gameTime);
             return;
-        case Persona::Eager: {
-            for (int guard = 0; guard < kMaxPresses && NextLit(); ++guard) hand_.Press(kNext);
-            for (int to = static_cast<int>(landNames_.size()) - 1; to > land; --to)
-                if (TravelOpen(to)) {
-                    Travel(to);
-                    Note(gameTime, "travels to " + landNames_[static_cast<std::size_t>(to)]);
-                    return;
-                }
-            if (hand_.Shown(kMapCards)) hand_.Press(kMapClose);
+        case Persona::Eager:
+            Eager(gameTime);
             return;
-        }
         case Persona::Idle:
         case Persona::Spender:
             if (NextLit()) hand_.Press(kNext);
@@ -382,6 +379,66 @@ void Strategy::Progress(double gameTime) {
                 Note(gameTime, "travels to " + landNames_[static_cast<std::size_t>(land + 1)]);
             return;
     }
+}
+
+void Strategy::Eager(double gameTime) {
+    if (FollowHint(gameTime)) return;
+    const int land = LandIndex();
+    // Sent back by the hint, it climbs again one level for each hero level gained since.
+    const auto held = [this, land] {
+        const auto it = hintLevel_.find(land);
+        if (it == hintLevel_.end()) return false;
+        const auto& [target, from, heroLevel] = it->second;
+        const int allowed = target + std::max(0, Player::PlayerLevel - heroLevel);
+        if (allowed >= from) {
+            hintLevel_.erase(it);
+            return false;
+        }
+        return LevelNumber() >= allowed;
+    };
+    for (int guard = 0; guard < kMaxPresses && NextLit() && !held(); ++guard) hand_.Press(kNext);
+    for (int to = static_cast<int>(landNames_.size()) - 1; to > land; --to) {
+        const auto left = leftLand_.find(to);
+        if (left != leftLand_.end() && Player::PlayerLevel <= left->second) continue;
+        if (TravelOpen(to)) {
+            Travel(to);
+            Note(gameTime, "travels to " + landNames_[static_cast<std::size_t>(to)]);
+            return;
+        }
+    }
+    if (hand_.Shown(kMapCards)) hand_.Press(kMapClose);
+}
+
+bool Strategy::FollowHint(double gameTime) {
+    if (!hand_.Shown(kHintStory)) return false;
+    const engine::Node* node = hand_.Find(kHintStory);
+    const auto* story = node ? node->Get<engine::Label>() : nullptr;
+    if (!story) return false;
+    const int land = LandIndex();
+    const std::string from = landNames_.empty() ? std::string{} : landNames_[static_cast<std::size_t>(land)];
+    if (story->term() == FightManager::kHintLevelTerm) {
+        const int target = std::atoi(story->Parameter("LEVEL").c_str());
+        if (LevelNumber() <= target) return true;  // already there: the hint waits for a win
+        const int level = LevelNumber();
+        for (int guard = 0; guard < kMaxPresses && LevelNumber() > target; ++guard)
+            if (!hand_.Press(kPrev)) break;
+        hintLevel_[land] = {LevelNumber(), level, Player::PlayerLevel};
+        Note(gameTime, "the hint sends it back from " + from + " level " + std::to_string(level) +
+                           " to level " + std::to_string(LevelNumber()));
+        return true;
+    }
+    if (story->term() == FightManager::kHintLandTerm) {
+        const std::string to = story->Parameter("LAND");
+        const auto it = std::find(landNames_.begin(), landNames_.end(), to);
+        if (it == landNames_.end() || to == from) return true;
+        if (Travel(static_cast<int>(it - landNames_.begin()))) {
+            leftLand_[land] = Player::PlayerLevel;
+            Note(gameTime, "the hint sends it back from " + from + " to " + to);
+        }
+        return true;
+    }
+    // Nowhere to go back to: it stays and grows stronger.
+    return true;
 }
 
 void Strategy::Careful(double gameTime) {

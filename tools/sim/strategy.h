@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,9 @@ enum class Persona {
     // As Idle, but after a look that shows defeats (one fight in five or more lost) it goes back a
     // level, or a land from a land's first level, and tries again only after a hero level more.
     Careful,
-    // As Idle, but always takes the next level and travels to the furthest open land at once.
+    // As Idle, but always takes the next level and travels to the furthest open land at once;
+    // when the log's defeat hint names a level or a land to go back to, it goes there and comes
+    // forward again from a hero level more on, one level for each hero level.
     Eager,
     // As Idle, and spends everything else too: skill upgrades, special skills for gold and
     // upgrades of the equipped items for silver.
@@ -77,6 +80,9 @@ class Strategy {
     void UpgradeEquipment();
     void Progress(double gameTime);
     void Careful(double gameTime);
+    void Eager(double gameTime);
+    // Follows the defeat hint pinned above the log; false when none is shown.
+    bool FollowHint(double gameTime);
 
     // Level progress as the progress row and the map show it.
     bool NextLit() const;
@@ -101,6 +107,9 @@ class Strategy {
     // Careful: the hero level at which it left a level (land, level) or a land, retried above it.
     std::map<std::pair<int, int>, int> leftLevel_;
     std::map<int, int> leftLand_;
+    // Eager: per land, the level the hint sent it back to, the level it left and the hero level
+    // it was told at; each hero level more opens one level above.
+    std::map<int, std::tuple<int, int, int>> hintLevel_;
     std::vector<std::pair<double, std::string>> events_;
     // The rest of a look: one screen a frame.
     std::deque<std::function<void(double)>> pending_;
