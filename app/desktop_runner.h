@@ -42,8 +42,8 @@ class DesktopRunner {
     static constexpr double kBackgroundDrawInterval = 0.25;
     // Most pictures a second of what the game moves by itself (bars, countdowns); input is
     // answered in the next frame. A software renderer fills the whole window for each picture:
-    // at 24 a second exploring took half a core.
-    static constexpr double kAnimationDrawRate = 15.0;
+    // at 24 a second exploring took half a core, at 15 still 48 %, at 10 about 42 %.
+    static constexpr double kAnimationDrawRate = 10.0;
     // Longest sleep in the event wait, so a stop signal is seen soon.
     static constexpr double kLongestSleep = 0.25;
 };
