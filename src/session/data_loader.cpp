@@ -46,6 +46,8 @@ engine::Routine DataLoader::Loading() {
     if (auto* g = node()->Get<engine::Group>()) {
         g->interactable = false;
         g->blocksRaycasts = false;
+        // The clip only keeps time; the screen itself fades with it, over the second it is kept.
+        engine::Runtime::Current().tweens().Add(this, 1.0, false, [g](float t) { g->alpha = 1.f - t; });
     }
     if (auto* anim = node()->FindInChildren<engine::Animation>()) anim->Play("FadeOut");
     CheckContentLocks();

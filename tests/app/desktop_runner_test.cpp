@@ -40,10 +40,11 @@ class Program : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Runs wayfarer with these arguments; returns the exit code and keeps both outputs.
+    // Runs wayfarer with these arguments; returns the exit code and keeps both outputs. A run that
+    // hangs ends after two minutes (exit code 124) instead of holding every later test.
     int Run(const std::string& args) {
-        const std::string cmd =
-            std::string("'") + WAYFARER_EXECUTABLE + "' --data-dir '" + dir.string() + "' " + args + " 2>&1";
+        const std::string cmd = std::string("timeout -k 10 120 '") + WAYFARER_EXECUTABLE + "' --data-dir '" +
+                                dir.string() + "' " + args + " 2>&1";
         output.clear();
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;

@@ -48,6 +48,21 @@ struct GameAppTest : testing_support::GameFixture {
 
 }  // namespace
 
+TEST_F(GameAppTest, TheLoadingScreenFadesOutOverItsLastSecond) {
+    auto app = Start();
+    const auto alpha = [&] {
+        auto* screen = app->root().Find("LoadingScreen");
+        return screen ? screen->Get<engine::Group>()->alpha : -1.f;
+    };
+    app->Advance(3.9);
+    EXPECT_FLOAT_EQ(alpha(), 1.f) << "whole until the fade starts";
+    app->Advance(0.6);
+    EXPECT_GT(alpha(), 0.25f);
+    EXPECT_LT(alpha(), 0.75f);
+    app->Advance(1.0);
+    EXPECT_EQ(app->root().Find("LoadingScreen"), nullptr);
+}
+
 TEST_F(GameAppTest, NewGameHasTheNewGameValuesAndIsSavedWithinFiveSecondsAfterLoading) {
     auto app = Start();
     app->Frame(0.016);
