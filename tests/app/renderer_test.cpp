@@ -252,18 +252,50 @@ double Coverage(const ImDrawList& list, float w, float h) {
     return area / (static_cast<double>(w) * h);
 }
 
+// A game in a data folder of its own, on a fixed clock; the folder goes with it.
+struct FolderGame {
+    std::filesystem::path dir;
+    GameOptions options;
+    explicit FolderGame(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() /
+              ("wayfarer-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        options.dataDir = dir.string();
+        options.seed = 2;
+        options.language = "en";
+        options.clock = std::make_shared<engine::FakeClock>(
+            engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+    }
+    ~FolderGame() { std::filesystem::remove_all(dir); }
+};
+
+// The window and the renderer as the desktop runner makes them.
+struct Painter {
+    app::GameWindow window;
+    std::string opened = window.Open({});
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures{emoji};
+    app::Renderer renderer{styles, pictures, fonts};
+
+    // Draws the scene in a 540 x 960 window; returns how often its triangles cover the window and
+    // whether a picture was sent.
+    std::pair<double, bool> Frame(const engine::Node& root, bool force) {
+        ImDrawList& list = window.BeginFrame(fonts, 1.f);
+        renderer.Draw(root, list, 540, 960, 0);
+        const double coverage = Coverage(list, 540, 960);
+        const engine::Color& c = renderer.clearColor();
+        window.SetClearColor(c.r, c.g, c.b);
+        return {coverage, window.EndFrame(force)};
+    }
+};
+
 }  // namespace
 
 TEST(Renderer, TheMainScreenIsOneBackgroundUnderCardsAndTheSamePictureIsNotShownTwice) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("wayfarer-overdraw-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    GameOptions o;
-    o.dataDir = dir.string();
-    o.seed = 2;
-    o.language = "en";
-    o.clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+    FolderGame folder("overdraw");
+    const GameOptions& o = folder.options;
     {
         GameApp first(o);
         ASSERT_EQ(first.error(), "");
@@ -275,21 +307,10 @@ TEST(Renderer, TheMainScreenIsOneBackgroundUnderCardsAndTheSamePictureIsNotShown
     ASSERT_EQ(game.error(), "");
     game.Advance(7);
 
-    app::GameWindow window;
-    ASSERT_EQ(window.Open({}), "") << "the front-end tests need a display (xvfb-run)";
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
-    auto frame = [&](bool force) {
-        ImDrawList& list = window.BeginFrame(fonts, 1.f);
-        renderer.Draw(game.root(), list, 540, 960, 0);
-        const double coverage = Coverage(list, 540, 960);
-        const engine::Color& c = renderer.clearColor();
-        window.SetClearColor(c.r, c.g, c.b);
-        return std::pair{coverage, window.EndFrame(force)};
-    };
+    Painter painter;
+    ASSERT_EQ(painter.opened, "") << "the front-end tests need a display (xvfb-run)";
+    const app::Renderer& renderer = painter.renderer;
+    auto frame = [&](bool force) { return painter.Frame(game.root(), force); };
     const auto [coverage, shown] = frame(false);
     EXPECT_TRUE(shown) << "the first picture";
     // Stacked full-window plates and shadows filled under opaque cards drew it near twelve times.
@@ -299,47 +320,26 @@ TEST(Renderer, TheMainScreenIsOneBackgroundUnderCardsAndTheSamePictureIsNotShown
     EXPECT_TRUE(frame(true).second) << "unless the window lost it";
     game.root().Find("MainCanvas/TopBar/Row/Money/Gold/Value")->Get<engine::Label>()->SetText("12345");
     EXPECT_TRUE(frame(false).second) << "a changed text is a new picture";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Renderer, WhatAnOpaqueLoadingScreenHidesIsNeitherDrawnNorMadeIntoPictures) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("wayfarer-hidden-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    GameOptions o;
-    o.dataDir = dir.string();
-    o.seed = 2;
-    o.language = "en";
-    o.clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime::FromParts(2026, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-    GameApp game(o);
+    FolderGame folder("hidden");
+    GameApp game(folder.options);
     ASSERT_EQ(game.error(), "");
     game.Advance(1.0 / 60);
     const engine::Node* loading = game.root().Find("LoadingScreen");
     ASSERT_NE(loading, nullptr) << "a launch starts on the loading screen, over the main screen";
     ASSERT_NE(game.root().Find("MainCanvas/TopBar"), nullptr);
 
-    app::GameWindow window;
-    ASSERT_EQ(window.Open({}), "") << "the front-end tests need a display (xvfb-run)";
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
+    Painter painter;
+    ASSERT_EQ(painter.opened, "") << "the front-end tests need a display (xvfb-run)";
+    const app::Renderer& renderer = painter.renderer;
     auto liveTextures = [] {
         int n = 0;
         for (GLuint id = 1; id < 512; ++id) n += glIsTexture(id) ? 1 : 0;
         return n;
     };
-    auto frame = [&] {
-        ImDrawList& list = window.BeginFrame(fonts, 1.f);
-        renderer.Draw(game.root(), list, 540, 960, 0);
-        const double coverage = Coverage(list, 540, 960);
-        const engine::Color& c = renderer.clearColor();
-        window.SetClearColor(c.r, c.g, c.b);
-        window.EndFrame(true);
-        return coverage;
-    };
+    auto frame = [&] { return painter.Frame(game.root(), true).first; };
     const double covered = frame();
     EXPECT_EQ(liveTextures(), 2)
         << "the font and the loading screen's logo, no picture of the screen under it";
@@ -354,7 +354,6 @@ TEST(Renderer, WhatAnOpaqueLoadingScreenHidesIsNeitherDrawnNorMadeIntoPictures) 
     const double fading = frame();
     EXPECT_GT(fading, 1.0) << "the main screen under the translucent loading screen";
     EXPECT_GT(liveTextures(), 2) << "with its pictures";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(GameWindow, TheFontAtlasBuiltWhileTheWindowOpensIsOneTextureAndItsPixelsAreFreed) {
