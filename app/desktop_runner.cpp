@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <future>
 #include <limits>
 #include <memory>
@@ -77,6 +78,11 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << e << '\n';
         return 1;
     }
+    // Mesa's software renderer splits every picture over one thread per core, and on a machine of
+    // many cores the hand-over costs more than the drawing of a 540 x 960 window: two threads
+    // draw the exploring screen for a third less CPU (33 % of a core instead of 41 % on 15 cores)
+    // with no slower start. Only that renderer reads the variable, and a player's own value wins.
+    ::setenv("LP_NUM_THREADS", "2", 0);
     // The OpenGL driver, the game, the font atlas and the sound effects are made on threads while
     // the window opens (the longest part of a launch); nothing else touches the game until it is
     // ready.
