@@ -17,7 +17,7 @@
 #include "state/currency_converter.h"
 #include "state/player.h"
 #include "state/save_backups.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -29,22 +29,11 @@ constexpr const char* kAscend =
     "MainCanvas/Screen/WorldCanvas/Cartography/Pages/Main/Ascension/Row/AscendButton";
 constexpr const char* kSkills = "MainCanvas/Screen/WorldCanvas/Cartography/Pages/Skills/";
 
-struct Cartography : ::testing::Test {
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-    std::unique_ptr<GameApp> app;
-
+struct Cartography : testing_support::GameFixture {
+    // Through the loading sequence: the panel exists and earns.
     void Launch() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 3;
-        o.language = "en";
-        app.reset();  // one game at a time
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        app->Advance(6);  // the loading sequence: the panel exists and earns
+        settings.seed = 3;
+        LaunchAndLoad();
     }
     // A saved hero whose cartography is set by `seed`, launched again from that save. The hero
     // does not explore, so the income is the only source of location points.

@@ -12,7 +12,7 @@
 #include "progression/skill_tree_main.h"
 #include "scene/game_app.h"
 #include "state/player.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/universal_popup.h"
 
 namespace {
@@ -20,29 +20,11 @@ namespace {
 constexpr const char* kTree = "MainCanvas/Screen/HeroCanvas/Pages/HeroSkills/Tree/";
 constexpr const char* kPage = "MainCanvas/Screen/HeroCanvas/Pages/HeroSkills/";
 
-// The sponsor screen needs a network; the test machine may have none.
-class Online final : public engine::Connectivity {
-  public:
-    bool Reachable() const override { return true; }
-};
-
-struct Talents : ::testing::Test {
-    testing_support::TempDir dir;
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(
-        engine::DateTime{engine::DateTime::FromUnixMillisecondsUtc(1798000000000LL)});
-    std::unique_ptr<GameApp> app;
-
+struct Talents : testing_support::GameFixture {
     void Launch() {
-        GameOptions o;
-        o.dataDir = dir.str();
-        o.clock = clock;
-        o.seed = 4;
-        o.language = "en";
-        app.reset();
-        app = std::make_unique<GameApp>(o);
-        ASSERT_EQ(app->error(), "");
-        engine::Platform::Instance().connectivity = std::make_shared<Online>();
-        app->Advance(6);
+        settings.seed = 4;
+        settings.online = true;  // the sponsor screen needs a network; the test machine may have none
+        LaunchAndLoad();
     }
     // A saved hero of `level` with `gold`, the talents tab open, on the talents page.
     void Hero(int level, int gold) {
