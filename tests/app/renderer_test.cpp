@@ -75,21 +75,27 @@ class RendererScene {
     int clicks = 0;
 };
 
+// A renderer with what it draws with, as the desktop runner makes them.
+struct RendererParts {
+    app::EmojiRasterizer emoji;
+    app::StyleSheet styles;
+    app::FontSet fonts;
+    app::PictureTextures pictures{emoji};
+    app::Renderer renderer{styles, pictures, fonts};
+};
+
 }  // namespace
 
 TEST(Renderer, DrawsTheTopBarAndNavBarPlatesAndDimsTheScreenBehindAPopup) {
     app::GameWindow window;
     ASSERT_EQ(window.Open({}), "") << "the front-end tests need a display (xvfb-run)";
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
+    RendererParts parts;
+    app::Renderer& renderer = parts.renderer;
     RendererScene scene;
 
     auto frame = [&](std::vector<unsigned char>& px, int& w, int& h) {
         const auto fw = static_cast<float>(window.width()), fh = static_cast<float>(window.height());
-        ImDrawList& list = window.BeginFrame(fonts, app::Renderer::ScaleFor(fw, fh));
+        ImDrawList& list = window.BeginFrame(parts.fonts, app::Renderer::ScaleFor(fw, fh));
         renderer.Draw(scene.rt.root(), list, fw, fh, 0);
         window.RenderOnly();
         px = window.ReadPixels(w, h);
@@ -129,11 +135,8 @@ TEST(Renderer, DrawsTheTopBarAndNavBarPlatesAndDimsTheScreenBehindAPopup) {
 }
 
 TEST(Renderer, ClickOnReleaseOverTheSameButtonAndNothingBehindAPopup) {
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;  // not built: text is measured by estimate, enough for input
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
+    RendererParts parts;  // the fonts not built: text is measured by estimate, enough for input
+    app::Renderer& renderer = parts.renderer;
     RendererScene scene;
     // A window twice the reference size: pointer pixels are halved into layout units.
     renderer.Layout(scene.rt.root(), 1080, 1920);
@@ -167,11 +170,8 @@ TEST(Renderer, ClickOnReleaseOverTheSameButtonAndNothingBehindAPopup) {
 }
 
 TEST(Renderer, APressOutsideADismissableWindowClosesItAndOneOnItDoesNot) {
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
+    RendererParts parts;
+    app::Renderer& renderer = parts.renderer;
     RendererScene scene;
     auto* layer = scene.rt.root().AddChild("Dialog");
     layer->layout.popup = true;
@@ -208,11 +208,8 @@ TEST(Renderer, APressOutsideADismissableWindowClosesItAndOneOnItDoesNot) {
 }
 
 TEST(Renderer, ALandscapeWindowKeepsAPortraitColumnInTheMiddle) {
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
+    RendererParts parts;
+    app::Renderer& renderer = parts.renderer;
     RendererScene scene;
     renderer.Layout(scene.rt.root(), 1920, 1080);
     const scene::Rect canvas = renderer.layoutPass().Find(scene.canvas)->rect;
@@ -228,11 +225,8 @@ TEST(Renderer, UiScaleGrowsTheInterfaceUntilTheLeastLayoutArea) {
     const struct {
         float ui, scale;
     } cases[] = {{0.75f, 0.75f}, {1.f, 1.f}, {1.25f, 1.25f}, {2.f, 1.5f}};  // 960 / 640 = 1.5 at most
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures(emoji);
-    app::Renderer renderer(styles, pictures, fonts);
+    RendererParts parts;
+    app::Renderer& renderer = parts.renderer;
     for (const auto& c : cases) {
         renderer.SetUiScale(c.ui);
         EXPECT_FLOAT_EQ(renderer.ScaleOf(540, 960), c.scale) << c.ui;
@@ -273,16 +267,13 @@ struct FolderGame {
 struct Painter {
     app::GameWindow window;
     std::string opened = window.Open({});
-    app::EmojiRasterizer emoji;
-    app::StyleSheet styles;
-    app::FontSet fonts;
-    app::PictureTextures pictures{emoji};
-    app::Renderer renderer{styles, pictures, fonts};
+    RendererParts parts;
+    app::Renderer& renderer = parts.renderer;
 
     // Draws the scene in a 540 x 960 window; returns how often its triangles cover the window and
     // whether a picture was sent.
     std::pair<double, bool> Frame(const engine::Node& root, bool force) {
-        ImDrawList& list = window.BeginFrame(fonts, 1.f);
+        ImDrawList& list = window.BeginFrame(parts.fonts, 1.f);
         renderer.Draw(root, list, 540, 960, 0);
         const double coverage = Coverage(list, 540, 960);
         const engine::Color& c = renderer.clearColor();
