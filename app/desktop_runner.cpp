@@ -83,6 +83,8 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     // draw the exploring screen for a third less CPU (33 % of a core instead of 41 % on 15 cores)
     // with no slower start. Only that renderer reads the variable, and a player's own value wins.
     ::setenv("LP_NUM_THREADS", "2", 0);
+    // First, while this is the only thread: it may fork.
+    const VideoStart video;
     // The OpenGL driver, the game, the font atlas and the sound effects are made on threads while
     // the window opens (the longest part of a launch); nothing else touches the game until it is
     // ready.

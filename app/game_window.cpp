@@ -37,6 +37,17 @@ std::size_t Digest(const ImDrawData& data) {
 
 }  // namespace
 
+VideoStart::VideoStart() {
+    // Stop signals are the game's own (StopSignal): they end the loop the same way in every runner.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A failure is told by the window's own start, which tries again.
+    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+VideoStart::~VideoStart() {
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
 GameWindow::~GameWindow() {
     painter_.reset();
     if (imgui_) {
@@ -49,7 +60,6 @@ GameWindow::~GameWindow() {
 }
 
 std::string GameWindow::Open(const Options& options, FontSet* fonts) {
-    // Stop signals are the game's own (StopSignal): they end the loop the same way in every runner.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("cannot start the video: ") + SDL_GetError();

@@ -19,6 +19,21 @@ namespace app {
 
 class FontSet;
 
+// SDL's video and event subsystems, started for as long as the object lives (SDL counts the
+// starts, so a window opened meanwhile starts and ends its own on top). Starting the video may
+// fork (libdbus looks for a session bus through a helper process), and a child forked while other
+// threads hold locks can hang for ever: make this before the launch starts any thread.
+class VideoStart {
+  public:
+    VideoStart();
+    ~VideoStart();
+    VideoStart(const VideoStart&) = delete;
+    VideoStart& operator=(const VideoStart&) = delete;
+
+  private:
+    bool started_ = false;
+};
+
 class GameWindow {
   public:
     struct Options {

@@ -40,18 +40,21 @@ class Program : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Runs wayfarer with these arguments; returns the exit code and keeps both outputs. A run that
-    // hangs ends after two minutes (exit code 124) instead of holding every later test.
+    // Runs wayfarer with these arguments (quoted as for the shell); returns the exit code and
+    // keeps both outputs. A run that hangs is killed after two minutes (-1) with its threads
+    // printed, instead of holding every later test.
     int Run(const std::string& args) {
-        const std::string cmd = std::string("timeout -k 10 120 '") + WAYFARER_EXECUTABLE + "' --data-dir '" +
-                                dir.string() + "' " + args + " 2>&1";
-        output.clear();
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        std::array<char, 512> buf{};
-        while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto log = dir.parent_path() / (dir.filename().string() + "-run.txt");
+        const pid_t pid = testing_support::SpawnCommand(
+            {"/bin/sh", "-c", std::string("exec '") + WAYFARER_EXECUTABLE + "' --data-dir '" + dir.string() + "' " + args},
+            log, false);
+        if (pid < 0) return -1;
+        const int code = testing_support::WaitForExit(pid, 120);
+        std::ifstream in(log);
+        output.assign(std::istreambuf_iterator<char>(in), {});
+        in.close();
+        std::filesystem::remove(log);
+        return code;
     }
 
     // Starts wayfarer with these arguments in the background; its output goes to `output` on Wait.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,15 +19,11 @@ extern char** environ;
 
 namespace testing_support {
 
-// Starts `program --data-dir dataDir args...` with stdout and stderr into log (appended to, or
-// started afresh); returns its pid, or -1 when it could not be started.
-inline pid_t SpawnProgram(const std::string& program, const std::filesystem::path& dataDir,
-                          const std::vector<std::string>& args, const std::filesystem::path& log,
-                          bool append) {
-    std::vector<std::string> all{program, "--data-dir", dataDir.string()};
-    all.insert(all.end(), args.begin(), args.end());
+// Starts argv[0] with these arguments, stdout and stderr into log (appended to, or started
+// afresh); returns its pid, or -1 when it could not be started.
+inline pid_t SpawnCommand(std::vector<std::string> all, const std::filesystem::path& log, bool append) {
     std::vector<char*> argv;
-    argv.reserve(all.size());
+    argv.reserve(all.size() + 1);
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -39,6 +36,28 @@ inline pid_t SpawnProgram(const std::string& program, const std::filesystem::pat
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// Starts `program --data-dir dataDir args...` (see SpawnCommand).
+inline pid_t SpawnProgram(const std::string& program, const std::filesystem::path& dataDir,
+                          const std::vector<std::string>& args, const std::filesystem::path& log,
+                          bool append) {
+    std::vector<std::string> all{program, "--data-dir", dataDir.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return SpawnCommand(std::move(all), log, append);
+}
+
+// Prints where every thread of a hung process is, when gdb is there to ask: a hang that happens
+// only on a loaded machine then fails with its cause instead of a bare timeout.
+inline void PrintThreadsOf(pid_t pid) {
+    const std::string cmd = "gdb -p " + std::to_string(pid) +
+                            " -batch -ex 'thread apply all bt 30' </dev/null 2>&1 | grep -E '^(#|Thread)'";
+    std::fprintf(stderr, "process %d did not end in time; its threads:\n", static_cast<int>(pid));
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, p)) std::fputs(line, stderr);
+        ::pclose(p);
+    }
 }
 
 // Polls what until it holds or seconds have passed; returns whether it holds.
@@ -56,6 +75,7 @@ inline int WaitForExit(pid_t pid, double seconds) {
     bool ended = false;
     WaitFor([&] { return ended = ended || ::waitpid(pid, &status, WNOHANG) == pid; }, seconds);
     if (!ended) {
+        PrintThreadsOf(pid);
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -1;
