@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "emoji_rasterizer.h"
 #include "engine/clock.h"
@@ -69,6 +71,19 @@ std::optional<scene::Hotkey> HotkeyOf(SDL_Keycode key) {
 
 }  // namespace
 
+bool DesktopRunner::DrawsInSoftware(Options::Drawing drawing) {
+    if (drawing != Options::Drawing::Auto) return drawing == Options::Drawing::Software;
+    // Mesa's own switch to its software renderer: memory draws the same for less.
+    if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::string_view(s) != "0") return true;
+    // A hardware driver needs a device: a render node or card of the kernel's, or NVIDIA's own.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+
 int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, std::ostream& err) {
     StopSignal::Install();
     GameOptions game = gameOptions;
@@ -85,10 +100,12 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     ::setenv("LP_NUM_THREADS", "2", 0);
     // First, while this is the only thread: it may fork.
     const VideoStart video;
+    const bool software = DrawsInSoftware(options.drawing);
     // The OpenGL driver, the game, the font atlas and the sound effects are made on threads while
     // the window opens (the longest part of a launch); nothing else touches the game until it is
     // ready.
-    GlDriverWarmUp driver;
+    std::optional<GlDriverWarmUp> driver;
+    if (!software) driver.emplace();
     auto making = std::async(std::launch::async, [&game] { return std::make_unique<GameApp>(game); });
     auto sound = std::make_shared<SoundPlayer>();
     FontSet fonts;
@@ -100,8 +117,9 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
     wo.height = options.height;
     // A screenshot run goes as fast as it can: no waiting for the display.
     wo.vsync = options.screenshot.empty();
+    wo.software = software;
     const std::string windowError = window.Open(wo, &fonts);
-    driver.Release();
+    if (driver) driver->Release();
     std::unique_ptr<GameApp> run = making.get();
     if (!run->error().empty()) {
         err << run->error() << '\n';
@@ -111,10 +129,14 @@ int DesktopRunner::Run(const GameOptions& gameOptions, const Options& options, s
         err << windowError << '\n';
         return 1;
     }
+    if (!window.fallback().empty()) {
+        engine::Log::Warning(window.fallback());
+        err << "wayfarer: " << window.fallback() << '\n';
+    }
     EmojiRasterizer emoji;
     if (!emoji.error().empty()) engine::Log::Warning(emoji.error());
     StyleSheet styles;
-    PictureTextures pictures(emoji);
+    PictureTextures pictures(emoji, window.textures());
     Renderer renderer(styles, pictures, fonts);
     // The system clipboard and the speakers replace the game's stand-ins while the window is open.
     auto& platform = engine::Platform::Instance();

@@ -30,7 +30,12 @@ class DesktopRunner {
         // Tells on `err` when the first frame was shown and when the game became playable (the
         // loading screen gone), counted from the launch of the process.
         bool reportStart = false;
+        // How the window is drawn: through OpenGL, in memory (SoftPainter), or the one that suits
+        // the machine (in memory where there is no graphics card, or software OpenGL is asked for).
+        enum class Drawing { Auto, OpenGl, Software } drawing = Drawing::Auto;
     };
+    // Whether the window is drawn in memory.
+    static bool DrawsInSoftware(Options::Drawing drawing);
 
     // Runs until the window closes (or the screenshot is written); returns the exit code.
     static int Run(const GameOptions& game, const Options& options, std::ostream& err);

@@ -6,6 +6,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -50,6 +52,7 @@ VideoStart::~VideoStart() {
 
 GameWindow::~GameWindow() {
     painter_.reset();
+    soft_.reset();
     if (imgui_) {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
@@ -69,28 +72,51 @@ std::string GameWindow::Open(const Options& options, FontSet* fonts) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = (options.software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) | SDL_WINDOW_RESIZABLE |
+                         SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!options.software && window_) gl_ = SDL_GL_CreateContext(window_);
+    if (!options.software && !gl_) {
+        // No OpenGL 3.3 here (no driver, or an old one): the window is drawn in memory instead.
+        fallback_ = std::string("no OpenGL 3.3 (") + SDL_GetError() + "): the window is drawn in software";
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        Options instead = options;
+        instead.software = true;
+        const std::string why = fallback_;
+        const std::string error = Open(instead, fonts);
+        fallback_ = why;
+        return error;
+    }
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::string("cannot open the window: ") + SDL_GetError();
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
-    gl_ = SDL_GL_CreateContext(window_);
-    if (!gl_) return std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
-    SDL_GL_MakeCurrent(window_, gl_);
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (gl_) {
+        SDL_GL_MakeCurrent(window_, gl_);
+        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts ? fonts->atlas() : nullptr);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // Draw lists may pass 65 536 vertices: the painter honours each command's vertex offset.
+    // Draw lists may pass 65 536 vertices: the painters honour each command's vertex offset.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     imgui_ = true;
+    if (options.software) {
+        // The window's own pixels (X shared memory), not a texture of an SDL renderer: SDL would
+        // otherwise open a throw-away OpenGL context to see whose driver it is.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ImGui_ImplSDL2_InitForSDLRenderer(window_);
+        soft_ = std::make_unique<SoftPainter>();
+        return {};
+    }
+    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     painter_ = std::make_unique<GlPainter>();
     return painter_->Init();
 }
@@ -111,7 +137,12 @@ ImDrawList& GameWindow::BeginFrame(FontSet& fonts, float scale) {
     if (fonts.NeedsRebuild(scale)) fonts.Build(scale);
     // A new atlas (or none yet) becomes the font texture; its pixels are freed once uploaded.
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    if (atlas.TexPixelsAlpha8 || !atlas.TexID) painter_->UploadFonts(atlas);
+    if (atlas.TexPixelsAlpha8 || !atlas.TexID) {
+        if (soft_)
+            soft_->UploadFonts(atlas);
+        else
+            painter_->UploadFonts(atlas);
+    }
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     return *ImGui::GetBackgroundDrawList();
@@ -123,7 +154,25 @@ void GameWindow::RenderOnly() {
     Draw();
 }
 
+TextureStore& GameWindow::textures() {
+    if (soft_) return *soft_;
+    return GlTextures();
+}
+
+namespace {
+
+std::uint32_t Packed(const float c[3]) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+}
+
+}  // namespace
+
 void GameWindow::Draw() {
+    if (soft_) {
+        soft_->Render(*ImGui::GetDrawData(), Packed(clear_));
+        return;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glViewport(0, 0, w, h);
@@ -133,7 +182,18 @@ void GameWindow::Draw() {
 }
 
 void GameWindow::Present() {
-    SDL_GL_SwapWindow(window_);
+    if (!soft_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    // The frame becomes the window's pixels (shared memory with the X server where it has it).
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const int w = std::min(surface->w, soft_->width()), h = std::min(surface->h, soft_->height());
+    if (w <= 0 || h <= 0) return;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, soft_->pixels().data(), soft_->width() * 4,
+                      surface->format->format, surface->pixels, surface->pitch);
+    SDL_UpdateWindowSurface(window_);
 }
 
 bool GameWindow::EndFrame(bool force) {
@@ -148,6 +208,19 @@ bool GameWindow::EndFrame(bool force) {
 }
 
 std::vector<unsigned char> GameWindow::ReadPixels(int& width, int& height) const {
+    if (soft_) {
+        width = soft_->width();
+        height = soft_->height();
+        std::vector<unsigned char> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        std::size_t i = 0;
+        for (const std::uint32_t p : soft_->pixels()) {
+            px[i++] = static_cast<unsigned char>(p >> 16);
+            px[i++] = static_cast<unsigned char>(p >> 8);
+            px[i++] = static_cast<unsigned char>(p);
+            px[i++] = 255;
+        }
+        return px;
+    }
     SDL_GL_GetDrawableSize(window_, &width, &height);
     std::vector<unsigned char> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

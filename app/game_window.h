@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl_painter.h"
+#include "soft_painter.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -40,6 +41,8 @@ class GameWindow {
         int width = 540, height = 960;
         std::string title = "Wayfarer";
         bool vsync = true;
+        // Drawn in memory by SoftPainter and shown as the window's pixels, without OpenGL.
+        bool software = false;
     };
 
     GameWindow() = default;
@@ -76,6 +79,11 @@ class GameWindow {
     int width() const;
     int height() const;
     SDL_Window* sdl() const { return window_; }
+    // Where the pictures' textures go: the software painter's, or OpenGL's.
+    TextureStore& textures();
+    bool software() const { return soft_ != nullptr; }
+    // Why the window is drawn in software though OpenGL was asked for, or empty.
+    const std::string& fallback() const { return fallback_; }
 
   private:
     void Draw();
@@ -85,6 +93,8 @@ class GameWindow {
     bool imgui_ = false;
     float clear_[3] = {0.07f, 0.06f, 0.1f};
     std::unique_ptr<GlPainter> painter_;
+    std::unique_ptr<SoftPainter> soft_;
+    std::string fallback_;
     std::size_t shown_ = 0;  // digest of the draw data last shown
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 
 #include "desktop_runner.h"
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
     shotAfter->needs(shot);
     cli.add_flag("--report-start", desktop.reportStart,
                  "Tell when the first frame was shown and when the game became playable");
+    const std::map<std::string, app::DesktopRunner::Options::Drawing> drawings{
+        {"auto", app::DesktopRunner::Options::Drawing::Auto},
+        {"opengl", app::DesktopRunner::Options::Drawing::OpenGl},
+        {"software", app::DesktopRunner::Options::Drawing::Software}};
+    cli.add_option("--renderer", desktop.drawing,
+                   "How the window is drawn: opengl, software (in memory, no graphics card needed) or auto "
+                   "(software where there is no graphics card or software OpenGL is asked for)")
+        ->transform(CLI::CheckedTransformer(drawings, CLI::ignore_case));
     cli.add_option("--width", desktop.width, "Window width in pixels")->check(CLI::Range(270, 8192));
     cli.add_option("--height", desktop.height, "Window height in pixels")->check(CLI::Range(480, 8192));
     auto* headlessFlag =

@@ -42,7 +42,37 @@ RgbaBitmap loadFile(const std::string& file) {
     return out;
 }
 
+class GlStore : public TextureStore {
+  public:
+    std::uintptr_t Make(std::vector<RgbaBitmap> levels) override {
+        if (levels.empty() || levels.front().empty()) return 0;
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        for (std::size_t n = 0; n < levels.size(); ++n)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(n), GL_RGBA, levels[n].width, levels[n].height, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, levels[n].pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        return id;
+    }
+    void Free(std::uintptr_t id) override {
+        const auto name = static_cast<GLuint>(id);
+        glDeleteTextures(1, &name);
+    }
+};
+
 }  // namespace
+
+TextureStore& GlTextures() {
+    static GlStore store;
+    return store;
+}
 
 PictureTextures::~PictureTextures() {
     Clear();
@@ -62,34 +92,16 @@ const Texture* PictureTextures::Get(const engine::Picture& picture) {
 
 void PictureTextures::Clear() {
     for (auto& [key, t] : cache_)
-        if (t.id) glDeleteTextures(1, &t.id);
+        if (t.id) store_.Free(t.id);
     cache_.clear();
 }
 
 Texture PictureTextures::Upload(const RgbaBitmap& bitmap) const {
-    Texture t;
-    t.width = bitmap.width;
-    t.height = bitmap.height;
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Emoji are drawn far below their strike size; mipmaps keep them smooth. They are made here
     // rather than by glGenerateMipmap, which a software renderer does slowly.
-    RgbaBitmap level = bitmap;
-    int n = 0;
-    for (;; ++n) {
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.pixels.data());
-        if (level.width == 1 && level.height == 1) break;
-        level = HalfSize(level);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, n);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    return t;
+    std::vector<RgbaBitmap> levels{bitmap};
+    while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(HalfSize(levels.back()));
+    return Texture{store_.Make(std::move(levels)), bitmap.width, bitmap.height};
 }
 
 RgbaBitmap PictureTextures::HalfSize(const RgbaBitmap& b) {

@@ -118,36 +118,75 @@ using HeadlessRunner = Program;
 }  // namespace
 
 TEST_F(DesktopRunner, ScreenshotOfTheMainSceneShowsTheTopBarAndTheNavBar) {
-    const auto png = dir / "shot.png";
-    // A first start: the profile screen covers the game until the hero has a name.
-    const auto script = dir / "profile.script";
-    std::ofstream(script)
-        << "at 3 type ProfileScreen/Card/Name/Input Wayfarer\nat 3.2 click ProfileScreen/Card/Start\n";
-    ASSERT_EQ(
-        Run("--script '" + script.string() + "' --screenshot '" + png.string() + "' --screenshot-after 8"), 0)
-        << output;
-    int w = 0, h = 0;
-    const auto px = app::Screenshot::ReadPng(png, w, h);
-    ASSERT_EQ(w, 540);
-    ASSERT_EQ(h, 960);
-    auto at = [&](int x, int y) {
-        const auto i = (static_cast<std::size_t>(y) * 540 + static_cast<std::size_t>(x)) * 4;
-        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    // Drawn through OpenGL, in memory, and in memory because the OpenGL driver cannot be loaded:
+    // the same picture each time.
+    const struct {
+        const char* name;
+        const char* renderer;
+        const char* glLibrary;  // SDL_OPENGL_LIBRARY, when set
+    } cases[] = {
+        {"opengl", "opengl", nullptr},
+        {"software", "software", nullptr},
+        {"opengl without a driver", "opengl", "/nonexistent/libGL.so.1"},
     };
-    auto near = [](std::array<int, 3> c, std::uint32_t hex, int tol) {
-        return std::abs(c[0] - static_cast<int>(hex >> 16 & 0xff)) <= tol &&
-               std::abs(c[1] - static_cast<int>(hex >> 8 & 0xff)) <= tol &&
-               std::abs(c[2] - static_cast<int>(hex & 0xff)) <= tol;
-    };
-    // The top bar's plate at the top of the window, the nav bar's near the bottom.
-    EXPECT_TRUE(near(at(200, 1), app::StyleSheet::kTopBar, 8));
-    EXPECT_TRUE(near(at(5, 958), 0x140F1C, 10));
-    bool goldLine = false;
-    for (int y = 100; y < 220 && !goldLine; ++y) goldLine = near(at(270, y), app::StyleSheet::kGold, 12);
-    EXPECT_TRUE(goldLine) << "the gold line under the top bar";
-    std::size_t bright = 0;
-    for (std::size_t i = 0; i < px.size(); i += 4) bright += px[i] + px[i + 1] + px[i + 2] > 400;
-    EXPECT_GT(bright, 2000u) << "text and icons are drawn";
+    std::vector<unsigned char> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const auto png = dir / "shot.png";
+        // A first start: the profile screen covers the game until the hero has a name.
+        const auto script = dir / "profile.script";
+        std::ofstream(script)
+            << "at 3 type ProfileScreen/Card/Name/Input Wayfarer\nat 3.2 click ProfileScreen/Card/Start\n";
+        if (c.glLibrary) ::setenv("SDL_OPENGL_LIBRARY", c.glLibrary, 1);
+        const int code = Run(std::string("--seed 1 --renderer ") + c.renderer + " --script '" + script.string() +
+                             "' --screenshot '" + png.string() + "' --screenshot-after 8");
+        ::unsetenv("SDL_OPENGL_LIBRARY");
+        ASSERT_EQ(code, 0) << output;
+        if (c.glLibrary) {
+            EXPECT_NE(output.find("drawn in software"), std::string::npos) << output;
+        }
+        int w = 0, h = 0;
+        const auto px = app::Screenshot::ReadPng(png, w, h);
+        ASSERT_EQ(w, 540);
+        ASSERT_EQ(h, 960);
+        auto at = [&](int x, int y) {
+            const auto i = (static_cast<std::size_t>(y) * 540 + static_cast<std::size_t>(x)) * 4;
+            return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+        };
+        auto near = [](std::array<int, 3> c, std::uint32_t hex, int tol) {
+            return std::abs(c[0] - static_cast<int>(hex >> 16 & 0xff)) <= tol &&
+                   std::abs(c[1] - static_cast<int>(hex >> 8 & 0xff)) <= tol &&
+                   std::abs(c[2] - static_cast<int>(hex & 0xff)) <= tol;
+        };
+        // The top bar's plate at the top of the window, the nav bar's near the bottom.
+        EXPECT_TRUE(near(at(200, 1), app::StyleSheet::kTopBar, 8));
+        EXPECT_TRUE(near(at(5, 958), 0x140F1C, 10));
+        bool goldLine = false;
+        for (int y = 100; y < 220 && !goldLine; ++y) goldLine = near(at(270, y), app::StyleSheet::kGold, 12);
+        EXPECT_TRUE(goldLine) << "the gold line under the top bar";
+        std::size_t bright = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) bright += px[i] + px[i + 1] + px[i + 2] > 400;
+        EXPECT_GT(bright, 2000u) << "text and icons are drawn";
+
+        if (first.empty()) {
+            first = px;
+            continue;
+        }
+        // Rounding and the mipmap blend differ a little; a shape or a text out of place would not.
+        ASSERT_EQ(px.size(), first.size());
+        std::size_t apart = 0, far = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            int d = 0;
+            for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(px[i + k] - first[i + k]));
+            apart += d > 12;
+            far += d > 64;
+        }
+        const std::size_t pixels = px.size() / 4;
+        EXPECT_LT(apart, pixels / 100) << "pixels more than a little apart from the OpenGL picture";
+        EXPECT_LT(far, pixels / 1000) << "pixels far apart from the OpenGL picture";
+    }
 }
 
 TEST_F(HeadlessRunner, RunsAScriptSavesAndDumpsTheScene) {
