@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# CPU use of the windowed game, in per cent of one core, under Xvfb and Mesa's software renderer.
-# Usage: scripts/measure-cpu.sh [BUILD_DIR] [SCENE] [SECONDS]
+# CPU use of the windowed game, in per cent of one core, under Xvfb with no graphics card.
+# Usage: scripts/measure-cpu.sh [BUILD_DIR] [SCENE] [SECONDS]; WAYFARER_RENDERER=opengl|software|auto
 #   SCENE: idle (a hero on the main screen, nothing moving), exploring (automatic steps and
 #          fights), unfocused (exploring behind other windows); default: all three
 #   SECONDS: length of the measurement after the loading screen (default 30)
@@ -42,8 +42,8 @@ measure() {
     local steps0
     steps0=$("$savetool" decode "$dir/PlayerSave.json" | awk -F'[:,]' '/"MonstersKilled"/ { print $2 + 0 }')
     xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-        sh -c '"$1" --data-dir "$2" --script "$3" & echo $! >"$4"; wait' sh \
-        "$game" "$dir" "$script" "$work/pid" >"$work/$scene.log" 2>&1 &
+        sh -c '"$1" --data-dir "$2" --script "$3" --renderer "$5" & echo $! >"$4"; wait' sh \
+        "$game" "$dir" "$script" "$work/pid" "${WAYFARER_RENDERER:-auto}" >"$work/$scene.log" 2>&1 &
     local runner=$! pid=""
     for _ in $(seq 100); do
         [ -s "$work/pid" ] && pid=$(cat "$work/pid") && [ -e "/proc/$pid/stat" ] && break
