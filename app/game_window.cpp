@@ -186,14 +186,33 @@ void GameWindow::Present() {
         SDL_GL_SwapWindow(window_);
         return;
     }
-    // The frame becomes the window's pixels (shared memory with the X server where it has it).
+    // The frame becomes the window's pixels (shared memory with the X server where it has it):
+    // only the parts painted anew, unless the window lost its picture or changed its size.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    const int w = std::min(surface->w, soft_->width()), h = std::min(surface->h, soft_->height());
-    if (w <= 0 || h <= 0) return;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, soft_->pixels().data(), soft_->width() * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
-    SDL_UpdateWindowSurface(window_);
+    const int width = soft_->width(), height = soft_->height();
+    const bool whole = presentWhole_ || surface != shownSurface_ || surface->w != width || surface->h != height;
+    presentWhole_ = false;
+    shownSurface_ = surface;
+    const int bytes = surface->format->BytesPerPixel;
+    auto copy = [&](int x, int y, int w, int h) {
+        w = std::min(w, surface->w - x), h = std::min(h, surface->h - y);
+        if (w <= 0 || h <= 0) return false;
+        const std::uint32_t* from = soft_->pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x);
+        auto* to = static_cast<unsigned char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(x) * bytes;
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, width * 4, surface->format->format, to, surface->pitch);
+        return true;
+    };
+    if (whole) {
+        if (copy(0, 0, width, height)) SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    for (const SoftPainter::Area& a : soft_->damage())
+        if (copy(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0)) rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 bool GameWindow::EndFrame(bool force) {
@@ -202,6 +221,7 @@ bool GameWindow::EndFrame(bool force) {
         Digest(*ImGui::GetDrawData()) ^ std::hash<float>{}(clear_[0] + 2 * clear_[1] + 4 * clear_[2]);
     if (!force && digest == shown_) return false;
     shown_ = digest;
+    presentWhole_ = presentWhole_ || force;
     Draw();
     Present();
     return true;

@@ -95,6 +95,8 @@ class GameWindow {
     std::unique_ptr<GlPainter> painter_;
     std::unique_ptr<SoftPainter> soft_;
     std::string fallback_;
+    bool presentWhole_ = true;            // the next Present shows the whole frame
+    const void* shownSurface_ = nullptr;  // the window surface last shown on
     std::size_t shown_ = 0;  // digest of the draw data last shown
 };
 

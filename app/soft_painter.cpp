@@ -93,10 +93,8 @@ struct Sampler {
     }
 };
 
-// Pixels [x0, x1) x [y0, y1) of the frame a draw command may touch.
-struct Clip {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+// Pixels of the frame a draw command may touch.
+using Clip = SoftPainter::Area;
 
 struct Target {
     std::uint32_t* pixels;
@@ -281,16 +279,49 @@ void SoftPainter::UploadFonts(ImFontAtlas& atlas) {
     atlas.ClearTexData();
 }
 
+namespace {
+
+// A 64-bit mix of a primitive's vertices, clip box and texture.
+std::uint64_t Mix(std::uint64_t h, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    return h;
+}
+
+bool Overlap(const Clip& a, const Clip& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+Clip Intersect(const Clip& a, const Clip& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+}  // namespace
+
 void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
-    width_ = std::max(0, static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x));
-    height_ = std::max(0, static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y));
-    frame_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), clear & 0xffffff);
-    if (width_ == 0 || height_ == 0) return;
-    const Target target{frame_.data(), width_};
+    clear &= 0xffffff;
+    const int width = std::max(0, static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x));
+    const int height = std::max(0, static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y));
+    // Only what changed is painted again: the frame of the last call is kept, and a new size or
+    // colour underneath starts it afresh.
+    const bool afresh = width != width_ || height != height_ || clear != clear_ || marks_.empty();
+    width_ = width, height_ = height, clear_ = clear;
+    if (afresh) frame_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), clear);
+    damage_.clear();
+    if (width_ == 0 || height_ == 0) {
+        marks_.clear();
+        return;
+    }
     const ImVec2 origin = data.DisplayPos, scale = data.FramebufferScale;
     auto vertex = [&](const ImDrawVert& v) {
         return Vertex{(v.pos.x - origin.x) * scale.x, (v.pos.y - origin.y) * scale.y, v.uv.x, v.uv.y, Unpack(v.col)};
     };
+
+    // The frame's primitives in drawing order, each with the pixels it may touch.
+    std::vector<Primitive>& prims = primitives_;
+    prims.clear();
+    std::vector<Mark> marks;
+    marks.reserve(marks_.size());
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
@@ -307,30 +338,125 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
             clip.x0 = std::max(clip.x0, 0), clip.y0 = std::max(clip.y0, 0);
             clip.x1 = std::min(clip.x1, width_), clip.y1 = std::min(clip.y1, height_);
             if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
-            const auto found = images_.find(reinterpret_cast<std::uintptr_t>(cmd.GetTexID()));
+            const auto texture = reinterpret_cast<std::uintptr_t>(cmd.GetTexID());
+            const auto found = images_.find(texture);
             const Image* image = found == images_.end() ? nullptr : found->second.get();
 
             const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
             const ImDrawVert* vtx = list.VtxBuffer.Data + cmd.VtxOffset;
             const auto count = static_cast<std::size_t>(cmd.ElemCount);
             for (std::size_t i = 0; i + 3 <= count;) {
-                const ImDrawVert &a = vtx[idx[i]], &b = vtx[idx[i + 1]], &c = vtx[idx[i + 2]];
+                Primitive p{&vtx[idx[i]], &vtx[idx[i + 1]], &vtx[idx[i + 2]], nullptr, image, clip, {}};
+                const ImDrawVert &a = *p.a, &b = *p.b, &c = *p.c;
                 // ImGui's rectangles, images and glyphs: (a, b, c) and (a, c, d), sides along the axes.
                 if (i + 6 <= count && idx[i + 3] == idx[i] && idx[i + 4] == idx[i + 2]) {
                     const ImDrawVert& d = vtx[idx[i + 5]];
-                    const bool square = a.pos.y == b.pos.y && b.pos.x == c.pos.x && c.pos.y == d.pos.y &&
-                                        d.pos.x == a.pos.x && a.uv.y == b.uv.y && b.uv.x == c.uv.x &&
-                                        c.uv.y == d.uv.y && d.uv.x == a.uv.x && a.col == b.col && a.col == c.col &&
-                                        a.col == d.col && a.pos.x != b.pos.x && a.pos.y != d.pos.y;
-                    if (square) {
-                        FillRect(target, clip, vertex(a), vertex(c), image);
-                        i += 6;
-                        continue;
-                    }
+                    if (a.pos.y == b.pos.y && b.pos.x == c.pos.x && c.pos.y == d.pos.y && d.pos.x == a.pos.x &&
+                        a.uv.y == b.uv.y && b.uv.x == c.uv.x && c.uv.y == d.uv.y && d.uv.x == a.uv.x &&
+                        a.col == b.col && a.col == c.col && a.col == d.col && a.pos.x != b.pos.x &&
+                        a.pos.y != d.pos.y)
+                        p.d = &d;
                 }
-                FillTriangle(target, clip, vertex(a), vertex(b), vertex(c), image);
-                i += 3;
+                i += p.d ? 6 : 3;
+                const Vertex va = vertex(a), vb = vertex(b), vc = vertex(c);
+                const float minX = std::min({va.x, vb.x, vc.x}), maxX = std::max({va.x, vb.x, vc.x});
+                const float minY = std::min({va.y, vb.y, vc.y}), maxY = std::max({va.y, vb.y, vc.y});
+                if (!(minX <= maxX && minY <= maxY)) continue;  // not a number
+                const Clip bounds{static_cast<int>(std::max(-1.f, std::floor(minX))),
+                                  static_cast<int>(std::max(-1.f, std::floor(minY))),
+                                  static_cast<int>(std::min(static_cast<float>(width_), std::ceil(maxX))) + 1,
+                                  static_cast<int>(std::min(static_cast<float>(height_), std::ceil(maxY))) + 1};
+                p.box = Intersect(bounds, clip);
+                if (p.box.x0 >= p.box.x1 || p.box.y0 >= p.box.y1) continue;
+                std::uint64_t h = 0xcbf29ce484222325ULL;
+                h = Mix(h, p.a, sizeof(ImDrawVert));
+                h = Mix(h, p.b, sizeof(ImDrawVert));
+                h = Mix(h, p.c, sizeof(ImDrawVert));
+                if (p.d) h = Mix(h, p.d, sizeof(ImDrawVert));
+                h = Mix(h, &clip, sizeof clip);
+                h = Mix(h, &texture, sizeof texture);
+                prims.push_back(p);
+                marks.push_back({h, p.box});
             }
+        }
+    }
+
+    // What changed: the primitives of either frame outside a common sequence of the two. Every
+    // pixel outside them is covered by the same primitives in the same order as before.
+    constexpr int kTile = 16;
+    const int tilesX = (width_ + kTile - 1) / kTile, tilesY = (height_ + kTile - 1) / kTile;
+    std::vector<unsigned char> dirty(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY),
+                                     afresh ? 1 : 0);
+    auto touch = [&](const Clip& box) {
+        for (int ty = box.y0 / kTile; ty <= (box.y1 - 1) / kTile && ty < tilesY; ++ty)
+            for (int tx = box.x0 / kTile; tx <= (box.x1 - 1) / kTile && tx < tilesX; ++tx)
+                dirty[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX) + static_cast<std::size_t>(tx)] =
+                    1;
+    };
+    if (!afresh) {
+        constexpr std::size_t kLookAhead = 64;
+        std::size_t i = 0, j = 0;
+        while (i < marks_.size() && j < marks.size()) {
+            if (marks_[i].hash == marks[j].hash) {
+                ++i, ++j;
+                continue;
+            }
+            // New primitives before the old one, or old ones gone before the new one.
+            std::size_t inserted = 0, removed = 0;
+            for (std::size_t k = 1; k <= kLookAhead && !inserted && !removed; ++k) {
+                if (j + k < marks.size() && marks[j + k].hash == marks_[i].hash) inserted = k;
+                else if (i + k < marks_.size() && marks_[i + k].hash == marks[j].hash) removed = k;
+            }
+            if (inserted) {
+                for (std::size_t k = 0; k < inserted; ++k) touch(marks[j + k].box);
+                j += inserted;
+            } else if (removed) {
+                for (std::size_t k = 0; k < removed; ++k) touch(marks_[i + k].box);
+                i += removed;
+            } else {
+                touch(marks_[i++].box);
+                touch(marks[j++].box);
+            }
+        }
+        for (; i < marks_.size(); ++i) touch(marks_[i].box);
+        for (; j < marks.size(); ++j) touch(marks[j].box);
+    }
+    marks_ = std::move(marks);
+
+    // The dirty tiles as rectangles: runs along each row of tiles, joined with the same run below.
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX;) {
+            const std::size_t row = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX);
+            if (!dirty[row + static_cast<std::size_t>(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX && dirty[row + static_cast<std::size_t>(end)]) ++end;
+            const Clip r{tx * kTile, ty * kTile, std::min(end * kTile, width_), std::min((ty + 1) * kTile, height_)};
+            bool joined = false;
+            for (Clip& d : damage_)
+                if (d.x0 == r.x0 && d.x1 == r.x1 && d.y1 == r.y0) {
+                    d.y1 = r.y1;
+                    joined = true;
+                    break;
+                }
+            if (!joined) damage_.push_back(r);
+            tx = end;
+        }
+    }
+
+    const Target target{frame_.data(), width_};
+    for (const Clip& area : damage_) {
+        for (int y = area.y0; y < area.y1; ++y)
+            std::fill(&target.at(area.x0, y), &target.at(area.x0, y) + (area.x1 - area.x0), clear);
+        for (const Primitive& p : prims) {
+            if (!Overlap(p.box, area)) continue;
+            const Clip clip = Intersect(p.clip, area);
+            if (p.d)
+                FillRect(target, clip, vertex(*p.a), vertex(*p.c), p.image);
+            else
+                FillTriangle(target, clip, vertex(*p.a), vertex(*p.b), vertex(*p.c), p.image);
         }
     }
 }

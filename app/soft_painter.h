@@ -13,6 +13,7 @@
 #include "texture_store.h"
 
 struct ImDrawData;
+struct ImDrawVert;
 struct ImFontAtlas;
 
 namespace app {
@@ -24,8 +25,16 @@ class SoftPainter : public TextureStore {
     // Makes the atlas's pixels (built when they are not) the font texture, replacing the one
     // before, and frees them.
     void UploadFonts(ImFontAtlas& atlas);
-    // Fills the frame (the draw data's display size times its scale) with `clear`, then draws.
+    // Paints the frame (the draw data's display size times its scale) over `clear`. Only the parts
+    // where the draw data differs from the last call's are painted again; damage() lists them.
     void Render(const ImDrawData& data, std::uint32_t clear);
+
+    // Pixels [x0, x1) x [y0, y1).
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // The areas the last Render painted anew (the whole frame after a change of size or colour).
+    const std::vector<Area>& damage() const { return damage_; }
 
     // The frame: 0x00RRGGBB, rows top to bottom.
     const std::vector<std::uint32_t>& pixels() const { return frame_; }
@@ -43,10 +52,24 @@ class SoftPainter : public TextureStore {
     };
 
   private:
+    struct Mark {
+        std::uint64_t hash;  // of the primitive's vertices, clip box and texture
+        Area box;            // the pixels it may touch
+    };
+
     std::unordered_map<std::uintptr_t, std::unique_ptr<Image>> images_;
     std::uintptr_t next_ = 1, font_ = 0;
     std::vector<std::uint32_t> frame_;
     int width_ = 0, height_ = 0;
+    std::uint32_t clear_ = 0;
+    std::vector<Mark> marks_;  // the last frame's primitives, in drawing order
+    std::vector<Area> damage_;
+    struct Primitive {
+        const ImDrawVert *a, *b, *c, *d;  // d only for a rectangle drawn as one
+        const Image* image;
+        Area clip, box;
+    };
+    std::vector<Primitive> primitives_;  // the frame's, kept for their buffer
 };
 
 }  // namespace app

@@ -182,3 +182,90 @@ TEST(SoftPainter, PicturesAreReadBilinearlyFromTheMipmapLevelNearestTheirScale) 
     canvas.painter.Free(id);
     EXPECT_EQ(canvas.painter.textures(), 0u);
 }
+
+namespace {
+
+// Paints what `draw` puts in a fresh 96 x 64 draw list with `painter`.
+constexpr int kBigW = 96, kBigH = 64;
+void PaintWith(app::SoftPainter& painter, const std::function<void(ImDrawList&)>& draw) {
+    ImDrawListSharedData shared;
+    shared.ClipRectFullscreen = ImVec4(0, 0, kBigW, kBigH);
+    shared.SetCircleTessellationMaxError(0.3f);
+    ImDrawList list(&shared);
+    list._ResetForNewFrame();
+    list.Flags = ImDrawListFlags_AntiAliasedFill;
+    list.PushClipRectFullScreen();
+    list.PushTextureID(nullptr);
+    draw(list);
+    ImDrawList* lists[] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.DisplaySize = ImVec2(kBigW, kBigH);
+    data.FramebufferScale = ImVec2(1, 1);
+    painter.Render(data, kClear);
+}
+
+}  // namespace
+
+TEST(SoftPainter, AFramePaintedOverTheLastIsTheFramePaintedAfresh) {
+    // Overlapping translucent shapes; each case changes one thing between two frames.
+    using Draw = std::function<void(ImDrawList&, bool)>;
+    auto scene = [](ImDrawList& l, const Draw& change, bool changed) {
+        l.AddRectFilled({0, 0}, {kBigW, kBigH}, IM_COL32(40, 40, 60, 255));
+        l.AddRectFilled({2, 2}, {14, 12}, IM_COL32(200, 80, 0, 160), 3.f);
+        change(l, changed);
+        l.AddCircleFilled({12, 12}, 6.f, IM_COL32(0, 160, 255, 120), 16);
+        l.AddRectFilled({80, 48}, {90, 58}, IM_COL32(255, 255, 255, 255));
+    };
+    const struct {
+        const char* name;
+        Draw change;
+    } cases[] = {
+        {"a rectangle moves",
+         [](ImDrawList& l, bool c) {
+             const float x = c ? 40.f : 4.f;
+             l.AddRectFilled({x, 30}, {x + 8, 38}, IM_COL32(0, 200, 0, 128));
+         }},
+        {"a colour under others changes",
+         [](ImDrawList& l, bool c) { l.AddRectFilled({6, 6}, {14, 14}, c ? IM_COL32(200, 0, 200, 128) : IM_COL32(0, 200, 0, 128)); }},
+        {"a shape goes",
+         [](ImDrawList& l, bool c) {
+             if (!c) l.AddTriangleFilled({4, 20}, {16, 8}, {20, 22}, IM_COL32(255, 255, 0, 100));
+         }},
+        {"a shape comes under the others",
+         [](ImDrawList& l, bool c) {
+             if (c) l.AddTriangleFilled({4, 20}, {16, 8}, {20, 22}, IM_COL32(255, 255, 0, 100));
+         }},
+        {"two shapes change places",
+         [](ImDrawList& l, bool c) {
+             const auto a = [&] { l.AddRectFilled({5, 5}, {15, 15}, IM_COL32(255, 0, 0, 128)); };
+             const auto b = [&] { l.AddRectFilled({10, 10}, {20, 20}, IM_COL32(0, 0, 255, 128)); };
+             if (c) b(), a();
+             else a(), b();
+         }},
+        {"a clip rectangle narrows",
+         [](ImDrawList& l, bool c) {
+             l.PushClipRect({0, 0}, {c ? 10.f : 20.f, kH});
+             l.AddRectFilled({4, 4}, {28, 20}, IM_COL32(0, 255, 128, 90), 4.f);
+             l.PopClipRect();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::SoftPainter over, afresh;
+        PaintWith(over, [&](ImDrawList& l) { scene(l, c.change, false); });
+        PaintWith(over, [&](ImDrawList& l) { scene(l, c.change, true); });
+        PaintWith(afresh, [&](ImDrawList& l) { scene(l, c.change, true); });
+        ASSERT_EQ(over.pixels().size(), afresh.pixels().size());
+        for (std::size_t i = 0; i < over.pixels().size(); ++i)
+            ASSERT_EQ(over.pixels()[i], afresh.pixels()[i]) << "pixel " << i % kBigW << "," << i / kBigW;
+        EXPECT_FALSE(over.damage().empty());
+        // The white square in its corner stays as it was: not all the frame was painted again.
+        for (const auto& a : over.damage()) EXPECT_FALSE(a.x0 <= 85 && a.x1 > 85 && a.y0 <= 53 && a.y1 > 53);
+
+        PaintWith(over, [&](ImDrawList& l) { scene(l, c.change, true); });
+        EXPECT_TRUE(over.damage().empty()) << "the same frame again paints nothing";
+    }
+}
