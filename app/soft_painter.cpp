@@ -61,7 +61,7 @@ struct Sampler {
         if (!image || image->levels.empty()) return s;
         s.coverage = image->coverage;
         int n = 0;
-        if (rho > 1.f) n = static_cast<int>(std::floor(std::log2(rho) + 0.5f));
+        if (rho > 1.f) n = static_cast<int>(std::floor(std::min(std::log2(rho), 64.f) + 0.5f));
         n = std::clamp(n, 0, static_cast<int>(image->levels.size()) - 1);
         s.level = &image->levels[static_cast<std::size_t>(n)];
         return s;
@@ -93,6 +93,14 @@ struct Sampler {
     }
 };
 
+// A coordinate as a whole pixel, held to [lo, hi] before the conversion (which a coordinate out
+// of an int's range would leave undefined).
+int Pixel(float v, int lo, int hi) {
+    if (!(v >= static_cast<float>(lo))) return lo;
+    if (v >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
+}
+
 // Pixels of the frame a draw command may touch.
 using Clip = SoftPainter::Area;
 
@@ -113,10 +121,10 @@ struct Vertex {
 void FillRect(const Target& t, const Clip& clip, Vertex lo, Vertex hi, const Image* image) {
     if (hi.x < lo.x) std::swap(lo.x, hi.x), std::swap(lo.u, hi.u);
     if (hi.y < lo.y) std::swap(lo.y, hi.y), std::swap(lo.v, hi.v);
-    const int px0 = std::max(clip.x0, static_cast<int>(std::ceil(lo.x - 0.5f)));
-    const int px1 = std::min(clip.x1, static_cast<int>(std::ceil(hi.x - 0.5f)));
-    const int py0 = std::max(clip.y0, static_cast<int>(std::ceil(lo.y - 0.5f)));
-    const int py1 = std::min(clip.y1, static_cast<int>(std::ceil(hi.y - 0.5f)));
+    const int px0 = Pixel(std::ceil(lo.x - 0.5f), clip.x0, clip.x1);
+    const int px1 = Pixel(std::ceil(hi.x - 0.5f), clip.x0, clip.x1);
+    const int py0 = Pixel(std::ceil(lo.y - 0.5f), clip.y0, clip.y1);
+    const int py1 = Pixel(std::ceil(hi.y - 0.5f), clip.y0, clip.y1);
     if (px0 >= px1 || py0 >= py1) return;
     const float dudx = (hi.u - lo.u) / (hi.x - lo.x), dvdy = (hi.v - lo.v) / (hi.y - lo.y);
     if (!image || (lo.u == hi.u && lo.v == hi.v)) {
@@ -165,10 +173,10 @@ void FillTriangle(const Target& t, const Clip& clip, Vertex p0, Vertex p1, Verte
     }
     const float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
     const float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
-    const int px0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
-    const int px1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)) + 1);
-    const int py0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-    const int py1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    const int px0 = Pixel(std::floor(minX), clip.x0, clip.x1);
+    const int px1 = Pixel(std::ceil(maxX) + 1.f, clip.x0, clip.x1);
+    const int py0 = Pixel(std::floor(minY), clip.y0, clip.y1);
+    const int py1 = Pixel(std::ceil(maxY) + 1.f, clip.y0, clip.y1);
     if (px0 >= px1 || py0 >= py1) return;
 
     const bool oneColour = p0.c.r == p1.c.r && p0.c.g == p1.c.g && p0.c.b == p1.c.b && p0.c.a == p1.c.a &&
@@ -209,8 +217,8 @@ void FillTriangle(const Target& t, const Clip& clip, Vertex p0, Vertex p1, Verte
             if (A[i] < 0.f) hi = std::min(hi, -K[i] / A[i] - 0.5f);
         }
         if (!(lo <= hi + 1.f)) continue;
-        int x0 = std::max(px0, static_cast<int>(std::floor(lo)) - 1);
-        int x1 = std::min(px1, static_cast<int>(std::ceil(hi)) + 2);
+        int x0 = Pixel(std::floor(lo) - 1.f, px0, px1);
+        int x1 = Pixel(std::ceil(hi) + 2.f, px0, px1);
         while (x0 < x1 && !inside(x0)) ++x0;
         while (x1 > x0 && !inside(x1 - 1)) --x1;
         if (x0 >= x1) continue;
@@ -327,9 +335,11 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.UserCallback || cmd.ElemCount == 0) continue;
             // The scissor box of the OpenGL painter, in rows from the top.
-            const float lx = (cmd.ClipRect.x - origin.x) * scale.x, ly = (cmd.ClipRect.y - origin.y) * scale.y;
-            const float hx = (cmd.ClipRect.z - origin.x) * scale.x, hy = (cmd.ClipRect.w - origin.y) * scale.y;
-            if (hx <= lx || hy <= ly) continue;
+            // Held far outside the frame first, so that the conversions below are defined.
+            auto held = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+            const float lx = held((cmd.ClipRect.x - origin.x) * scale.x), ly = held((cmd.ClipRect.y - origin.y) * scale.y);
+            const float hx = held((cmd.ClipRect.z - origin.x) * scale.x), hy = held((cmd.ClipRect.w - origin.y) * scale.y);
+            if (!(hx > lx && hy > ly)) continue;
             Clip clip;
             clip.x0 = static_cast<int>(lx);
             clip.x1 = clip.x0 + static_cast<int>(hx - lx);
@@ -362,10 +372,8 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
                 const float minX = std::min({va.x, vb.x, vc.x}), maxX = std::max({va.x, vb.x, vc.x});
                 const float minY = std::min({va.y, vb.y, vc.y}), maxY = std::max({va.y, vb.y, vc.y});
                 if (!(minX <= maxX && minY <= maxY)) continue;  // not a number
-                const Clip bounds{static_cast<int>(std::max(-1.f, std::floor(minX))),
-                                  static_cast<int>(std::max(-1.f, std::floor(minY))),
-                                  static_cast<int>(std::min(static_cast<float>(width_), std::ceil(maxX))) + 1,
-                                  static_cast<int>(std::min(static_cast<float>(height_), std::ceil(maxY))) + 1};
+                const Clip bounds{Pixel(std::floor(minX), -1, width_), Pixel(std::floor(minY), -1, height_),
+                                  Pixel(std::ceil(maxX), -1, width_) + 1, Pixel(std::ceil(maxY), -1, height_) + 1};
                 p.box = Intersect(bounds, clip);
                 if (p.box.x0 >= p.box.x1 || p.box.y0 >= p.box.y1) continue;
                 std::uint64_t h = 0xcbf29ce484222325ULL;

@@ -70,6 +70,7 @@ TEST(SoftPainter, ARectangleCoversThePixelsWhoseCentresItHoldsAndNoOthers) {
         {"just short of the centres", {4.6f, 3.6f}, {10.4f, 8.4f}, 5, 4, 10, 8},
         {"past the frame", {-5, -5}, {3, 2}, 0, 0, 3, 2},
         {"thinner than a pixel, no centre", {7.1f, 2}, {7.4f, 6}, 0, 0, 0, 0},
+        {"far past every edge", {-1e20f, -1e20f}, {1e20f, 2}, 0, 0, kW, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
