@@ -74,7 +74,8 @@ std::optional<scene::Hotkey> HotkeyOf(SDL_Keycode key) {
 bool DesktopRunner::DrawsInSoftware(Options::Drawing drawing) {
     if (drawing != Options::Drawing::Auto) return drawing == Options::Drawing::Software;
     // Mesa's own switch to its software renderer: memory draws the same for less.
-    if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::string_view(s) != "0") return true;
+    if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::string_view(s) != "0")
+        return true;
     // A hardware driver needs a device: a render node or card of the kernel's, or NVIDIA's own.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {

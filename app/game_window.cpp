@@ -72,10 +72,10 @@ std::string GameWindow::Open(const Options& options, FontSet* fonts) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    const Uint32 flags = (options.software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) | SDL_WINDOW_RESIZABLE |
-                         SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    const Uint32 flags = (options.software ? 0u : static_cast<Uint32>(SDL_WINDOW_OPENGL)) |
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (!options.software && window_) gl_ = SDL_GL_CreateContext(window_);
     if (!options.software && !gl_) {
         // No OpenGL 3.3 here (no driver, or an old one): the window is drawn in memory instead.
@@ -191,18 +191,21 @@ void GameWindow::Present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const int width = soft_->width(), height = soft_->height();
-    const bool whole = presentWhole_ || surface != shownSurface_ || surface->w != width || surface->h != height;
+    const bool whole =
+        presentWhole_ || surface != shownSurface_ || surface->w != width || surface->h != height;
     presentWhole_ = false;
     shownSurface_ = surface;
     const int bytes = surface->format->BytesPerPixel;
     auto copy = [&](int x, int y, int w, int h) {
         w = std::min(w, surface->w - x), h = std::min(h, surface->h - y);
         if (w <= 0 || h <= 0) return false;
-        const std::uint32_t* from = soft_->pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+        const std::uint32_t* from = soft_->pixels().data() +
+                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                     static_cast<std::size_t>(x);
-        auto* to = static_cast<unsigned char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
-                   static_cast<std::ptrdiff_t>(x) * bytes;
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, width * 4, surface->format->format, to, surface->pitch);
+        auto* to = static_cast<unsigned char*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(y) * surface->pitch + static_cast<std::ptrdiff_t>(x) * bytes;
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, width * 4, surface->format->format, to,
+                          surface->pitch);
         return true;
     };
     if (whole) {
@@ -211,7 +214,8 @@ void GameWindow::Present() {
     }
     std::vector<SDL_Rect> rects;
     for (const SoftPainter::Area& a : soft_->damage())
-        if (copy(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0)) rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+        if (copy(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0))
+            rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 

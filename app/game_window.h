@@ -97,7 +97,7 @@ class GameWindow {
     std::string fallback_;
     bool presentWhole_ = true;            // the next Present shows the whole frame
     const void* shownSurface_ = nullptr;  // the window surface last shown on
-    std::size_t shown_ = 0;  // digest of the draw data last shown
+    std::size_t shown_ = 0;               // digest of the draw data last shown
 };
 
 }  // namespace app

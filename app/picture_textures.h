@@ -1,10 +1,9 @@
 // Textures of pictures: colour emoji from the emoji font, or image files of the content.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
-
-#include <cstdint>
 
 #include "emoji_rasterizer.h"
 #include "texture_store.h"

@@ -80,7 +80,8 @@ struct Sampler {
         const std::uint8_t* t = level->texels.data();
         const int channels = coverage ? 1 : 4;
         auto texel = [&](int tx, int ty) {
-            return t + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx)) *
+            return t + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) +
+                        static_cast<std::size_t>(tx)) *
                            static_cast<std::size_t>(channels);
         };
         const std::uint8_t* a = texel(x0, y0);
@@ -108,7 +109,8 @@ struct Target {
     std::uint32_t* pixels;
     int width;
     std::uint32_t& at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
 };
 
@@ -225,7 +227,8 @@ void FillTriangle(const Target& t, const Clip& clip, Vertex p0, Vertex p1, Verte
         std::uint32_t* row = &t.at(0, y);
         if (oneColour && oneTexel) {
             if (flat.a >= 255)
-                std::fill(row + x0, row + x1, static_cast<std::uint32_t>(flat.r << 16 | flat.g << 8 | flat.b));
+                std::fill(row + x0, row + x1,
+                          static_cast<std::uint32_t>(flat.r << 16 | flat.g << 8 | flat.b));
             else
                 for (int x = x0; x < x1; ++x) Blend(row[x], flat);
             continue;
@@ -235,9 +238,10 @@ void FillTriangle(const Target& t, const Clip& clip, Vertex p0, Vertex p1, Verte
             Rgba c = p0.c;
             if (!oneColour) {
                 auto mix = [&](int a, int b, int d) {
-                    return std::clamp(static_cast<int>(static_cast<float>(a) * w0 + static_cast<float>(b) * w1 +
-                                                       static_cast<float>(d) * w2 + 0.5f),
-                                      0, 255);
+                    return std::clamp(
+                        static_cast<int>(static_cast<float>(a) * w0 + static_cast<float>(b) * w1 +
+                                         static_cast<float>(d) * w2 + 0.5f),
+                        0, 255);
                 };
                 c = {mix(p0.c.r, p1.c.r, p2.c.r), mix(p0.c.g, p1.c.g, p2.c.g), mix(p0.c.b, p1.c.b, p2.c.b),
                      mix(p0.c.a, p1.c.a, p2.c.a)};
@@ -258,7 +262,8 @@ std::uintptr_t SoftPainter::Make(std::vector<RgbaBitmap> levels) {
     if (levels.empty() || levels.front().empty()) return 0;
     auto image = std::make_unique<Image>();
     for (RgbaBitmap& b : levels) {
-        if (b.empty() || b.pixels.size() < static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4)
+        if (b.empty() ||
+            b.pixels.size() < static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4)
             break;
         image->levels.push_back({b.width, b.height, std::move(b.pixels)});
     }
@@ -280,7 +285,8 @@ void SoftPainter::UploadFonts(ImFontAtlas& atlas) {
     image->coverage = true;
     image->levels.push_back(
         {width, height,
-         std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height))});
+         std::vector<std::uint8_t>(
+             pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height))});
     font_ = next_++;
     images_[font_] = std::move(image);
     atlas.SetTexID(reinterpret_cast<ImTextureID>(font_));
@@ -322,14 +328,15 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
     }
     const ImVec2 origin = data.DisplayPos, scale = data.FramebufferScale;
     auto vertex = [&](const ImDrawVert& v) {
-        return Vertex{(v.pos.x - origin.x) * scale.x, (v.pos.y - origin.y) * scale.y, v.uv.x, v.uv.y, Unpack(v.col)};
+        return Vertex{(v.pos.x - origin.x) * scale.x, (v.pos.y - origin.y) * scale.y, v.uv.x, v.uv.y,
+                      Unpack(v.col)};
     };
 
     // The frame's primitives in drawing order, each with the pixels it may touch.
     std::vector<Primitive>& prims = primitives_;
     prims.clear();
-    std::vector<Mark> marks;
-    marks.reserve(marks_.size());
+    std::vector<Mark>& marks = nextMarks_;
+    marks.clear();
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
@@ -337,8 +344,10 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
             // The scissor box of the OpenGL painter, in rows from the top.
             // Held far outside the frame first, so that the conversions below are defined.
             auto held = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
-            const float lx = held((cmd.ClipRect.x - origin.x) * scale.x), ly = held((cmd.ClipRect.y - origin.y) * scale.y);
-            const float hx = held((cmd.ClipRect.z - origin.x) * scale.x), hy = held((cmd.ClipRect.w - origin.y) * scale.y);
+            const float lx = held((cmd.ClipRect.x - origin.x) * scale.x),
+                        ly = held((cmd.ClipRect.y - origin.y) * scale.y);
+            const float hx = held((cmd.ClipRect.z - origin.x) * scale.x),
+                        hy = held((cmd.ClipRect.w - origin.y) * scale.y);
             if (!(hx > lx && hy > ly)) continue;
             Clip clip;
             clip.x0 = static_cast<int>(lx);
@@ -361,10 +370,10 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
                 // ImGui's rectangles, images and glyphs: (a, b, c) and (a, c, d), sides along the axes.
                 if (i + 6 <= count && idx[i + 3] == idx[i] && idx[i + 4] == idx[i + 2]) {
                     const ImDrawVert& d = vtx[idx[i + 5]];
-                    if (a.pos.y == b.pos.y && b.pos.x == c.pos.x && c.pos.y == d.pos.y && d.pos.x == a.pos.x &&
-                        a.uv.y == b.uv.y && b.uv.x == c.uv.x && c.uv.y == d.uv.y && d.uv.x == a.uv.x &&
-                        a.col == b.col && a.col == c.col && a.col == d.col && a.pos.x != b.pos.x &&
-                        a.pos.y != d.pos.y)
+                    if (a.pos.y == b.pos.y && b.pos.x == c.pos.x && c.pos.y == d.pos.y &&
+                        d.pos.x == a.pos.x && a.uv.y == b.uv.y && b.uv.x == c.uv.x && c.uv.y == d.uv.y &&
+                        d.uv.x == a.uv.x && a.col == b.col && a.col == c.col && a.col == d.col &&
+                        a.pos.x != b.pos.x && a.pos.y != d.pos.y)
                         p.d = &d;
                 }
                 i += p.d ? 6 : 3;
@@ -373,7 +382,8 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
                 const float minY = std::min({va.y, vb.y, vc.y}), maxY = std::max({va.y, vb.y, vc.y});
                 if (!(minX <= maxX && minY <= maxY)) continue;  // not a number
                 const Clip bounds{Pixel(std::floor(minX), -1, width_), Pixel(std::floor(minY), -1, height_),
-                                  Pixel(std::ceil(maxX), -1, width_) + 1, Pixel(std::ceil(maxY), -1, height_) + 1};
+                                  Pixel(std::ceil(maxX), -1, width_) + 1,
+                                  Pixel(std::ceil(maxY), -1, height_) + 1};
                 p.box = Intersect(bounds, clip);
                 if (p.box.x0 >= p.box.x1 || p.box.y0 >= p.box.y1) continue;
                 std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -393,13 +403,13 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
     // pixel outside them is covered by the same primitives in the same order as before.
     constexpr int kTile = 16;
     const int tilesX = (width_ + kTile - 1) / kTile, tilesY = (height_ + kTile - 1) / kTile;
-    std::vector<unsigned char> dirty(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY),
-                                     afresh ? 1 : 0);
+    std::vector<unsigned char>& dirty = dirty_;
+    dirty.assign(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY), afresh ? 1 : 0);
     auto touch = [&](const Clip& box) {
         for (int ty = box.y0 / kTile; ty <= (box.y1 - 1) / kTile && ty < tilesY; ++ty)
             for (int tx = box.x0 / kTile; tx <= (box.x1 - 1) / kTile && tx < tilesX; ++tx)
-                dirty[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX) + static_cast<std::size_t>(tx)] =
-                    1;
+                dirty[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX) +
+                      static_cast<std::size_t>(tx)] = 1;
     };
     if (!afresh) {
         constexpr std::size_t kLookAhead = 64;
@@ -412,8 +422,10 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
             // New primitives before the old one, or old ones gone before the new one.
             std::size_t inserted = 0, removed = 0;
             for (std::size_t k = 1; k <= kLookAhead && !inserted && !removed; ++k) {
-                if (j + k < marks.size() && marks[j + k].hash == marks_[i].hash) inserted = k;
-                else if (i + k < marks_.size() && marks_[i + k].hash == marks[j].hash) removed = k;
+                if (j + k < marks.size() && marks[j + k].hash == marks_[i].hash)
+                    inserted = k;
+                else if (i + k < marks_.size() && marks_[i + k].hash == marks[j].hash)
+                    removed = k;
             }
             if (inserted) {
                 for (std::size_t k = 0; k < inserted; ++k) touch(marks[j + k].box);
@@ -429,7 +441,8 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
         for (; i < marks_.size(); ++i) touch(marks_[i].box);
         for (; j < marks.size(); ++j) touch(marks[j].box);
     }
-    marks_ = std::move(marks);
+    // The two lists trade places, so neither is allocated again.
+    marks_.swap(marks);
 
     // The dirty tiles as rectangles: runs along each row of tiles, joined with the same run below.
     for (int ty = 0; ty < tilesY; ++ty) {
@@ -441,7 +454,8 @@ void SoftPainter::Render(const ImDrawData& data, std::uint32_t clear) {
             }
             int end = tx;
             while (end < tilesX && dirty[row + static_cast<std::size_t>(end)]) ++end;
-            const Clip r{tx * kTile, ty * kTile, std::min(end * kTile, width_), std::min((ty + 1) * kTile, height_)};
+            const Clip r{tx * kTile, ty * kTile, std::min(end * kTile, width_),
+                         std::min((ty + 1) * kTile, height_)};
             bool joined = false;
             for (Clip& d : damage_)
                 if (d.x0 == r.x0 && d.x1 == r.x1 && d.y1 == r.y0) {

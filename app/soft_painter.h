@@ -69,7 +69,10 @@ class SoftPainter : public TextureStore {
         const Image* image;
         Area clip, box;
     };
-    std::vector<Primitive> primitives_;  // the frame's, kept for their buffer
+    // The frame's primitives, marks and dirty tiles, kept between calls for their buffers.
+    std::vector<Primitive> primitives_;
+    std::vector<Mark> nextMarks_;
+    std::vector<unsigned char> dirty_;
 };
 
 }  // namespace app

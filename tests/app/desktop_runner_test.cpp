@@ -46,7 +46,8 @@ class Program : public ::testing::Test {
     int Run(const std::string& args) {
         const auto log = dir.parent_path() / (dir.filename().string() + "-run.txt");
         const pid_t pid = testing_support::SpawnCommand(
-            {"/bin/sh", "-c", std::string("exec '") + WAYFARER_EXECUTABLE + "' --data-dir '" + dir.string() + "' " + args},
+            {"/bin/sh", "-c",
+             std::string("exec '") + WAYFARER_EXECUTABLE + "' --data-dir '" + dir.string() + "' " + args},
             log, false);
         if (pid < 0) return -1;
         const int code = testing_support::WaitForExit(pid, 120);
@@ -140,8 +141,8 @@ TEST_F(DesktopRunner, ScreenshotOfTheMainSceneShowsTheTopBarAndTheNavBar) {
         std::ofstream(script)
             << "at 3 type ProfileScreen/Card/Name/Input Wayfarer\nat 3.2 click ProfileScreen/Card/Start\n";
         if (c.glLibrary) ::setenv("SDL_OPENGL_LIBRARY", c.glLibrary, 1);
-        const int code = Run(std::string("--seed 1 --renderer ") + c.renderer + " --script '" + script.string() +
-                             "' --screenshot '" + png.string() + "' --screenshot-after 8");
+        const int code = Run(std::string("--seed 1 --renderer ") + c.renderer + " --script '" +
+                             script.string() + "' --screenshot '" + png.string() + "' --screenshot-after 8");
         ::unsetenv("SDL_OPENGL_LIBRARY");
         ASSERT_EQ(code, 0) << output;
         if (c.glLibrary) {

@@ -1,4 +1,6 @@
 // The software painter: which pixels a shape covers, how it blends, clips and reads pictures.
+#include "soft_painter.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -7,8 +9,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "soft_painter.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ struct Canvas {
     }
 };
 
-int Channel(std::uint32_t p, int shift) { return static_cast<int>(p >> shift & 255); }
+int Channel(std::uint32_t p, int shift) {
+    return static_cast<int>(p >> shift & 255);
+}
 
 }  // namespace
 
@@ -92,9 +94,18 @@ TEST(SoftPainter, TrianglesSharingAnEdgeBlendEachPixelOnceAndLeaveNoGap) {
         const char* name;
         std::function<void(ImDrawList&, ImU32)> draw;
     } shapes[] = {
-        {"diamond", [](ImDrawList& l, ImU32 c) { l.AddQuadFilled({16, 2}, {28, 12}, {16, 22}, {4, 12}, c); }},
-        {"rounded rectangle", [](ImDrawList& l, ImU32 c) { l.AddRectFilled({3, 3}, {29, 21}, c, 6.f); }},
-        {"circle", [](ImDrawList& l, ImU32 c) { l.AddCircleFilled({16, 12}, 9.f, c, 24); }},
+        {"diamond",
+         [](ImDrawList& l, ImU32 c) {
+             l.AddQuadFilled({16, 2}, {28, 12}, {16, 22}, {4, 12}, c);
+         }},
+        {"rounded rectangle",
+         [](ImDrawList& l, ImU32 c) {
+             l.AddRectFilled({3, 3}, {29, 21}, c, 6.f);
+         }},
+        {"circle",
+         [](ImDrawList& l, ImU32 c) {
+             l.AddCircleFilled({16, 12}, 9.f, c, 24);
+         }},
     };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -151,8 +162,9 @@ TEST(SoftPainter, PicturesAreReadBilinearlyFromTheMipmapLevelNearestTheirScale) 
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t c = colour(x, y);
-                b.pixels.insert(b.pixels.end(), {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
-                                                 static_cast<unsigned char>(c), 255});
+                b.pixels.insert(b.pixels.end(),
+                                {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                 static_cast<unsigned char>(c), 255});
             }
         return b;
     };
@@ -230,7 +242,9 @@ TEST(SoftPainter, AFramePaintedOverTheLastIsTheFramePaintedAfresh) {
              l.AddRectFilled({x, 30}, {x + 8, 38}, IM_COL32(0, 200, 0, 128));
          }},
         {"a colour under others changes",
-         [](ImDrawList& l, bool c) { l.AddRectFilled({6, 6}, {14, 14}, c ? IM_COL32(200, 0, 200, 128) : IM_COL32(0, 200, 0, 128)); }},
+         [](ImDrawList& l, bool c) {
+             l.AddRectFilled({6, 6}, {14, 14}, c ? IM_COL32(200, 0, 200, 128) : IM_COL32(0, 200, 0, 128));
+         }},
         {"a shape goes",
          [](ImDrawList& l, bool c) {
              if (!c) l.AddTriangleFilled({4, 20}, {16, 8}, {20, 22}, IM_COL32(255, 255, 0, 100));
@@ -243,8 +257,10 @@ TEST(SoftPainter, AFramePaintedOverTheLastIsTheFramePaintedAfresh) {
          [](ImDrawList& l, bool c) {
              const auto a = [&] { l.AddRectFilled({5, 5}, {15, 15}, IM_COL32(255, 0, 0, 128)); };
              const auto b = [&] { l.AddRectFilled({10, 10}, {20, 20}, IM_COL32(0, 0, 255, 128)); };
-             if (c) b(), a();
-             else a(), b();
+             if (c)
+                 b(), a();
+             else
+                 a(), b();
          }},
         {"a clip rectangle narrows",
          [](ImDrawList& l, bool c) {
